@@ -1,0 +1,21 @@
+// Names of the TCueCondition values.
+#include "shared/foundation/CueCondition.h"
+
+#include "shared/foundation/NameLookup.h"
+
+static const char* const sNames[] = {
+    "Halt",
+    "Follow",
+    "Wait",
+    "Unknown",
+};
+
+std::string GetCueConditionName(TCueCondition condition)
+{
+    return GetTableName(sNames, static_cast<std::uint32_t>(condition), sNames[0]);
+}
+
+TCueCondition GetCueConditionFromName(const std::string& name)
+{
+    return static_cast<TCueCondition>(FindTableName<3>(sNames, name));
+}

@@ -1,0 +1,26 @@
+// Names of the TPlaybackCommand values.
+#include "shared/foundation/PlaybackCommand.h"
+
+#include "shared/foundation/NameLookup.h"
+
+static const char* const sNames[] = {
+    "Start",
+    "Go",
+    "Go Back",
+    "Pause",
+    "Stop",
+    "Restart",
+    "Go-Release",
+    "Flash",
+    "Unknown",
+};
+
+std::string GetPlaybackCommandName(TPlaybackCommand command)
+{
+    return GetTableName(sNames, static_cast<std::uint32_t>(command), "");
+}
+
+TPlaybackCommand GetPlaybackCommandFromName(const std::string& name)
+{
+    return static_cast<TPlaybackCommand>(FindTableName<8>(sNames, name));
+}

@@ -1,0 +1,25 @@
+// Names of the TTempoDivider values.
+#include "shared/foundation/TempoDivider.h"
+
+#include "shared/foundation/NameLookup.h"
+
+static const char* const sNames[] = {
+    "8/1",
+    "4/1",
+    "2/1",
+    "1/1",
+    "1/2",
+    "1/4",
+    "1/8",
+    "Unknown",
+};
+
+std::string GetTempoDividerName(TTempoDivider divider)
+{
+    return GetTableName(sNames, static_cast<std::uint32_t>(divider), sNames[0]);
+}
+
+TTempoDivider GetTempoDividerFromName(const std::string& name)
+{
+    return static_cast<TTempoDivider>(FindTableName<7>(sNames, name));
+}
