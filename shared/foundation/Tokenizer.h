@@ -11,7 +11,7 @@ class CTokenizer
 {
 public:
     // The longest token text kept; further characters of a token are read and dropped.
-    static const size_t kMaxTokenLength = 2048;
+    static constexpr size_t kMaxTokenLength = 2048;
 
     explicit CTokenizer(const std::string& fileName);
     ~CTokenizer();
