@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +17,12 @@
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Tokenizer.h"
 #include "shared/foundation/UtilitiesLog.h"
+
+// The system's text for an error number (safe on any thread, unlike strerror).
+static std::string ErrnoText(int error)
+{
+    return std::system_category().message(error);
+}
 
 // The text after a name's last '.'; empty when it has none or when that '.' leads the name.
 static std::string GetNameExtension(const std::string& name)
@@ -39,7 +45,7 @@ int GetFileList(const boost::filesystem::path& folder, const std::string& patter
     DIR* directory = ::opendir(folder.c_str());
     if (!directory)
     {
-        LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + std::strerror(errno));
+        LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + ErrnoText(errno));
         return static_cast<int>(list.size());
     }
     for (;;)
@@ -49,7 +55,7 @@ int GetFileList(const boost::filesystem::path& folder, const std::string& patter
         if (!entry)
         {
             if (errno != 0)
-                LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + std::strerror(errno));
+                LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + ErrnoText(errno));
             break;
         }
         const std::string name = entry->d_name;
@@ -152,7 +158,7 @@ static bool WriteLinesThroughTemporary(const std::string& path, const TList& lin
     const std::string temporary =
         path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
     auto fail = [&path](const char* step) {
-        LogUtilities("Could not write file \"" + path + "\" (" + step + "): " + std::strerror(errno));
+        LogUtilities("Could not write file \"" + path + "\" (" + step + "): " + ErrnoText(errno));
         return false;
     };
 
