@@ -10,6 +10,9 @@ static const char* const sNames[] = {
     "Unknown",
 };
 
+// "Unknown" itself is never compared: an unmatched text gives Unknown.
+static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TCueCondition::Unknown);
+
 std::string GetCueConditionName(TCueCondition condition)
 {
     return GetTableName(sNames, static_cast<std::uint32_t>(condition), sNames[0]);
@@ -17,5 +20,5 @@ std::string GetCueConditionName(TCueCondition condition)
 
 TCueCondition GetCueConditionFromName(const std::string& name)
 {
-    return static_cast<TCueCondition>(FindTableName<3>(sNames, name));
+    return static_cast<TCueCondition>(FindTableName<sSearchLimit>(sNames, name));
 }

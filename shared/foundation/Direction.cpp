@@ -12,6 +12,9 @@ static const char* const sNames[] = {
     "Unknown",
 };
 
+// "Unknown" itself is never compared: an unmatched text gives Unknown.
+static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TDirection::Unknown);
+
 std::string GetDirectionName(TDirection direction)
 {
     return GetTableName(sNames, static_cast<std::uint32_t>(direction), "");
@@ -19,5 +22,5 @@ std::string GetDirectionName(TDirection direction)
 
 TDirection GetDirectionFromName(const std::string& name)
 {
-    return static_cast<TDirection>(FindTableName<5>(sNames, name));
+    return static_cast<TDirection>(FindTableName<sSearchLimit>(sNames, name));
 }

@@ -25,7 +25,7 @@ static const char* const sNames[] = {
     "Unknown",
 };
 
-static const std::uint32_t sClassCount = 18;
+static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TFixtureClass::Unknown);
 
 std::string GetFixtureClassName(TFixtureClass fixtureClass)
 {
@@ -44,5 +44,5 @@ TFixtureClass GetFixtureClassFromName(const std::string& name)
     {
         text = "Yoke spot";
     }
-    return static_cast<TFixtureClass>(FindTableName<sClassCount>(sNames, text));
+    return static_cast<TFixtureClass>(FindTableName<sSearchLimit>(sNames, text));
 }

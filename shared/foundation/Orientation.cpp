@@ -14,6 +14,9 @@ static const char* const sNames[] = {
     "Unknown",
 };
 
+// "Unknown" itself is never compared: an unmatched text gives Unknown.
+static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TOrientation::Unknown);
+
 std::string GetOrientationName(TOrientation orientation)
 {
     return GetTableName(sNames, static_cast<std::uint32_t>(orientation), sNames[0]);
@@ -21,5 +24,5 @@ std::string GetOrientationName(TOrientation orientation)
 
 TOrientation GetOrientationFromName(const std::string& name)
 {
-    return static_cast<TOrientation>(FindTableName<7>(sNames, name));
+    return static_cast<TOrientation>(FindTableName<sSearchLimit>(sNames, name));
 }

@@ -11,6 +11,9 @@ static const char* const sNames[] = {
     "Unknown",
 };
 
+// "Unknown" itself is never compared: an unmatched text gives Unknown.
+static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TPlayState::Unknown);
+
 std::string GetPlayStateName(TPlayState state)
 {
     return GetTableName(sNames, static_cast<std::uint32_t>(state), "");
@@ -18,5 +21,5 @@ std::string GetPlayStateName(TPlayState state)
 
 TPlayState GetPlayStateFromName(const std::string& name)
 {
-    return static_cast<TPlayState>(FindTableName<4>(sNames, name));
+    return static_cast<TPlayState>(FindTableName<sSearchLimit>(sNames, name));
 }

@@ -15,6 +15,9 @@ static const char* const sNames[] = {
     "Unknown",
 };
 
+// "Unknown" itself is never compared: an unmatched text gives Unknown.
+static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TPlaybackCommand::Unknown);
+
 std::string GetPlaybackCommandName(TPlaybackCommand command)
 {
     return GetTableName(sNames, static_cast<std::uint32_t>(command), "");
@@ -22,5 +25,5 @@ std::string GetPlaybackCommandName(TPlaybackCommand command)
 
 TPlaybackCommand GetPlaybackCommandFromName(const std::string& name)
 {
-    return static_cast<TPlaybackCommand>(FindTableName<8>(sNames, name));
+    return static_cast<TPlaybackCommand>(FindTableName<sSearchLimit>(sNames, name));
 }

@@ -10,6 +10,9 @@ static const char* const sNames[] = {
     "Unknown",
 };
 
+// "Unknown" itself is never compared: an unmatched text gives Unknown.
+static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TPlaybackKind::Unknown);
+
 std::string GetPlaybackKindName(TPlaybackKind kind)
 {
     return GetTableName(sNames, static_cast<std::uint32_t>(kind), sNames[0]);
@@ -17,5 +20,5 @@ std::string GetPlaybackKindName(TPlaybackKind kind)
 
 TPlaybackKind GetPlaybackKindFromName(const std::string& name)
 {
-    return static_cast<TPlaybackKind>(FindTableName<3>(sNames, name));
+    return static_cast<TPlaybackKind>(FindTableName<sSearchLimit>(sNames, name));
 }

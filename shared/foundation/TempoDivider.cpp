@@ -14,6 +14,9 @@ static const char* const sNames[] = {
     "Unknown",
 };
 
+// "Unknown" itself is never compared: an unmatched text gives Unknown.
+static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TTempoDivider::Unknown);
+
 std::string GetTempoDividerName(TTempoDivider divider)
 {
     return GetTableName(sNames, static_cast<std::uint32_t>(divider), sNames[0]);
@@ -21,5 +24,5 @@ std::string GetTempoDividerName(TTempoDivider divider)
 
 TTempoDivider GetTempoDividerFromName(const std::string& name)
 {
-    return static_cast<TTempoDivider>(FindTableName<7>(sNames, name));
+    return static_cast<TTempoDivider>(FindTableName<sSearchLimit>(sNames, name));
 }
