@@ -15,7 +15,7 @@
 class CMessage
 {
 public:
-    static const unsigned kIndexCount = 7;
+    static constexpr unsigned kIndexCount = 7;
 
     CMessage();
     explicit CMessage(TModuleId module);
