@@ -278,9 +278,6 @@ TEST(Argument, UnsignedSurvivesChangeToString)
 TEST(Argument, ClearResetsItsMembersAndKeepsTheOthers)
 {
     CArgument value = FilledValue();
-    CIpAddress ip(10, 0, 0, 1, 80);
-    value = CArgument(ip);
-    value.SetString("kept");
     value.Clear();
     EXPECT_EQ(ARGUMENT_UNKNOWN, value.GetType());
     EXPECT_EQ(0.0f, value.GetFloat());
@@ -294,8 +291,9 @@ TEST(Argument, ClearResetsItsMembersAndKeepsTheOthers)
     EXPECT_EQ(TPlayState::Unknown, value.GetPlayState());
     // Not reset by Clear.
     EXPECT_EQ("kept", value.GetString());
-    EXPECT_TRUE(value.GetIpAddress() == ip);
     EXPECT_TRUE(value.GetDate() == MakeDate(2011, 12, 5));
+    EXPECT_TRUE(value.GetCoordinate() == CCoordinate(0.5f, -0.5f));
+    EXPECT_EQ(9u, value.GetTime().GetHour());
 }
 
 // ---------------------------------------------------------------------------
