@@ -243,6 +243,42 @@ TEST(VocabularyTest, MidiNames)
                  {14, "Pitch Wheel"}, {15, "Unknown"}, {kMinusOne, "Unknown"}});
 }
 
+TEST(VocabularyTest, PlaybackColours)
+{
+    const std::uint32_t grey = CColour8(128, 128, 128).ToU32();
+    const struct
+    {
+        std::uint32_t kind;
+        std::uint32_t state;
+        bool flag;
+        CColour8 colour;
+    } cases[] = {
+        {1, 0, true, CColour8(0, 0, 255)},
+        {1, 3, false, CColour8(0, 0, 128)},
+        {1, 9, false, CColour8(0, 0, 128)},  // a group ignores the state
+        {2, 0, false, CColour8(87, 253, 233)},
+        {2, 1, true, CColour8(255, 128, 0)},
+        {2, 2, false, CColour8(255, 0, 115)},
+        {2, 3, false, CColour8(255, 0, 115)},
+        {2, 4, false, CColour8(grey)},
+        {3, 0, true, CColour8(grey)},
+        {3, 3, false, CColour8(grey)},
+        {0, 0, false, CColour8(0, 255, 0)},
+        {0, 1, false, CColour8(255, 255, 0)},
+        {0, 2, false, CColour8(255, 128, 0)},
+        {0, 3, true, CColour8(255, 0, 0)},
+        {0, 4, true, CColour8(grey)},
+        {7, 3, false, CColour8(255, 0, 0)},  // any other kind is a cuelist
+        {kMinusOne, kMinusOne, false, CColour8(grey)},
+    };
+    for (const auto& c : cases)
+    {
+        const CColour8 colour = GetPlaybackColour(static_cast<TPlaybackKind>(c.kind), c.state, c.flag);
+        EXPECT_EQ(c.colour.ToU32(), colour.ToU32()) << "kind " << c.kind << " state " << c.state;
+        EXPECT_EQ(255, colour.GetAlpha());
+    }
+}
+
 TEST(VocabularyTest, CountTables)
 {
     const struct
