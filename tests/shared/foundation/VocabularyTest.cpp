@@ -12,6 +12,7 @@
 #include "shared/foundation/PlaybackKind.h"
 #include "shared/foundation/RunState.h"
 #include "shared/foundation/TempoDivider.h"
+#include "shared/values/Argument.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,100 @@ TEST(VocabularyTest, AttributeClassFromNameGivesTheLowestSharer)
                   {"Parked", 55},
                   {"Unknown", 55},
                   {"Strobes", 55}});
+}
+
+// A value whose members all differ from every default, so that any change shows.
+CArgument MakeMarkedValue()
+{
+    CArgument value(std::uint32_t(7));
+    value.SetFloat(3.25f);
+    value.SetBool(true);
+    value.SetCoordinate(CCoordinate(1.0f, 2.0f));
+    value.SetString("keep");
+    return value;
+}
+
+TEST(VocabularyTest, AttributeClassDefaultLeavesSomeClassesAlone)
+{
+    for (std::uint32_t c : {2u, 37u, 38u, 39u, 55u, 56u, kMinusOne})
+    {
+        CArgument value = MakeMarkedValue();
+        GetAttributeClassDefault(static_cast<TAttributeClass>(c), value);
+        EXPECT_EQ(ARGUMENT_STRING, value.GetType()) << c;
+        EXPECT_EQ("keep", value.GetString()) << c;
+        EXPECT_EQ(7u, value.GetUnsigned()) << c;
+        EXPECT_EQ(3.25f, value.GetFloat()) << c;
+        EXPECT_TRUE(value.GetBool()) << c;
+    }
+}
+
+TEST(VocabularyTest, AttributeClassDefaultOfSimpleTypes)
+{
+    const struct
+    {
+        std::uint32_t attributeClass;
+        TArgumentType type;
+        float floatValue;
+        std::uint32_t unsignedValue;
+        bool boolValue;
+    } cases[] = {
+        {3, ARGUMENT_FLOAT, 0.0f, 7, true},
+        {4, ARGUMENT_BOOL, 3.25f, 7, false},
+        {6, ARGUMENT_FLOAT, 0.5f, 7, true},
+        {7, ARGUMENT_FLOAT, 0.5f, 7, true},
+        {23, ARGUMENT_UNSIGNED, 3.25f, 0, true},
+        {24, ARGUMENT_FLOAT, 0.0f, 7, true},
+        {31, ARGUMENT_FLOAT, 0.0f, 7, true},
+        {41, ARGUMENT_BOOL, 3.25f, 7, false},
+        {43, ARGUMENT_BOOL, 3.25f, 7, false},
+        {44, ARGUMENT_FLOAT, 0.0f, 7, true},
+        {45, ARGUMENT_UNSIGNED, 3.25f, 0, true},
+        {54, ARGUMENT_FLOAT, 0.0f, 7, true},
+    };
+    for (const auto& c : cases)
+    {
+        CArgument value = MakeMarkedValue();
+        GetAttributeClassDefault(static_cast<TAttributeClass>(c.attributeClass), value);
+        EXPECT_EQ(c.type, value.GetType()) << c.attributeClass;
+        EXPECT_EQ(c.floatValue, value.GetFloat()) << c.attributeClass;
+        EXPECT_EQ(c.unsignedValue, value.GetUnsigned()) << c.attributeClass;
+        EXPECT_EQ(c.boolValue, value.GetBool()) << c.attributeClass;
+    }
+}
+
+TEST(VocabularyTest, AttributeClassDefaultOfCompoundTypes)
+{
+    CArgument position = MakeMarkedValue();
+    GetAttributeClassDefault(TAttributeClass::Position, position);
+    EXPECT_EQ(ARGUMENT_COORDINATE, position.GetType());
+    EXPECT_EQ(CCoordinate(0.0f, 0.0f), position.GetCoordinate());
+
+    CArgument shape = MakeMarkedValue();
+    GetAttributeClassDefault(TAttributeClass::Shape, shape);
+    EXPECT_EQ(ARGUMENT_SHAPE, shape.GetType());
+    EXPECT_EQ(CShape(), shape.GetShape());
+
+    CArgument frame = MakeMarkedValue();
+    GetAttributeClassDefault(TAttributeClass::Frame, frame);
+    EXPECT_EQ(ARGUMENT_FRAME, frame.GetType());
+    EXPECT_EQ(CFrame(), frame.GetFrame());
+
+    CArgument black;
+    black.SetColour(CColour8(0, 0, 0, 255));
+    CArgument white;
+    white.SetColour(CColour8(255, 255, 255, 255));
+    const struct
+    {
+        std::uint32_t attributeClass;
+        const CArgument& expected;
+    } colours[] = {{12, black}, {13, white}, {15, white}, {17, white}};
+    for (const auto& c : colours)
+    {
+        CArgument value = MakeMarkedValue();
+        GetAttributeClassDefault(static_cast<TAttributeClass>(c.attributeClass), value);
+        EXPECT_EQ(ARGUMENT_COLOUR, value.GetType()) << c.attributeClass;
+        EXPECT_EQ(c.expected.GetColour(), value.GetColour()) << c.attributeClass;
+    }
 }
 
 TEST(VocabularyTest, MidiNames)
