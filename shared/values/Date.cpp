@@ -1,6 +1,7 @@
 // Calendar date (year, month, day) whose fields may be wildcards, as used by the clock, units and logs.
 #include "shared/values/Date.h"
 
+#include "shared/foundation/Month.h"
 #include "shared/values/NumberText.h"
 
 #include <algorithm>
@@ -158,6 +159,19 @@ std::string CDate::ToCompactString() const
     char text[48];
     std::snprintf(text, sizeof(text), "%04u%02u%02u", mYear, mMonth, mDay);
     return text;
+}
+
+std::string CDate::ToLongString() const
+{
+    const std::string month = mMonth <= static_cast<unsigned>(MONTH_UNKNOWN)
+        ? GetMonthName(static_cast<TMonth>(mMonth)) : std::string();
+    char text[48];
+    std::snprintf(text, sizeof(text), "%u, ", mYear);
+    std::string result = text;
+    result += month;
+    std::snprintf(text, sizeof(text), " %u", mDay);
+    result += text;
+    return result;
 }
 
 void CDate::Parse(const std::string& text)

@@ -51,6 +51,14 @@ TEST(Date, TextForms)
     }
 }
 
+TEST(Date, LongTextNamesTheMonth)
+{
+    EXPECT_EQ("2011, December 12", MakeDate(2011, 12, 12).ToLongString());
+    EXPECT_EQ("2007, January 1", CDate().ToLongString());
+    EXPECT_EQ("2006, Don't care 0", MakeDate(2006, 0, 0).ToLongString());
+    EXPECT_EQ("2011,  5", MakeDate(2011, 14, 5).ToLongString());
+}
+
 TEST(Date, ParseTakesPiecesAfterEachDashAndGivesWildcardsForTheRest)
 {
     struct Case { const char* text; unsigned year, month, day; };
