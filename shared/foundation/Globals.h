@@ -5,6 +5,7 @@
 
 #include "shared/foundation/Application.h"
 #include "shared/foundation/OperatingSystem.h"
+#include "shared/values/Version.h"
 
 // The application identity: APPLICATION_TARVO at load; the front end sets it once at
 // start-up, before the folders are set up (GetApplicationFromExecutable).
@@ -13,6 +14,9 @@ extern TApplication gApplication;
 // The operating system this build runs on: OS_LINUX once gUtilsApplication exists,
 // which is before main runs.
 extern TOperatingSystem gOperatingSystem;
+
+// The program version, 1.01.3: a constant of the program.
+extern const CVersion gVersion;
 
 // Service mode: 0 at start; main sets 1 when an argument equals "-superuser" exactly.
 extern unsigned char gSuperuser;

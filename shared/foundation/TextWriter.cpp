@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "shared/foundation/FileHelpers.h"
+#include "shared/foundation/Globals.h"
 
 // Blanks that bring a text of the given length to the column; none when it reaches it.
 static std::string Filler(size_t length, int32_t column)
@@ -112,6 +113,26 @@ void CTextWriter::AddValue(const std::string& key, uint32_t value)
 void CTextWriter::AddValue(const std::string& key, bool value)
 {
     AddFullValueLine(key, value ? "\"True\"" : "\"False\"");
+}
+
+void CTextWriter::AddValue(const std::string& key, const CColour8& value)
+{
+    AddFullValueLine(key, "\"" + value.ToString() + "\"");
+}
+
+void CTextWriter::AddSignature()
+{
+    char version[64];
+    std::snprintf(version, sizeof(version), "\tversion\t\t\t%i.%02i", static_cast<int>(gVersion.major),
+                  static_cast<int>(gVersion.minor));
+    char build[64];
+    std::snprintf(build, sizeof(build), "\tbuild\t\t\t%u", static_cast<unsigned>(gVersion.build));
+    mLines.push_back("signature");
+    mLines.push_back("{");
+    mLines.push_back("\tapplication\t\t\"" + GetApplicationName(gApplication) + "\"");
+    mLines.push_back(version);
+    mLines.push_back(build);
+    mLines.push_back("}");
 }
 
 bool CTextWriter::Write() const

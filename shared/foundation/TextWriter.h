@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/values/Colour8.h"
+
 class CTextWriter
 {
 public:
@@ -39,6 +41,10 @@ public:
     void AddValue(const std::string& key, int32_t value);
     void AddValue(const std::string& key, uint32_t value);
     void AddValue(const std::string& key, bool value);
+    // "0xRRGGBB" in double quotes.
+    void AddValue(const std::string& key, const CColour8& value);
+    // The six lines of the signature block: the application's name and the program version.
+    void AddSignature();
 
     // Rewrites the whole file from all lines added so far; the lines stay. False when
     // the file could not be written (the old file is then left as it was).

@@ -171,6 +171,13 @@ bool CTokenizer::GetBool() const
     return boost::algorithm::iequals(mToken, "on") || boost::algorithm::iequals(mToken, "true");
 }
 
+CColour8 CTokenizer::GetColour() const
+{
+    CColour8 colour(0, 0, 0, 255);
+    colour.Parse(mToken);
+    return colour;
+}
+
 TTokenType CTokenizer::ReadNumber()
 {
     mToken.clear();

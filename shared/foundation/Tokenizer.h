@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shared/foundation/TokenType.h"
+#include "shared/values/Colour8.h"
 
 class CTokenizer
 {
@@ -39,6 +40,8 @@ public:
     float GetFloat() const { return mFloat; }
     // True when the token text is "on" or "true" in any case.
     bool GetBool() const;
+    // The token text read as a colour ("0xRRGGBB"); opaque black when it does not read.
+    CColour8 GetColour() const;
     int32_t GetLine() const { return mLine; }
     const std::string& GetFileName() const { return mFileName; }
     char GetLookAhead() const { return mLookAhead; }

@@ -13,6 +13,10 @@ TEST(ApplicationIdentity, ValuesAtLoad)
     EXPECT_EQ(APPLICATION_TARVO, gApplication);
     EXPECT_EQ(OS_LINUX, gOperatingSystem);
     EXPECT_EQ(0, gSuperuser);
+    EXPECT_EQ("1.01.3", gVersion.ToString());
+    EXPECT_TRUE(gApplicationDirectory.empty());
+    EXPECT_TRUE(gDataDirectory.empty());
+    EXPECT_TRUE(gCommonDirectory.empty());
 }
 
 TEST(ApplicationIdentity, NamesAndBrands)

@@ -58,6 +58,33 @@ TEST_F(TextWriter, ValueLinesReachTheValueColumn)
               Written(mWriter));
 }
 
+TEST_F(TextWriter, ColourCountsTheIndentation)
+{
+    mWriter.SetIndent(1);
+    mWriter.AddValue("Colour", CColour8(0x12, 0xAB, 0x05, 0x40));
+    EXPECT_EQ("    Colour" + Blanks(18) + "\"0x12AB05\"\n", Written(mWriter));
+
+    CTokenizer tokenizer(mWriter.GetFileName());
+    tokenizer.NextToken();
+    tokenizer.NextToken();
+    EXPECT_EQ(CColour8(0x12, 0xAB, 0x05, 255), tokenizer.GetColour());
+}
+
+TEST_F(TextWriter, SignatureBlock)
+{
+    mWriter.SetIndent(3);
+    mWriter.AddSignature();
+    EXPECT_EQ("signature\n{\n\tapplication\t\t\"Tarvo\"\n\tversion\t\t\t1.01\n\tbuild\t\t\t3\n}\n",
+              Written(mWriter));
+
+    // A reader passes over the whole block.
+    CTokenizer tokenizer(mWriter.GetFileName());
+    EXPECT_TRUE(tokenizer.SkipTo("signature"));
+    tokenizer.SkipBlock();
+    EXPECT_EQ("}", tokenizer.GetToken());
+    EXPECT_EQ(TOKEN_END, tokenizer.NextToken());
+}
+
 TEST_F(TextWriter, KeyAtTheColumnGetsNoFiller)
 {
     const std::string key(28, 'k');
@@ -66,9 +93,10 @@ TEST_F(TextWriter, KeyAtTheColumnGetsNoFiller)
     mWriter.AddValue(2.0f, key);
     mWriter.AddValue("t", key.c_str());
     mWriter.AddValue(key, true);
+    mWriter.AddValue(key, CColour8());
     mWriter.Indent();
     mWriter.AddValue("Twenty-four characters..", false);
-    EXPECT_EQ(key + "1\n" + key + "1\n" + key + "2.000000\n" + key + "\"t\"\n" + key + "\"True\"\n" +
+    EXPECT_EQ(key + "1\n" + key + "1\n" + key + "2.000000\n" + key + "\"t\"\n" + key + "\"True\"\n" + key + "\"0x000000\"\n" +
                   "    Twenty-four characters..\"False\"\n",
               Written(mWriter));
 }

@@ -184,6 +184,17 @@ TEST_F(Tokenizer, LongTokenIsCutWithoutLosingTheNext)
     EXPECT_EQ("next", tokenizer.GetToken());
 }
 
+TEST_F(Tokenizer, ColourFromTheTokenText)
+{
+    CTokenizer tokenizer(File("\"0X0000FF\" \"0x0000FG\" #FF8000"));
+    tokenizer.NextToken();
+    EXPECT_EQ(CColour8(0, 0, 255, 255), tokenizer.GetColour());
+    tokenizer.NextToken();
+    EXPECT_EQ(CColour8(0, 0, 0, 255), tokenizer.GetColour());
+    tokenizer.NextToken();
+    EXPECT_EQ(CColour8(255, 128, 0, 255), tokenizer.GetColour());
+}
+
 TEST_F(Tokenizer, BoolWords)
 {
     CTokenizer tokenizer(File("ON true TRUE off yes 1"));
