@@ -1,0 +1,111 @@
+// Module ids of the object protocol: which kind of object a message addresses or comes from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class TModuleId : std::uint32_t
+{
+    ColourManager = 0,
+    ColourLibrary = 1,
+    Colour = 2,
+    PersManager = 3,
+    PersManufacturer = 4,
+    FileBrowser = 5,
+    PersModel = 6,
+    PersMode = 7,
+    PersModelWheel = 8,
+    PersModelSlot = 9,
+    PersModeWheel = 10,
+    PersModeSlot = 11,
+    PersModelSub = 12,
+    PersModelSubWheel = 13,
+    PersModelSubSlot = 14,
+    PersChange = 15,
+    PersModeSub = 16,
+    PersModeSubWheel = 17,
+    PersModeSubSlot = 18,
+    FixtureManager = 19,
+    Fixture = 20,
+    FixtureSub = 21,
+    PersModelRange = 22,
+    PersModeRange = 23,
+    PersModelSubRange = 24,
+    PersModeSubRange = 25,
+    PersModelSlotRange = 26,
+    PersModeSlotRange = 27,
+    PersModelSubSlotRange = 28,
+    PersModeSubSlotRange = 29,
+    PersModelSlotColour = 30,
+    PersModeSlotColour = 31,
+    PersModelSubSlotColour = 32,
+    PersModeSubSlotColour = 33,
+    BootManager = 34,
+    BootItem = 35,
+    FileManager = 36,
+    File = 37,
+    UniverseManager = 38,
+    Universe = 39,
+    GroupManager = 40,
+    Group = 41,
+    GroupMember = 42,
+    DeviceManager = 43,
+    Device = 44,
+    CueListManager = 45,
+    CueList = 46,
+    Cue = 47,
+    CueTarget = 48,
+    CueStream = 49,
+    CueChange = 50,
+    CueListGlobal = 51,
+    CueGlobal = 52,
+    CueTargetGlobal = 53,
+    CueStreamGlobal = 54,
+    CueChangeGlobal = 55,
+    Programmer = 56,
+    ProgrammerStream = 57,
+    ProgrammerChange = 58,
+    PlaybackManager = 59,
+    Options = 60,
+    PlaybackFader = 61,
+    PlaybackButton = 62,
+    PlaybackGlobal = 63,
+    BeatSynthesiser = 64,
+    MidiManager = 65,
+    MidiInput = 66,
+    MidiOutput = 67,
+    MidiMap = 68,
+    Engine = 69,
+    SelectionFixture = 70,
+    SelectionFixtureItem = 71,
+    TreskClient = 72,
+    TreskChange = 73,
+    StackListManager = 74,
+    StackList = 75,
+    Stack = 76,
+    StackItem = 77,
+    ClientManager = 78,
+    Client = 79,
+    ScanManager = 80,
+    Scan = 81,
+    Communicator = 82,
+    SlaveManager = 83,
+    Slave = 84,
+    Master = 85,
+    PodManager = 86,
+    Pod = 87,
+    UploadManager = 88,
+    VindManager = 89, // no printed name
+    Vind = 90, // no printed name
+    FirmwareManager = 91, // no printed name
+    Firmware = 92, // no printed name
+    Unknown = 93,
+};
+
+// The printed name of an id; an id without one gives the empty string.
+std::string GetModuleName(std::uint32_t id);
+
+inline std::string GetModuleName(TModuleId id)
+{
+    return GetModuleName(static_cast<std::uint32_t>(id));
+}
