@@ -773,7 +773,10 @@ std::string CArgument::ToString() const
     case ARGUMENT_BOOL:
         return mBool ? "On" : "Off";
     case ARGUMENT_COORDINATE:
-        return mCoordinate.ToString();
+    {
+        std::string text;
+        return mCoordinate.ToString(text);
+    }
     case ARGUMENT_TIME:
         return mTime.Serialise();
     case ARGUMENT_MIDI_ADDRESS:
