@@ -1,0 +1,318 @@
+// Folder listing, path and file-name helpers, line files and name-value lines.
+#include "shared/foundation/FileHelpers.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/filesystem/operations.hpp>
+
+#include "shared/foundation/Application.h"
+#include "shared/foundation/Globals.h"
+#include "shared/foundation/Tokenizer.h"
+#include "shared/foundation/UtilitiesLog.h"
+
+// The text after a name's last '.'; empty when it has none or when that '.' leads the name.
+static std::string GetNameExtension(const std::string& name)
+{
+    const std::string::size_type dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return "";
+    return name.substr(dot + 1);
+}
+
+int GetFileList(const boost::filesystem::path& folder, const std::string& pattern,
+                std::vector<std::string>& list, bool filesOnly)
+{
+    namespace fs = boost::filesystem;
+    const std::string wanted = GetNameExtension(fs::path(pattern).filename().string());
+    try
+    {
+        boost::system::error_code ec;
+        if (!fs::is_directory(folder, ec))
+            return static_cast<int>(list.size());
+
+        fs::directory_iterator it(folder, ec);
+        const fs::directory_iterator end;
+        while (!ec && it != end)
+        {
+            const fs::path& entry = it->path();
+            boost::system::error_code entryError;
+            const fs::file_status status = fs::status(entry, entryError);
+            const std::string name = entry.filename().string();
+            if (!entryError)
+            {
+                if (fs::is_directory(status))
+                {
+                    if (!filesOnly && name != ".svn")
+                        list.push_back(entry.generic_string());
+                }
+                else if (fs::is_regular_file(status))
+                {
+                    if (wanted == "*" || boost::algorithm::iequals(wanted, GetNameExtension(name)))
+                        list.push_back(entry.generic_string());
+                }
+            }
+            it.increment(ec);
+        }
+        if (ec)
+            LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + ec.message());
+    }
+    catch (const std::exception& e)
+    {
+        LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + e.what());
+    }
+    return static_cast<int>(list.size());
+}
+
+std::string RemoveExtension(const std::string& text)
+{
+    const std::string::size_type dot = text.rfind('.');
+    return dot == std::string::npos ? text : text.substr(0, dot);
+}
+
+void RemoveLastPathComponent(std::string& text)
+{
+    const std::string::size_type slash = text.rfind('\\');
+    if (slash != std::string::npos)
+        text.erase(slash);
+}
+
+std::string GetFileName(const std::string& path, bool withExtension)
+{
+    const std::string::size_type slash = path.find_last_of("\\/");
+    const std::string::size_type start = (slash == std::string::npos) ? 0 : slash + 1;
+    std::string leaf = path.substr(start);
+    if (!withExtension)
+    {
+        const std::string::size_type dot = leaf.rfind('.');
+        if (dot != std::string::npos)
+            leaf.erase(dot);
+    }
+    return leaf;
+}
+
+std::string GetQuotedText(const std::string& text)
+{
+    const std::string::size_type first = text.find('"');
+    if (first == std::string::npos)
+        return text;
+    const std::string::size_type last = text.rfind('"');
+    if (last == first)
+        return text.substr(first + 1);
+    return text.substr(first + 1, last - first - 1);
+}
+
+void KeepLastQuotedText(std::string& text)
+{
+    const std::string::size_type last = text.rfind('"');
+    if (last == std::string::npos)
+    {
+        text.clear();
+        return;
+    }
+    const std::string::size_type before = (last == 0) ? std::string::npos : text.rfind('"', last - 1);
+    if (before == std::string::npos)
+        text.erase(last);
+    else
+        text = text.substr(before + 1, last - before - 1);
+}
+
+// Writes all of the buffer, going on after short writes.
+static bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+template <typename TList>
+static bool WriteLinesThroughTemporary(const std::string& path, const TList& lines)
+{
+    static std::atomic<unsigned> counter(0);
+    const std::string temporary =
+        path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    auto fail = [&path](const char* step) {
+        LogUtilities("Could not write file \"" + path + "\" (" + step + "): " + std::strerror(errno));
+        return false;
+    };
+
+    // The new file keeps the old one's permissions; a new name gets the usual ones.
+    mode_t mode = 0666;
+    struct stat old;
+    const bool replacing = (::stat(path.c_str(), &old) == 0);
+    if (replacing)
+        mode = old.st_mode & 07777;
+
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        return fail("create");
+    bool ok = true;
+    const char* step = "";
+    if (replacing && ::fchmod(fd, mode) != 0)
+    {
+        ok = false;
+        step = "permissions";
+    }
+    std::string text;
+    for (auto line = lines.begin(); ok && line != lines.end(); ++line)
+    {
+        text.assign(*line);
+        text.push_back('\n');
+        if (!WriteAll(fd, text.data(), text.size()))
+        {
+            ok = false;
+            step = "write";
+        }
+    }
+    // The data must be on disk before the rename makes it the file.
+    if (ok && ::fsync(fd) != 0)
+    {
+        ok = false;
+        step = "sync";
+    }
+    const int savedErrno = errno;
+    if (::close(fd) != 0 && ok)
+    {
+        ok = false;
+        step = "close";
+    }
+    else
+    {
+        errno = savedErrno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        ok = false;
+        step = "rename";
+    }
+    if (!ok)
+    {
+        fail(step);
+        ::unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+bool WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    return WriteLinesThroughTemporary(path, lines);
+}
+
+bool WriteLinesToFile(const std::string& path, const std::deque<std::string>& lines)
+{
+    return WriteLinesThroughTemporary(path, lines);
+}
+
+template <typename TList>
+static void ReadLines(const std::string& path, TList& lines)
+{
+    lines.clear();
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return;
+    std::string line;
+    for (;;)
+    {
+        int c = std::fgetc(file);
+        if (c == EOF)
+            c = 4;
+        if (c == '\n' || c == 4)
+        {
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+            if (c == 4)
+                break;
+        }
+        else
+        {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    std::fclose(file);
+}
+
+void ReadLinesFromFile(const std::string& path, std::vector<std::string>& lines)
+{
+    ReadLines(path, lines);
+}
+
+void ReadLinesFromFile(const std::string& path, std::deque<std::string>& lines)
+{
+    ReadLines(path, lines);
+}
+
+bool ReadBool(CTokenizer& tokenizer)
+{
+    tokenizer.NextToken();
+    return tokenizer.GetBool();
+}
+
+static void AddNameValue(std::vector<std::string>& lines, const std::string& name, int indentLevel,
+                         int column, const std::string& value)
+{
+    std::string line;
+    for (int i = 0; i < indentLevel; ++i)
+        line += "    ";
+    line += name;
+    if (static_cast<int>(line.size()) < column)
+        line.append(static_cast<size_t>(column) - line.size(), ' ');
+    line += "= ";
+    line += value;
+    lines.push_back(line);
+}
+
+void AddNameValueLine(std::vector<std::string>& lines, unsigned int value, const std::string& name,
+                      int indentLevel, int column)
+{
+    AddNameValue(lines, name, indentLevel, column, std::to_string(value));
+}
+
+void AddNameValueLine(std::vector<std::string>& lines, float value, const std::string& name,
+                      int indentLevel, int column)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
+    AddNameValue(lines, name, indentLevel, column, text);
+}
+
+void AddNameValueLine(std::vector<std::string>& lines, const std::string& value, const std::string& name,
+                      int indentLevel, int column)
+{
+    AddNameValue(lines, name, indentLevel, column, "\"" + value + "\"");
+}
+
+void AddNameValueLine(std::vector<std::string>& lines, const char* value, const std::string& name,
+                      int indentLevel, int column)
+{
+    AddNameValueLine(lines, std::string(value ? value : ""), name, indentLevel, column);
+}
+
+void AddNameValueLine(std::vector<std::string>& lines, bool value, const std::string& name,
+                      int indentLevel, int column)
+{
+    AddNameValue(lines, name, indentLevel, column, value ? "ON" : "OFF");
+}
+
+void AddNameValueLine(std::vector<std::string>& lines, const std::string& name, int indentLevel, int column)
+{
+    AddNameValue(lines, name, indentLevel, column, GetApplicationName(gApplication));
+}
