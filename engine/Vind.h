@@ -158,6 +158,9 @@ private:
     void AppendCommand(const CByteBuffer& command);
     // Sends the transport thread's socket a wake-up datagram; the caller holds the lock.
     void WakeTransport();
+    // The transport thread's body: runs RunTransport for a unit that is not null; nothing that
+    // it throws leaves the thread.
+    static void TransportThreadEntry(CVind* unit);
     void RunTransport();
     // Sends the oldest queued command on the socket; 0, or the error of a failed send.
     int SendNextCommand(int socket);
