@@ -9,9 +9,9 @@ class CDate
 {
 public:
     // Field values that match anything and print as "X" characters.
-    static const unsigned kYearWildcard = 2006;
-    static const unsigned kMonthWildcard = 0;
-    static const unsigned kDayWildcard = 0;
+    static constexpr unsigned kYearWildcard = 2006;
+    static constexpr unsigned kMonthWildcard = 0;
+    static constexpr unsigned kDayWildcard = 0;
 
     CDate();
     explicit CDate(const boost::gregorian::date& date);

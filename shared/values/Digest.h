@@ -7,7 +7,7 @@
 class CDigest
 {
 public:
-    static const unsigned kWordCount = 5;
+    static constexpr unsigned kWordCount = 5;
 
     CDigest();    // all words zero
 

@@ -8,9 +8,9 @@ class CTime
 {
 public:
     // Field values that match anything and print as "XX".
-    static const unsigned kHourWildcard = 24;
-    static const unsigned kMinuteWildcard = 60;
-    static const unsigned kSecondWildcard = 60;
+    static constexpr unsigned kHourWildcard = 24;
+    static constexpr unsigned kMinuteWildcard = 60;
+    static constexpr unsigned kSecondWildcard = 60;
 
     CTime();
     explicit CTime(float seconds);

@@ -1,0 +1,172 @@
+// tarvo-fakeunit: plays one or many lighting-controller units over UDP, for trying Tarvo without
+// hardware and for load tests.
+#include "tools/fakeunit/FakeAddress.h"
+#include "tools/fakeunit/FakeUnitHost.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pthread.h>
+#include <string>
+
+// Units listed one by one at start; larger hosts print a summary.
+static const unsigned kListedUnits = 10;
+static const unsigned kMaxUnits = 60000;
+
+static void PrintUsage(const char* program)
+{
+    std::printf("Usage: %s [options]\n"
+                "  --units N               number of units (default 1)\n"
+                "  --first-ip A.B.C.D      address of the first unit (default 127.0.0.2); the next units take\n"
+                "                          the following addresses, skipping those ending in .0 and .255\n"
+                "  --port P                command port of the first unit, the next ones count up\n"
+                "                          (default 0: each unit gets a free port)\n"
+                "  --discovery-address A   address of the discovery socket (default 0.0.0.0)\n"
+                "  --discovery-port P      port of the discovery socket (default 16945)\n"
+                "  --sample-lists          give every unit two small action lists\n"
+                "  --verbose               print every datagram\n"
+                "  --help                  this text\n",
+                program);
+}
+
+static bool ReadNumber(const char* text, unsigned long maximum, unsigned long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoul(text, &end, 10);
+    return *text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && value <= maximum;
+}
+
+// The next usable host address after `address`.
+static uint32_t NextAddress(uint32_t address)
+{
+    do
+    {
+        ++address;
+    } while ((address & 0xFF) == 0 || (address & 0xFF) == 0xFF);
+    return address;
+}
+
+int main(int argc, char** argv)
+{
+    unsigned long units = 1;
+    unsigned long firstPort = 0;
+    unsigned long discoveryPort = CFakeUnitHost::kDiscoveryPort;
+    uint32_t firstIp = CFakeAddress::FromText("127.0.0.2");
+    std::string discoveryAddress = "0.0.0.0";
+    bool sampleLists = false;
+    bool verbose = false;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string option = argv[i];
+        bool hasValue = i + 1 < argc;
+        const char* value = hasValue ? argv[i + 1] : "";
+        bool ok = true;
+        if (option == "--help" || option == "-h")
+        {
+            PrintUsage(argv[0]);
+            return 0;
+        }
+        else if (option == "--sample-lists")
+        {
+            sampleLists = true;
+            continue;
+        }
+        else if (option == "--verbose" || option == "-v")
+        {
+            verbose = true;
+            continue;
+        }
+        else if (option == "--units")
+            ok = hasValue && ReadNumber(value, kMaxUnits, units) && units > 0;
+        else if (option == "--port")
+            ok = hasValue && ReadNumber(value, 65535, firstPort);
+        else if (option == "--discovery-port")
+            ok = hasValue && ReadNumber(value, 65535, discoveryPort);
+        else if (option == "--first-ip")
+            ok = hasValue && CFakeAddress::Parse(value, firstIp);
+        else if (option == "--discovery-address")
+        {
+            uint32_t ignored = 0;
+            ok = hasValue && CFakeAddress::Parse(value, ignored);
+            discoveryAddress = value;
+        }
+        else
+        {
+            std::fprintf(stderr, "tarvo-fakeunit: unknown option \"%s\" (try --help)\n", option.c_str());
+            return 2;
+        }
+        if (!ok)
+        {
+            std::fprintf(stderr, "tarvo-fakeunit: option %s needs a valid value, got \"%s\" (try --help)\n",
+                         option.c_str(), value);
+            return 2;
+        }
+        ++i;
+    }
+    if (firstPort != 0 && firstPort + units - 1 > 65535)
+    {
+        std::fprintf(stderr, "tarvo-fakeunit: %lu units from port %lu run past port 65535\n", units, firstPort);
+        return 2;
+    }
+
+    if (!CFakeUnitHost::RaiseFileLimit())
+    {
+        std::fprintf(stderr, "tarvo-fakeunit: could not raise the open-file limit: %s\n", std::strerror(errno));
+    }
+
+    // SIGINT and SIGTERM are taken by sigwait below; the host's thread inherits the blocked mask.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    CFakeUnitHost host;
+    uint32_t ip = firstIp;
+    for (unsigned long i = 0; i < units; ++i)
+    {
+        if (i > 0)
+        {
+            ip = NextAddress(ip);
+        }
+        CFakeUnitState state = CFakeUnitState::MakeDefault(static_cast<unsigned>(i + 1), ip);
+        state.port = static_cast<uint16_t>(firstPort == 0 ? 0 : firstPort + i);
+        if (sampleLists)
+        {
+            state.AddSampleActionLists();
+        }
+        host.AddUnit(state);
+    }
+    host.SetLog([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); }, verbose);
+    if (!host.Start(discoveryAddress, static_cast<uint16_t>(discoveryPort)))
+    {
+        std::fprintf(stderr, "tarvo-fakeunit: cannot start: %s\n", host.GetLastError().c_str());
+        return 1;
+    }
+
+    std::printf("tarvo-fakeunit: %lu unit%s, discovery on %s:%u\n", units, units == 1 ? "" : "s",
+                discoveryAddress.c_str(), unsigned(host.GetDiscoveryPort()));
+    for (unsigned long i = 0; i < units && i < kListedUnits; ++i)
+    {
+        CFakeUnitState state = host.GetUnit(i);
+        std::printf("  unit %lu: %s:%u \"%s\" firmware %s\n", i + 1, CFakeAddress::Format(state.ip).c_str(),
+                    unsigned(state.port), state.label.c_str(), CFakeUnitState::FormatVersion(state.firmwareVersion).c_str());
+    }
+    if (units > kListedUnits)
+    {
+        CFakeUnitState last = host.GetUnit(units - 1);
+        std::printf("  ... unit %lu: %s:%u\n", units, CFakeAddress::Format(last.ip).c_str(), unsigned(last.port));
+    }
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&signals, &signal);
+    std::printf("tarvo-fakeunit: %s, stopping\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+    host.Stop();
+    std::printf("tarvo-fakeunit: stopped\n");
+    return 0;
+}
