@@ -1,0 +1,8 @@
+// Playback function carried by a typed value; stored as a plain unsigned number, no names.
+#pragma once
+
+#include <cstdint>
+
+enum class TPlaybackFunction : std::uint32_t
+{
+};
