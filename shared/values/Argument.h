@@ -41,8 +41,10 @@ class TiXmlNode;
 //
 // Exceptions: Parse and ReadXml throw boost::bad_lexical_cast on a number that
 // does not convert (Float, the unsigned types, IpAddress, Version, DmxAddress,
-// a Shape element read from XML). When they throw, the value is left exactly as
-// it was. No other operation throws (apart from running out of memory).
+// and a Shape element read from XML). When they throw, the value is left
+// exactly as it was. A Shape or Digest text that does not read, and a
+// Coordinate text that does not begin with two numbers, change nothing and
+// raise nothing. No other operation throws (apart from running out of memory).
 class CArgument
 {
 public:
