@@ -1,7 +1,6 @@
 // Turns a shape into a moving point: a phase advanced at the shape's speed, mapped onto its path.
 #include "shared/values/ShapeGenerator.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "shared/values/Shape.h"
@@ -23,22 +22,6 @@ bool IsInSquare(const CVector3& point)
     return point.GetX() >= -1.0f && point.GetX() <= 1.0f && point.GetY() >= -1.0f && point.GetY() <= 1.0f;
 }
 
-// A seed of its own for every generator.
-std::minstd_rand::result_type FreshSeed()
-{
-    try
-    {
-        std::random_device device;
-        return device();
-    }
-    catch (...)
-    {
-        // No entropy source: fall back to the clock.
-        return static_cast<std::minstd_rand::result_type>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-}
-
 } // namespace
 
 CShapeGenerator::CShapeGenerator()
@@ -48,7 +31,7 @@ CShapeGenerator::CShapeGenerator()
       mSegmentPhase(0.0f),
       mOffset(0.0f),
       mSpeed(0.5f),
-      mRandom(FreshSeed())
+      mRandom()
 {
     SetRandomStart(false);
 }

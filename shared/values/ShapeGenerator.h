@@ -15,8 +15,9 @@ class CShape;
 // sizes and clamped to -1 .. 1. The shape's speed and offset are not read from
 // the shape: its owner passes them to SetSpeed and SetOffset.
 //
-// Each generator draws from its own random source, seeded differently for
-// every generator, so random walks and random starts differ between them.
+// Each generator draws from its own random source, never seeded: like the
+// runtime's generator it gives the same walk on every run, and generators on
+// different threads do not share its state.
 class CShapeGenerator
 {
 public:

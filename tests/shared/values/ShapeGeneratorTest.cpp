@@ -151,9 +151,9 @@ TEST(ShapeGenerator, RandomStartSetsTheOffsetAndRestartsThePhase)
     EXPECT_EQ(2.0f, plain.GetSegmentPhase());
 
     std::set<double> angles;
+    CShapeGenerator random = AtPhase(2.0f);
     for (int i = 0; i < 20; ++i)
     {
-        CShapeGenerator random = AtPhase(2.0f);
         random.SetRandomStart(true);
         EXPECT_EQ(2.0f, random.GetSegmentPhase());
         const double angle = random.GetAngle();
@@ -161,8 +161,14 @@ TEST(ShapeGenerator, RandomStartSetsTheOffsetAndRestartsThePhase)
         EXPECT_LT(angle, 6.2831855);
         angles.insert(angle);
     }
-    // Every generator draws from its own source.
     EXPECT_GT(angles.size(), 1u);
+
+    // The source is never seeded: two new generators start alike.
+    CShapeGenerator first = AtPhase(2.0f);
+    CShapeGenerator second = AtPhase(2.0f);
+    first.SetRandomStart(true);
+    second.SetRandomStart(true);
+    EXPECT_EQ(first.GetAngle(), second.GetAngle());
 }
 
 TEST(ShapeGenerator, PointsOfTheFixedPaths)
