@@ -211,6 +211,28 @@ bool ReadMacAddress(const std::string& text, CMacAddress& mac)
 }
 }
 
+void CVind::TransportThreadEntry(CVind* unit)
+{
+    if (!unit)
+    {
+        return;
+    }
+    try
+    {
+        unit->RunTransport();
+    }
+    catch (...)
+    {
+        try
+        {
+            unit->Log("Unit " + unit->mAddress.ToStringWithPort() + ": the transport thread ended on an error");
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
 void CVind::RunTransport()
 {
     const int socketHandle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);

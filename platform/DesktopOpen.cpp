@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -76,7 +77,7 @@ bool OpenWithDesktopHandler(const std::string& target, std::string& error)
     ::posix_spawnattr_destroy(&attributes);
     if (rc != 0)
     {
-        error = std::string("could not start xdg-open: ") + std::strerror(rc);
+        error = std::string("could not start xdg-open: ") + std::system_category().message(rc);
         return false;
     }
     ReapInBackground(child);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class CArgument;
+
 // Several classes share one printed name (the three strobes, colours, gobos, lamps, customs).
 enum class TAttributeClass : std::uint32_t
 {
@@ -71,3 +73,8 @@ std::string GetAttributeClassName(TAttributeClass attributeClass);
 // The lowest class below Parked whose name equals the text ignoring case; TAttributeClass::Parked
 // when none does.
 TAttributeClass GetAttributeClassFromName(const std::string& name);
+
+// Gives the typed value the default of the class: a coordinate, shape or frame for those
+// classes, a bool, unsigned, colour or float for the others; classes None, Lamp1, Lamp2, Reset,
+// Parked and above leave the value as it was.
+void GetAttributeClassDefault(TAttributeClass attributeClass, CArgument& value);

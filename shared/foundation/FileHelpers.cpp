@@ -4,20 +4,25 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <exception>
+#include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/algorithm/string/predicate.hpp>
-#include <boost/filesystem/operations.hpp>
 
 #include "shared/foundation/Application.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Tokenizer.h"
 #include "shared/foundation/UtilitiesLog.h"
+
+// The system's text for an error number (safe on any thread, unlike strerror).
+static std::string ErrnoText(int error)
+{
+    return std::system_category().message(error);
+}
 
 // The text after a name's last '.'; empty when it has none or when that '.' leads the name.
 static std::string GetNameExtension(const std::string& name)
@@ -31,44 +36,47 @@ static std::string GetNameExtension(const std::string& name)
 int GetFileList(const boost::filesystem::path& folder, const std::string& pattern,
                 std::vector<std::string>& list, bool filesOnly)
 {
-    namespace fs = boost::filesystem;
-    const std::string wanted = GetNameExtension(fs::path(pattern).filename().string());
-    try
-    {
-        boost::system::error_code ec;
-        if (!fs::is_directory(folder, ec))
-            return static_cast<int>(list.size());
+    const std::string wanted = GetNameExtension(boost::filesystem::path(pattern).filename().string());
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return static_cast<int>(list.size());
 
-        fs::directory_iterator it(folder, ec);
-        const fs::directory_iterator end;
-        while (!ec && it != end)
-        {
-            const fs::path& entry = it->path();
-            boost::system::error_code entryError;
-            const fs::file_status status = fs::status(entry, entryError);
-            const std::string name = entry.filename().string();
-            if (!entryError)
-            {
-                if (fs::is_directory(status))
-                {
-                    if (!filesOnly && name != ".svn")
-                        list.push_back(entry.generic_string());
-                }
-                else if (fs::is_regular_file(status))
-                {
-                    if (wanted == "*" || boost::algorithm::iequals(wanted, GetNameExtension(name)))
-                        list.push_back(entry.generic_string());
-                }
-            }
-            it.increment(ec);
-        }
-        if (ec)
-            LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + ec.message());
-    }
-    catch (const std::exception& e)
+    // Plain POSIX listing: its errors are errno values, reported here and never thrown.
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory)
     {
-        LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + e.what());
+        LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + ErrnoText(errno));
+        return static_cast<int>(list.size());
     }
+    for (;;)
+    {
+        errno = 0;
+        const struct dirent* entry = ::readdir(directory);
+        if (!entry)
+        {
+            if (errno != 0)
+                LogUtilities("Could not list folder \"" + folder.generic_string() + "\": " + ErrnoText(errno));
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = (folder / name).generic_string();
+        // The entry's own type, links followed; one that cannot be inspected is skipped.
+        if (::stat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+        {
+            if (!filesOnly && name != ".svn")
+                list.push_back(path);
+        }
+        else if (S_ISREG(info.st_mode))
+        {
+            if (wanted == "*" || boost::algorithm::iequals(wanted, GetNameExtension(name)))
+                list.push_back(path);
+        }
+    }
+    ::closedir(directory);
     return static_cast<int>(list.size());
 }
 
@@ -150,7 +158,7 @@ static bool WriteLinesThroughTemporary(const std::string& path, const TList& lin
     const std::string temporary =
         path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
     auto fail = [&path](const char* step) {
-        LogUtilities("Could not write file \"" + path + "\" (" + step + "): " + std::strerror(errno));
+        LogUtilities("Could not write file \"" + path + "\" (" + step + "): " + ErrnoText(errno));
         return false;
     };
 

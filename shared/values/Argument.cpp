@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <typeinfo>
 #include <utility>
 
 #include <boost/lexical_cast.hpp>
@@ -895,9 +896,12 @@ void CArgument::ParseAs(TArgumentType type, const std::string& text)
         break;
     case ARGUMENT_SHAPE:
     {
+        // A piece that is no number fails the whole text; keep the old shape then.
         CShape shape = mShape;
-        shape.FromString(text);
-        mShape = shape;
+        if (shape.FromString(text))
+        {
+            mShape = shape;
+        }
         break;
     }
     case ARGUMENT_FRAME:
@@ -1012,8 +1016,13 @@ void CArgument::ReadXml(const TiXmlNode* node)
     }
     if (type == ARGUMENT_SHAPE)
     {
+        // The shape reader reports a number that does not convert by its result;
+        // callers of this reader expect the conversion error, as from Parse.
         CShape shape = mShape;
-        shape.ReadXml(element);
+        if (!shape.ReadXml(element))
+        {
+            throw boost::bad_lexical_cast(typeid(std::string), typeid(float));
+        }
         mShape = shape;
     }
     else

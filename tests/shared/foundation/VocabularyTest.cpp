@@ -12,6 +12,7 @@
 #include "shared/foundation/PlaybackKind.h"
 #include "shared/foundation/RunState.h"
 #include "shared/foundation/TempoDivider.h"
+#include "shared/values/Argument.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,100 @@ TEST(VocabularyTest, AttributeClassFromNameGivesTheLowestSharer)
                   {"Strobes", 55}});
 }
 
+// A value whose members all differ from every default, so that any change shows.
+CArgument MakeMarkedValue()
+{
+    CArgument value(std::uint32_t(7));
+    value.SetFloat(3.25f);
+    value.SetBool(true);
+    value.SetCoordinate(CCoordinate(1.0f, 2.0f));
+    value.SetString("keep");
+    return value;
+}
+
+TEST(VocabularyTest, AttributeClassDefaultLeavesSomeClassesAlone)
+{
+    for (std::uint32_t c : {2u, 37u, 38u, 39u, 55u, 56u, kMinusOne})
+    {
+        CArgument value = MakeMarkedValue();
+        GetAttributeClassDefault(static_cast<TAttributeClass>(c), value);
+        EXPECT_EQ(ARGUMENT_STRING, value.GetType()) << c;
+        EXPECT_EQ("keep", value.GetString()) << c;
+        EXPECT_EQ(7u, value.GetUnsigned()) << c;
+        EXPECT_EQ(3.25f, value.GetFloat()) << c;
+        EXPECT_TRUE(value.GetBool()) << c;
+    }
+}
+
+TEST(VocabularyTest, AttributeClassDefaultOfSimpleTypes)
+{
+    const struct
+    {
+        std::uint32_t attributeClass;
+        TArgumentType type;
+        float floatValue;
+        std::uint32_t unsignedValue;
+        bool boolValue;
+    } cases[] = {
+        {3, ARGUMENT_FLOAT, 0.0f, 7, true},
+        {4, ARGUMENT_BOOL, 3.25f, 7, false},
+        {6, ARGUMENT_FLOAT, 0.5f, 7, true},
+        {7, ARGUMENT_FLOAT, 0.5f, 7, true},
+        {23, ARGUMENT_UNSIGNED, 3.25f, 0, true},
+        {24, ARGUMENT_FLOAT, 0.0f, 7, true},
+        {31, ARGUMENT_FLOAT, 0.0f, 7, true},
+        {41, ARGUMENT_BOOL, 3.25f, 7, false},
+        {43, ARGUMENT_BOOL, 3.25f, 7, false},
+        {44, ARGUMENT_FLOAT, 0.0f, 7, true},
+        {45, ARGUMENT_UNSIGNED, 3.25f, 0, true},
+        {54, ARGUMENT_FLOAT, 0.0f, 7, true},
+    };
+    for (const auto& c : cases)
+    {
+        CArgument value = MakeMarkedValue();
+        GetAttributeClassDefault(static_cast<TAttributeClass>(c.attributeClass), value);
+        EXPECT_EQ(c.type, value.GetType()) << c.attributeClass;
+        EXPECT_EQ(c.floatValue, value.GetFloat()) << c.attributeClass;
+        EXPECT_EQ(c.unsignedValue, value.GetUnsigned()) << c.attributeClass;
+        EXPECT_EQ(c.boolValue, value.GetBool()) << c.attributeClass;
+    }
+}
+
+TEST(VocabularyTest, AttributeClassDefaultOfCompoundTypes)
+{
+    CArgument position = MakeMarkedValue();
+    GetAttributeClassDefault(TAttributeClass::Position, position);
+    EXPECT_EQ(ARGUMENT_COORDINATE, position.GetType());
+    EXPECT_EQ(CCoordinate(0.0f, 0.0f), position.GetCoordinate());
+
+    CArgument shape = MakeMarkedValue();
+    GetAttributeClassDefault(TAttributeClass::Shape, shape);
+    EXPECT_EQ(ARGUMENT_SHAPE, shape.GetType());
+    EXPECT_EQ(CShape(), shape.GetShape());
+
+    CArgument frame = MakeMarkedValue();
+    GetAttributeClassDefault(TAttributeClass::Frame, frame);
+    EXPECT_EQ(ARGUMENT_FRAME, frame.GetType());
+    EXPECT_EQ(CFrame(), frame.GetFrame());
+
+    CArgument black;
+    black.SetColour(CColour8(0, 0, 0, 255));
+    CArgument white;
+    white.SetColour(CColour8(255, 255, 255, 255));
+    const struct
+    {
+        std::uint32_t attributeClass;
+        const CArgument& expected;
+    } colours[] = {{12, black}, {13, white}, {15, white}, {17, white}};
+    for (const auto& c : colours)
+    {
+        CArgument value = MakeMarkedValue();
+        GetAttributeClassDefault(static_cast<TAttributeClass>(c.attributeClass), value);
+        EXPECT_EQ(ARGUMENT_COLOUR, value.GetType()) << c.attributeClass;
+        EXPECT_EQ(c.expected.GetColour(), value.GetColour()) << c.attributeClass;
+    }
+}
+
 TEST(VocabularyTest, MidiNames)
 {
     const struct
@@ -241,6 +336,42 @@ TEST(VocabularyTest, MidiNames)
     ExpectNames("MIDI message", GetMidiMessageName,
                 {{0, "Unknown"}, {7, "Unknown"}, {8, "Note Off"}, {9, "Note On"}, {10, "AfterTouch"},
                  {14, "Pitch Wheel"}, {15, "Unknown"}, {kMinusOne, "Unknown"}});
+}
+
+TEST(VocabularyTest, PlaybackColours)
+{
+    const std::uint32_t grey = CColour8(128, 128, 128).ToU32();
+    const struct
+    {
+        std::uint32_t kind;
+        std::uint32_t state;
+        bool flag;
+        CColour8 colour;
+    } cases[] = {
+        {1, 0, true, CColour8(0, 0, 255)},
+        {1, 3, false, CColour8(0, 0, 128)},
+        {1, 9, false, CColour8(0, 0, 128)},  // a group ignores the state
+        {2, 0, false, CColour8(87, 253, 233)},
+        {2, 1, true, CColour8(255, 128, 0)},
+        {2, 2, false, CColour8(255, 0, 115)},
+        {2, 3, false, CColour8(255, 0, 115)},
+        {2, 4, false, CColour8(grey)},
+        {3, 0, true, CColour8(grey)},
+        {3, 3, false, CColour8(grey)},
+        {0, 0, false, CColour8(0, 255, 0)},
+        {0, 1, false, CColour8(255, 255, 0)},
+        {0, 2, false, CColour8(255, 128, 0)},
+        {0, 3, true, CColour8(255, 0, 0)},
+        {0, 4, true, CColour8(grey)},
+        {7, 3, false, CColour8(255, 0, 0)},  // any other kind is a cuelist
+        {kMinusOne, kMinusOne, false, CColour8(grey)},
+    };
+    for (const auto& c : cases)
+    {
+        const CColour8 colour = GetPlaybackColour(static_cast<TPlaybackKind>(c.kind), c.state, c.flag);
+        EXPECT_EQ(c.colour.ToU32(), colour.ToU32()) << "kind " << c.kind << " state " << c.state;
+        EXPECT_EQ(255, colour.GetAlpha());
+    }
 }
 
 TEST(VocabularyTest, CountTables)

@@ -615,6 +615,21 @@ TEST(ArgumentText, FailedParseLeavesTheValueAsItWas)
     }
 }
 
+TEST(ArgumentText, ShapeTextThatDoesNotReadLeavesTheShape)
+{
+    const char* texts[] = {"2|fast|0.5", "x", "1|0.5|0.5|0.5| 0"};
+    for (const char* text : texts)
+    {
+        CArgument value(MakeShape());
+        EXPECT_NO_THROW(value.Parse(text)) << text;
+        EXPECT_TRUE(value.GetShape() == MakeShape()) << text;
+    }
+    // A shorter text starts from the default shape.
+    CArgument value(MakeShape());
+    value.Parse("3|0.25");
+    EXPECT_EQ("3|0.25|0.5|0.5|0", value.ToString());
+}
+
 TEST(ArgumentText, ShortOrMalformedDigestLeavesTheDigest)
 {
     const char* texts[] = {"", "0000000A0000", "00000001000000020000000300000004000000GG",
