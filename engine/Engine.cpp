@@ -254,5 +254,6 @@ void CEngine::ProcessMessages()
 
 void CEngine::Receive(const CMessage& message)
 {
-    (void)message.GetId();
+    // The engine itself offers nothing to ask for: every request is accepted and ignored.
+    (void)message;
 }

@@ -50,7 +50,7 @@ CVind::CVind(CVindManager* owner, const CIpAddress& address)
     mLock = CreateMutexCell();
     try
     {
-        mTransport = std::thread(&CVind::RunTransport, this);
+        mTransport = std::thread(&CVind::TransportThreadEntry, this);
     }
     catch (const std::exception& error)
     {

@@ -34,20 +34,20 @@ class CVindManager;
 class CVind
 {
 public:
-    static const unsigned kSceneCount = 256;
+    static constexpr unsigned kSceneCount = 256;
     // Time between two poll lists, on the monotonic clock.
-    static const std::int64_t kPollPeriodMs = 5000;
+    static constexpr std::int64_t kPollPeriodMs = 5000;
     // Longest wait of the transport thread for a reply in one cycle.
-    static const int kReceiveWaitMs = 50;
+    static constexpr int kReceiveWaitMs = 50;
     // Longest wait of an idle transport thread (nothing queued): queueing a command or deleting
     // the unit wakes it at once, so this only bounds a lost wake-up.
-    static const int kIdleWaitMs = 1000;
+    static constexpr int kIdleWaitMs = 1000;
     // Bytes of a reply datagram that are read; the rest of a longer one is lost.
-    static const std::size_t kReceiveBufferBytes = 2048;
+    static constexpr std::size_t kReceiveBufferBytes = 2048;
     // Shortest time between two log lines about ignored datagrams or failed sends.
-    static const std::int64_t kDropLogPeriodMs = 60000;
+    static constexpr std::int64_t kDropLogPeriodMs = 60000;
     // Length of a command word at the start of every command and reply.
-    static const std::size_t kWordLength = 5;
+    static constexpr std::size_t kWordLength = 5;
 
     // Starts the transport thread, which sends to the address and its port. A null owner
     // makes a unit whose notifications and replies go nowhere.
@@ -158,6 +158,9 @@ private:
     void AppendCommand(const CByteBuffer& command);
     // Sends the transport thread's socket a wake-up datagram; the caller holds the lock.
     void WakeTransport();
+    // The transport thread's body: runs RunTransport for a unit that is not null; nothing that
+    // it throws leaves the thread.
+    static void TransportThreadEntry(CVind* unit);
     void RunTransport();
     // Sends the oldest queued command on the socket; 0, or the error of a failed send.
     int SendNextCommand(int socket);

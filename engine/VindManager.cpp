@@ -8,16 +8,23 @@
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 
-#include <SDL_net.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <tinyxml.h>
 
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <system_error>
 
 
 namespace
@@ -51,6 +58,11 @@ bool IsBlank(const std::string& text)
 bool IsMulticast(std::uint32_t address)
 {
     return (address >> 28) == 0xE;
+}
+
+std::string ErrorText(int error)
+{
+    return std::generic_category().message(error);
 }
 
 std::string AddressText(std::uint32_t address)
@@ -384,70 +396,81 @@ void CVindManager::FlushDrop(CDropCount& drop, const std::string& what)
 
 void CVindManager::RunDiscovery()
 {
-    UDPsocket socket = SDLNet_UDP_Open(0);
-    if (socket == nullptr)
+    const int handle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (handle < 0)
     {
         mDiscoveryRunning.store(false);
-        Report(std::string("The discovery socket could not be opened (") + SDLNet_GetError()
-               + "): running without units");
+        Report("The discovery socket could not be opened (" + ErrorText(errno) + "): running without units");
         return;
     }
-    UDPpacket* reply = SDLNet_AllocPacket(static_cast<int>(kReceiveBufferBytes));
-    UDPpacket* identify = SDLNet_AllocPacket(static_cast<int>(kIdentifyBytes));
-    SDLNet_SocketSet set = SDLNet_AllocSocketSet(1);
-    if (reply == nullptr || identify == nullptr || set == nullptr || SDLNet_UDP_AddSocket(set, socket) < 0)
+    const int yes = 1;
+    // Room for the replies of many units answering at once; the system may grant less.
+    const int bufferBytes = static_cast<int>(kSocketBufferBytes);
+    ::setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof bufferBytes);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = 0;
+    if (::setsockopt(handle, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes) != 0
+        || ::bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
     {
+        const int error = errno;
+        ::close(handle);
         mDiscoveryRunning.store(false);
-        Report(std::string("The discovery socket could not be set up (") + SDLNet_GetError()
-               + "): running without units");
+        Report("The discovery socket could not be set up (" + ErrorText(error) + "): running without units");
+        return;
     }
-    else
+
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(mSettings.discoveryTarget.GetAddress());
+    target.sin_port = htons(mSettings.discoveryTarget.GetPort());
+    std::vector<char> buffer(kReceiveBufferBytes);
+    bool identifySent = false;
+    std::int64_t lastIdentifyMs = 0;
+    while (!mStop.load())
     {
-        SDLNet_Write32(mSettings.discoveryTarget.GetAddress(), &identify->address.host);
-        SDLNet_Write16(mSettings.discoveryTarget.GetPort(), &identify->address.port);
-        bool identifySent = false;
-        std::int64_t lastIdentifyMs = 0;
-        while (!mStop.load())
+        pollfd wait{};
+        wait.fd = handle;
+        wait.events = POLLIN;
+        if (::poll(&wait, 1, static_cast<int>(kReceiveWaitMs)) > 0 && (wait.revents & POLLIN) != 0)
         {
-            if (SDLNet_CheckSockets(set, kReceiveWaitMs) > 0 && SDLNet_SocketReady(socket))
+            // The datagrams waiting now. A datagram longer than the buffer is cut at its size;
+            // nothing is written past it.
+            for (unsigned n = 0; n < kMaxRepliesPerCycle && !mStop.load(); ++n)
             {
-                // The datagrams waiting now; the receive stops at the packet's size, so a longer
-                // datagram is cut and nothing is written past the buffer.
-                for (unsigned n = 0; n < kMaxRepliesPerCycle && !mStop.load() && SDLNet_UDP_Recv(socket, reply) > 0; ++n)
+                sockaddr_in from{};
+                socklen_t length = sizeof from;
+                const ssize_t received = ::recvfrom(handle, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                                    reinterpret_cast<sockaddr*>(&from), &length);
+                if (received < 0)
                 {
-                    try
-                    {
-                        const std::string text(reinterpret_cast<const char*>(reply->data),
-                                               static_cast<std::size_t>(std::max(reply->len, 0)));
-                        ParseIdentifyReply(text, SDLNet_Read32(&reply->address.host));
-                    }
-                    catch (const std::exception& error)
-                    {
-                        Log(std::string("A discovery reply could not be read: ") + error.what());
-                    }
+                    break;
                 }
-            }
-            const std::int64_t now = mSettings.GetSteadyMilliseconds();
-            if (!identifySent || now - lastIdentifyMs > kIdentifyPeriodMs)
-            {
-                std::memcpy(identify->data, kIdentifyKeyword, kIdentifyBytes);
-                identify->len = static_cast<int>(kIdentifyBytes);
-                if (SDLNet_UDP_Send(socket, -1, identify) == 0)
+                try
                 {
-                    CountDrop(mSendFailed, "identify datagrams that could not be sent to "
-                              + mSettings.discoveryTarget.ToStringWithPort() + " (" + SDLNet_GetError() + ")", now);
+                    ParseIdentifyReply(std::string(buffer.data(), static_cast<std::size_t>(received)),
+                                       ntohl(from.sin_addr.s_addr));
                 }
-                identifySent = true;
-                lastIdentifyMs = now;
+                catch (const std::exception& error)
+                {
+                    Log(std::string("A discovery reply could not be read: ") + error.what());
+                }
             }
         }
+        const std::int64_t now = mSettings.GetSteadyMilliseconds();
+        if (!identifySent || now - lastIdentifyMs > kIdentifyPeriodMs)
+        {
+            if (::sendto(handle, kIdentifyKeyword, kIdentifyBytes, MSG_DONTWAIT,
+                         reinterpret_cast<const sockaddr*>(&target), sizeof target) < 0)
+            {
+                const int error = errno;
+                CountDrop(mSendFailed, "identify datagrams that could not be sent to "
+                          + mSettings.discoveryTarget.ToStringWithPort() + " (last: " + ErrorText(error) + ")", now);
+            }
+            identifySent = true;
+            lastIdentifyMs = now;
+        }
     }
-    if (set != nullptr)
-    {
-        SDLNet_UDP_DelSocket(set, socket);
-        SDLNet_FreeSocketSet(set);
-    }
-    SDLNet_FreePacket(identify);
-    SDLNet_FreePacket(reply);
-    SDLNet_UDP_Close(socket);
+    ::close(handle);
 }

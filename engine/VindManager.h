@@ -43,6 +43,8 @@ public:
     static constexpr std::uint32_t kReceiveWaitMs = 50;
     // Bytes of a discovery reply that are read; a longer datagram is cut.
     static constexpr std::size_t kReceiveBufferBytes = 2048;
+    // Receive buffer asked of the system for the discovery socket.
+    static constexpr std::size_t kSocketBufferBytes = 1u << 20;
     // Most datagrams read in one cycle before the identify period is looked at again.
     static constexpr unsigned kMaxRepliesPerCycle = 1024;
     // Most addresses waiting for the engine thread; more are dropped until it catches up.
