@@ -21,6 +21,7 @@
 #include <exception>
 #include <memory>
 #include <strings.h>
+#include <system_error>
 
 namespace fs = boost::filesystem;
 
@@ -187,7 +188,7 @@ bool CBackup::Save(CVind& unit)
         const fs::path temporary = path.generic_string() + ".tmp";
         if (!document.SaveFile(temporary.generic_string()))
         {
-            Log(name + " could not be written to \"" + temporary.generic_string() + "\": " + std::strerror(errno));
+            Log(name + " could not be written to \"" + temporary.generic_string() + "\": " + std::system_category().message(errno));
             boost::system::error_code ignored;
             fs::remove(temporary, ignored);
             return false;
@@ -248,7 +249,7 @@ bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& erro
     std::FILE* file = std::fopen(path.generic_string().c_str(), "rb");
     if (file == nullptr)
     {
-        error = std::string("the file cannot be opened: ") + std::strerror(errno);
+        error = std::string("the file cannot be opened: ") + std::system_category().message(errno);
         return false;
     }
     std::string data;

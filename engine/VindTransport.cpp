@@ -525,5 +525,14 @@ void CVind::ParseReply(const std::string& text)
             SetSeut(integer);
         }
     }
-    // Any other reply is dropped: the acknowledgements of set commands among them.
+    else if (word == "fprep" || word == "fupld" || word == "fveri")
+    {
+        ParseUploadReply(word, value);
+    }
+    else
+    {
+        // The download's replies; any other reply is dropped, the acknowledgements of set
+        // commands among them.
+        ParseDownloadReply(word, value);
+    }
 }
