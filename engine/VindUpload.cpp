@@ -6,6 +6,8 @@
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -110,9 +112,16 @@ bool CVind::CheckFirmwareFile(const std::string& path, std::int64_t& size, std::
         problem = "cannot be opened: " + ErrorText(errno);
         return false;
     }
-    const bool measured = std::fseek(file, 0, SEEK_END) == 0;
+    struct stat status;
+    const bool regular = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+    const bool measured = regular && std::fseek(file, 0, SEEK_END) == 0;
     const long end = measured ? std::ftell(file) : -1L;
     std::fclose(file);
+    if (!regular)
+    {
+        problem = "is not a file";
+        return false;
+    }
     if (end < 0)
     {
         problem = "cannot be measured";
@@ -164,12 +173,16 @@ void CVind::OpenFirmwareFile()
         mFirmwareError = "cannot be opened: " + ErrorText(errno);
         return;
     }
-    const bool measured = std::fseek(mFirmwareFile, 0, SEEK_END) == 0;
+    struct stat status;
+    const bool regular = ::fstat(::fileno(mFirmwareFile), &status) == 0 && S_ISREG(status.st_mode);
+    const bool measured = regular && std::fseek(mFirmwareFile, 0, SEEK_END) == 0;
     const long end = measured ? std::ftell(mFirmwareFile) : -1L;
     if (end < 0 || end > static_cast<long>(kMaxChunks) * static_cast<long>(kChunkBytes)
         || std::fseek(mFirmwareFile, 0, SEEK_SET) != 0)
     {
-        mFirmwareError = end < 0 ? "cannot be measured" : "has grown too large: " + std::to_string(end) + " bytes";
+        mFirmwareError = !regular ? "is not a file"
+                         : end < 0 ? "cannot be measured"
+                                   : "has grown too large: " + std::to_string(end) + " bytes";
         CloseFirmwareFile();
         return;
     }
