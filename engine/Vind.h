@@ -275,9 +275,9 @@ private:
     std::uint64_t mStepStamped = 0;
     std::int64_t mStepSentMs = 0;
     unsigned mStepResends = 0;
-    // The last count that a download reply was refused for, so it is logged once. Transport
-    // thread only.
-    std::uint32_t mRefusedCount = 0;
+    // The last count that a download reply was refused for ("<count> <what>"), so it is logged
+    // once. Transport thread only.
+    std::string mRefusedCount;
 
     std::vector<std::unique_ptr<CActionList>> mActionLists;
     std::vector<std::unique_ptr<CLabelItem>> mScenes;

@@ -58,12 +58,13 @@ bool CVind::CheckDownloadCount(const char* what, std::uint32_t count)
     {
         return true;
     }
-    if (count == mRefusedCount)
+    const std::string refused = std::to_string(count) + " " + what;
+    if (refused == mRefusedCount)
     {
         return false;
     }
-    mRefusedCount = count;
-    Log("Unit " + mAddress.ToStringWithPort() + " reports " + std::to_string(count) + " " + what + "; more than "
+    mRefusedCount = refused;
+    Log("Unit " + mAddress.ToStringWithPort() + " reports " + refused + "; more than "
         + std::to_string(kMaxDownloadCount) + " are not read, the reply is ignored");
     return false;
 }
