@@ -1,11 +1,18 @@
 // Backup file of a unit and the command sequence of a restore.
+#include "engine/Action.h"
+#include "engine/ActionList.h"
 #include "engine/Backup.h"
+#include "engine/Task.h"
 #include "engine/Vind.h"
+#include "engine/VindTestSupport.h"
 
 #include "EngineProbe.h"
 #include "support/TempDir.h"
 
 #include "shared/foundation/Globals.h"
+#include "shared/foundation/Lock.h"
+#include "tools/fakeunit/FakeAddress.h"
+#include "tools/fakeunit/FakeUnitHost.h"
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
@@ -277,4 +284,149 @@ TEST_F(BackupTest, AFolderThatCannotBeMadeIsReported)
     CVind unit(nullptr, kUnitAddress);
     EXPECT_FALSE(backup.Save(unit));
     EXPECT_GE(mLog->CountContaining("could not be written"), 1u);
+}
+
+namespace
+{
+// Two fake units on loopback: the first with action lists, the second empty.
+class BackupRoundTripTest : public BackupTest
+{
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        mSavedSuperuser = gSuperuser;
+        gSuperuser = 1;
+        CFakeUnitState source = CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"));
+        source.AddSampleActionLists();
+        source.label = " Stage \"left\"\t";
+        source.memories = 24;
+        source.duplicate = true;
+        ASSERT_EQ(mHost.AddUnit(source), 0) << mHost.GetLastError();
+        ASSERT_EQ(mHost.AddUnit("127.0.0.3"), 1) << mHost.GetLastError();
+        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
+    }
+
+    void TearDown() override
+    {
+        mHost.Stop();
+        gSuperuser = mSavedSuperuser;
+        BackupTest::TearDown();
+    }
+
+    CIpAddress AddressOf(size_t unit) const { return CIpAddress(mHost.GetBoundIp(unit), mHost.GetBoundPort(unit)); }
+
+    CFakeUnitHost mHost;
+    unsigned char mSavedSuperuser = 0;
+};
+}
+
+TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
+{
+    CVind source(nullptr, AddressOf(0));
+    source.PollAt(0.025f, 0);
+    // The whole poll and download is in once the second task's last value has arrived.
+    ASSERT_TRUE(WaitUntil([&]() {
+        CLock lock(source.GetLock());
+        const CActionList* list = source.GetActionList(1);
+        const CAction* action = list != nullptr ? list->GetAction(0) : nullptr;
+        const CTask* task = action != nullptr ? action->GetTask(1) : nullptr;
+        return source.GetLabel() == " Stage \"left\"\t" && source.GetDuplicate() && task != nullptr
+               && task->GetParameter1() == "12";
+    }));
+    ASSERT_TRUE(mBackup->Save(source));
+    EXPECT_EQ(ReadFile(File()),
+              "<?xml version=\"1.0\" ?>\n"
+              "<backup device=\"Kalvind\" version_firmware=\"1.05\">\n"
+              "    <settings>\n"
+              "        <ip>127.0.0.2</ip>\n"
+              "        <subnet>255.255.255.0</subnet>\n"
+              "        <mac>02:00:00:00:00:01</mac>\n"
+              "        <pcb_serial>1001</pcb_serial>\n"
+              "        <label> Stage &quot;left&quot;&#x09;</label>\n"
+              "        <memories>24</memories>\n"
+              "        <duplicate>true</duplicate>\n"
+              "    </settings>\n"
+              "    <actions>\n"
+              "        <actionlist enabled=\"true\" source=\"Kestrivanol\">\n"
+              "            <action label=\"Start\" type=\"2\" colour=\"0xFF8000\">\n"
+              "                <trigger flank=\"1\" />\n"
+              "                <tasks>\n"
+              "                    <task type=\"3\" feature=\"4\" function=\"5\" paramter0=\"6\" paramter1=\"7\" />\n"
+              "                </tasks>\n"
+              "            </action>\n"
+              "        </actionlist>\n"
+              "        <actionlist enabled=\"false\" source=\"Show\">\n"
+              "            <action label=\"Go\">\n"
+              "                <trigger type=\"1\" value=\"12\" flank=\"0\" />\n"
+              "                <tasks>\n"
+              "                    <task type=\"3\" feature=\"4\" function=\"5\" paramter0=\"6\" paramter1=\"7\" />\n"
+              "                    <task type=\"8\" feature=\"9\" function=\"10\" paramter0=\"11\" paramter1=\"12\" />\n"
+              "                </tasks>\n"
+              "            </action>\n"
+              "        </actionlist>\n"
+              "    </actions>\n"
+              "    <scenes />\n"
+              "</backup>\n");
+
+    CVind target(nullptr, AddressOf(1));
+    const std::vector<std::string> expected = {
+        "samcl", "slabl Stage \"left\"\t", "sseme24", "ssedu1",
+        "samadKestrivanol", "salad0", "sacla0 0 Start", "sacty0 0 2", "saccl0 0 0xFF8000",
+        "sacad0 0 3", "satfe0 0 0 4", "satfu0 0 0 5", "satp00 0 0 6", "satp10 0 0 7",
+        "samadShow", "salen1 0", "salad1", "sacla1 0 Go", "sactt1 0 1", "sactv1 0 12", "sactf1 0 0",
+        "sacad1 0 3", "satfe1 0 0 4", "satfu1 0 0 5", "satp01 0 0 6", "satp11 0 0 7",
+        "sacad1 0 8", "satfe1 0 1 9", "satfu1 0 1 10", "satp01 0 1 11", "satp11 0 1 12",
+    };
+    EXPECT_EQ(mBackup->Restore(&target), expected.size());
+    ASSERT_TRUE(mHost.WaitForReceived(1, "", expected.size(), 20000));
+    std::vector<std::string> received;
+    for (const CFakeDatagram& datagram : mHost.GetReceived(1))
+    {
+        received.push_back(datagram.GetText());
+        EXPECT_EQ(datagram.handling, FAKE_APPLIED) << datagram.GetText();
+    }
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(mLog->CountContaining("Restore of unit " + AddressOf(1).ToString() + " from \"" + File().generic_string()
+                                    + "\": " + std::to_string(expected.size()) + " commands queued"),
+              1u);
+
+    const CFakeUnitState original = mHost.GetUnit(0);
+    const CFakeUnitState restored = mHost.GetUnit(1);
+    EXPECT_EQ(restored.label, original.label);
+    EXPECT_EQ(restored.memories, 24u);
+    EXPECT_TRUE(restored.duplicate);
+    ASSERT_EQ(restored.actionLists.size(), original.actionLists.size());
+    for (size_t l = 0; l < original.actionLists.size(); ++l)
+    {
+        const CFakeActionList& want = original.actionLists[l];
+        const CFakeActionList& got = restored.actionLists[l];
+        EXPECT_EQ(got.source, want.source);
+        EXPECT_EQ(got.enabled, want.enabled);
+        ASSERT_EQ(got.actions.size(), want.actions.size());
+        for (size_t a = 0; a < want.actions.size(); ++a)
+        {
+            const CFakeAction& wantAction = want.actions[a];
+            const CFakeAction& gotAction = got.actions[a];
+            EXPECT_EQ(gotAction.label, wantAction.label);
+            EXPECT_EQ(gotAction.type, wantAction.type);
+            EXPECT_EQ(gotAction.colour, wantAction.colour);
+            EXPECT_EQ(gotAction.triggerType, wantAction.triggerType);
+            EXPECT_EQ(gotAction.triggerValue, wantAction.triggerValue);
+            // No command carries the flank of a touch-panel action.
+            if (l != 0)
+            {
+                EXPECT_EQ(gotAction.triggerFlank, wantAction.triggerFlank);
+            }
+            ASSERT_EQ(gotAction.tasks.size(), wantAction.tasks.size());
+            for (size_t t = 0; t < wantAction.tasks.size(); ++t)
+            {
+                EXPECT_EQ(gotAction.tasks[t].type, wantAction.tasks[t].type);
+                EXPECT_EQ(gotAction.tasks[t].feature, wantAction.tasks[t].feature);
+                EXPECT_EQ(gotAction.tasks[t].function, wantAction.tasks[t].function);
+                EXPECT_EQ(gotAction.tasks[t].parameter0, wantAction.tasks[t].parameter0);
+                EXPECT_EQ(gotAction.tasks[t].parameter1, wantAction.tasks[t].parameter1);
+            }
+        }
+    }
 }
