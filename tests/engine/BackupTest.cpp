@@ -136,6 +136,18 @@ TEST_F(BackupTest, TheFileOfAUnitWithoutListsHasTheFixedLayout)
     EXPECT_FALSE(fs::exists(File().generic_string() + ".tmp"));
 }
 
+TEST_F(BackupTest, TheUnitsRequestsSaveAndRestore)
+{
+    CVind unit(nullptr, kUnitAddress);
+    FillUnit(unit);
+    unit.Receive(MakeUnitRequest(TMessageId::ccBackup));
+    EXPECT_NE(ReadFile(File()).find("<label>Stage left</label>"), std::string::npos);
+    unit.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    EXPECT_EQ(mLog->CountContaining("Restore of unit 127.0.0.20 from \"" + File().generic_string()
+                                    + "\": 4 commands queued"),
+              1u);
+}
+
 TEST_F(BackupTest, LabelsOfAnyBytesComeBackExactly)
 {
     const std::string labels[] = {

@@ -1,0 +1,314 @@
+// tarvo-uploadbench: times firmware uploads through the engine to fake units on loopback while
+// every other unit goes on being polled.
+#include "engine/Engine.h"
+#include "engine/MacroReceiver.h"
+#include "shared/values/Macro.h"
+#include "shared/values/Message.h"
+#include "tools/fakeunit/FakeAddress.h"
+#include "tools/fakeunit/FakeUnitHost.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+typedef std::chrono::steady_clock TClock;
+
+const unsigned kDefaultUnits = 101;
+const unsigned kDefaultRuns = 3;
+const std::size_t kDefaultBytes = 1000000;
+const int kPumpMs = 5;             // delivery cadence of the playing front end
+const int kDiscoveryTimeoutMs = 30000;
+const int kUploadTimeoutMs = 30000;
+const double kTargetUploadMs = 1000.0;
+const std::uint32_t kFirstUnitIp = 0x7F000002;  // 127.0.0.2
+
+double MillisecondsBetween(TClock::time_point from, TClock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Plays the front end: keeps the unit count and each unit's address as the engine reports them.
+class CBenchReceiver : public CMacroReceiver
+{
+public:
+    explicit CBenchReceiver(CEngine& engine) : mEngine(engine) {}
+
+    void Receive(const CMacro& macro) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (unsigned i = 0; i < macro.GetCount(); ++i)
+        {
+            const CMessage message = macro.GetMessageAt(i);
+            if (message.GetModule() == TModuleId::VindManager && message.GetId() == TMessageId::Notify)
+            {
+                CMacro request;
+                request.Add(CMessage(TModuleId::VindManager, TMessageId::GetCount));
+                mEngine.SendToEngine(request);
+            }
+            else if (message.GetModule() == TModuleId::VindManager && message.GetId() == TMessageId::GetCount)
+            {
+                mCount = message.GetArgument1().GetUnsigned();
+            }
+            else if (message.GetModule() == TModuleId::Vind && message.GetId() == TMessageId::ccGetIpAddress)
+            {
+                const std::int32_t index = message.GetIndex1();
+                if (index >= 0)
+                {
+                    if (mAddresses.size() <= static_cast<std::size_t>(index))
+                    {
+                        mAddresses.resize(index + 1);
+                    }
+                    mAddresses[index] = message.GetArgument1().GetIpAddress().GetAddress();
+                }
+            }
+        }
+    }
+
+    unsigned GetCount() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCount;
+    }
+
+    // The list index of the unit at that address, or -1.
+    int IndexOf(std::uint32_t address) const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (std::size_t i = 0; i < mAddresses.size(); ++i)
+        {
+            if (mAddresses[i] == address)
+            {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+private:
+    CEngine& mEngine;
+    mutable std::mutex mMutex;
+    unsigned mCount = 0;
+    std::vector<std::uint32_t> mAddresses;
+};
+
+void Send(CEngine& engine, const CMessage& message)
+{
+    CMacro macro;
+    macro.Add(message);
+    engine.SendToEngine(macro);
+}
+
+// Delivers the engine's macros until the condition holds; false after the time-out.
+template <typename TCondition>
+bool PumpUntil(CEngine& engine, TCondition condition, int timeoutMs, TClock::time_point* when = nullptr)
+{
+    const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        engine.DeliverToProxy();
+        if (condition())
+        {
+            if (when != nullptr)
+            {
+                *when = TClock::now();
+            }
+            return true;
+        }
+        if (TClock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPumpMs));
+    }
+}
+
+void PrintUsage(const char* program)
+{
+    std::printf("usage: %s [--units N] [--runs N] [--bytes N]\n"
+                "Uploads a firmware file of --bytes bytes (default %zu) through the engine to --runs fake units\n"
+                "(default %u) in turn, out of --units fake units on loopback (default %u), all answering at\n"
+                "once, and reports how long each upload took (first chunk to the upgrade command; target %.0f ms)\n"
+                "and how many units were polled meanwhile.\n",
+                program, kDefaultBytes, kDefaultRuns, kDefaultUnits, kTargetUploadMs);
+}
+}
+
+int main(int argc, char** argv)
+{
+    unsigned units = kDefaultUnits;
+    unsigned runs = kDefaultRuns;
+    std::size_t bytes = kDefaultBytes;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h")
+        {
+            PrintUsage(argv[0]);
+            return 0;
+        }
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "tarvo-uploadbench: option %s needs a value (try --help)\n", option.c_str());
+            return 2;
+        }
+        const long value = std::strtol(argv[++i], nullptr, 10);
+        if (option == "--units" && value >= 1 && value <= 250)
+            units = static_cast<unsigned>(value);
+        else if (option == "--runs" && value >= 1)
+            runs = static_cast<unsigned>(value);
+        else if (option == "--bytes" && value >= 1 && value <= 65535000L)
+            bytes = static_cast<std::size_t>(value);
+        else
+        {
+            std::fprintf(stderr, "tarvo-uploadbench: bad option or value: %s %s\n", option.c_str(), argv[i]);
+            return 2;
+        }
+    }
+    if (runs > units)
+    {
+        runs = units;
+    }
+
+    char folder[] = "/tmp/tarvo-uploadbench-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+    {
+        std::fprintf(stderr, "tarvo-uploadbench: cannot make a temporary folder\n");
+        return 1;
+    }
+    const std::string path = std::string(folder) + "/firmware.bin";
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (std::size_t i = 0; i < bytes; ++i)
+        {
+            file.put(static_cast<char>((i * 13 + i / 997) & 0xFF));
+        }
+    }
+
+    CFakeUnitHost::RaiseFileLimit();
+    CFakeUnitHost host;
+    for (unsigned i = 0; i < units; ++i)
+    {
+        CFakeUnitState state = CFakeUnitState::MakeDefault(i + 1, kFirstUnitIp + i);
+        state.prepareSteps = 1;  // ready at the first question: the upload starts half a second later
+        if (host.AddUnit(state) < 0)
+        {
+            std::fprintf(stderr, "tarvo-uploadbench: %s\n", host.GetLastError().c_str());
+            return 1;
+        }
+    }
+    if (!host.Start("127.0.0.1", 0))
+    {
+        std::fprintf(stderr, "tarvo-uploadbench: %s\n", host.GetLastError().c_str());
+        return 1;
+    }
+
+    CEngineSettings settings;
+    settings.discoveryTarget = CIpAddress(0x7F000001, host.GetDiscoveryPort());
+    int result = 0;
+    {
+        CEngine engine(settings);
+        CBenchReceiver receiver(engine);
+        engine.SetProxy(&receiver);
+        Send(engine, CMessage(TModuleId::VindManager, TMessageId::GetCount));
+        if (!PumpUntil(engine, [&]() { return receiver.GetCount() >= units; }, kDiscoveryTimeoutMs))
+        {
+            std::fprintf(stderr, "tarvo-uploadbench: only %u of %u units were found\n", receiver.GetCount(), units);
+            return 1;
+        }
+        for (unsigned i = 0; i < units; ++i)
+        {
+            CMessage ask(TModuleId::Vind, TMessageId::ccGetIpAddress);
+            ask.SetIndex1(static_cast<std::int32_t>(i));
+            Send(engine, ask);
+        }
+        PumpUntil(engine, [&]() { return receiver.IndexOf(kFirstUnitIp + units - 1) >= 0; }, kDiscoveryTimeoutMs);
+
+        std::printf("%u fake units on loopback, firmware file of %zu bytes (%zu chunks)\n", units, bytes,
+                    (bytes + 999) / 1000);
+        double worst = 0.0;
+        for (unsigned run = 0; run < runs; ++run)
+        {
+            const std::uint32_t address = kFirstUnitIp + run;
+            const int index = receiver.IndexOf(address);
+            if (index < 0)
+            {
+                std::fprintf(stderr, "tarvo-uploadbench: unit %s is not in the list\n",
+                             CIpAddress(address).ToString().c_str());
+                result = 1;
+                break;
+            }
+            std::vector<std::size_t> pollsBefore(units);
+            for (unsigned u = 0; u < units; ++u)
+            {
+                pollsBefore[u] = host.CountReceived(u, "gtoem");
+            }
+            CMessage request(TModuleId::Vind, TMessageId::ccUpgradeFirmware);
+            request.SetIndex1(index);
+            request.SetArgument1(CArgument(path));
+            const TClock::time_point requested = TClock::now();
+            Send(engine, request);
+            TClock::time_point firstChunk;
+            TClock::time_point upgraded;
+            const bool started =
+                PumpUntil(engine, [&]() { return host.CountReceived(run, "fupld") > 0; }, kUploadTimeoutMs, &firstChunk);
+            const bool done = started
+                              && PumpUntil(engine, [&]() { return host.CountReceived(run, "fupgr") > 0; },
+                                           kUploadTimeoutMs, &upgraded);
+            if (!done)
+            {
+                std::fprintf(stderr, "tarvo-uploadbench: the upload to %s did not finish\n",
+                             CIpAddress(address).ToString().c_str());
+                result = 1;
+                break;
+            }
+            std::string image;
+            const CFakeUnitState state = host.GetUnit(run);
+            const bool intact = state.GetImage(image) && image.size() == bytes && state.lastVerdict;
+            // Polls go on: wait until every unit has had a poll list since the request.
+            TClock::time_point allPolled;
+            const bool polled = PumpUntil(engine,
+                                          [&]() {
+                                              for (unsigned u = 0; u < units; ++u)
+                                              {
+                                                  if (host.CountReceived(u, "gtoem") <= pollsBefore[u])
+                                                  {
+                                                      return false;
+                                                  }
+                                              }
+                                              return true;
+                                          },
+                                          kDiscoveryTimeoutMs, &allPolled);
+            const double uploadMs = MillisecondsBetween(firstChunk, upgraded);
+            worst = uploadMs > worst ? uploadMs : worst;
+            std::printf("run %u, unit %s: preparation %.0f ms, upload %.0f ms (%.2f MB/s), image %s, "
+                        "every unit polled again within %.0f ms of the request: %s\n",
+                        run + 1, CIpAddress(address).ToString().c_str(), MillisecondsBetween(requested, firstChunk),
+                        uploadMs, bytes / 1e6 / (uploadMs / 1000.0), intact ? "intact" : "WRONG",
+                        MillisecondsBetween(requested, allPolled), polled ? "yes" : "NO");
+            if (!intact || !polled)
+            {
+                result = 1;
+            }
+        }
+        std::printf("slowest upload %.0f ms (target at most %.0f ms): %s\n", worst, kTargetUploadMs,
+                    worst <= kTargetUploadMs && result == 0 ? "met" : "NOT met");
+        if (worst > kTargetUploadMs)
+        {
+            result = 1;
+        }
+    }
+    host.Stop();
+    unlink(path.c_str());
+    rmdir(folder);
+    return result;
+}
