@@ -1,0 +1,329 @@
+// The system's log: keeps stamped lines in memory and rewrites a dated file in the data folder's "Logs".
+#include "shared/foundation/Logger.h"
+
+#include "shared/foundation/Clock.h"
+#include "shared/foundation/Lock.h"
+#include "shared/foundation/MutexCell.h"
+#include "shared/foundation/Globals.h"
+#include "shared/foundation/FileHelpers.h"
+#include "shared/values/Date.h"
+#include "shared/values/Time.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/filesystem.hpp>
+
+CLogger* gLogger = nullptr;
+
+namespace
+{
+const char* const kSender = "Logger";
+// Date text of the file name when there is no clock.
+const char* const kNoClockDate = "20071227";
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string LeafOf(const std::string& path)
+{
+    return boost::filesystem::path(path).filename().string();
+}
+
+// The logger's own files: eight date digits, a number of three or more digits, ".txt".
+bool IsOwnLogFile(const std::string& name)
+{
+    const std::string extension = ".txt";
+    if (name.size() < 8 + 3 + extension.size())
+        return false;
+    const size_t digits = name.size() - extension.size();
+    if (name.compare(digits, extension.size(), extension) != 0)
+        return false;
+    for (size_t i = 0; i < digits; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Local calendar date of a file's last write; false when it cannot be read.
+bool LocalWriteDate(const std::string& path, boost::gregorian::date& date)
+{
+    boost::system::error_code ec;
+    const std::time_t written = boost::filesystem::last_write_time(path, ec);
+    if (ec)
+        return false;
+    std::tm local;
+    if (!localtime_r(&written, &local))
+        return false;
+    try
+    {
+        date = boost::gregorian::date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ListTextFiles(const std::string& folder)
+{
+    std::vector<std::string> files;
+    try
+    {
+        GetFileList(folder, "*.txt", files, true);
+    }
+    catch (const std::exception&)
+    {
+        // A folder that cannot be walked lists nothing.
+    }
+    return files;
+}
+}
+
+CLogger::CLogger(TLogLevel level)
+    : mDirty(true)
+    , mMutex(CreateMutexCell())
+    , mLevel(level)
+    , mWritesFiles(false)
+    , mFailureReported(false)
+    , mSaving(false)
+    , mNextRotation(0)
+    , mSaveTimerSeconds(0.0f)
+{
+    const boost::filesystem::path dataFolder(gDataDirectory);
+    if (!dataFolder.empty())
+    {
+        mWritesFiles = true;
+        mLogsFolder = (dataFolder / "Logs").generic_string();
+        boost::system::error_code ec;
+        if (!boost::filesystem::is_directory(mLogsFolder, ec))
+        {
+            boost::filesystem::create_directory(mLogsFolder, ec);
+            if (ec)
+                std::printf("Could not create \"Logs\" directory\n");
+        }
+    }
+
+    {
+        CLock lock(mMutex);
+        NewFile();
+    }
+
+    Log(kSender, "Open", 1);
+    Log(kSender, GetApplicationName(gApplication) + " " + gVersion.ToString() + " on "
+            + GetOperatingSystemName(gOperatingSystem), 1);
+    Log(kSender, "Application directory: " + boost::filesystem::path(gApplicationDirectory).generic_string(), 1);
+    Log(kSender, "Data directory: " + dataFolder.generic_string(), 1);
+}
+
+CLogger::~CLogger()
+{
+    Log(kSender, "Close", 1);
+    {
+        CLock lock(mMutex);
+        Save();
+        mBuffer.clear();
+    }
+    DestroyMutexCell(mMutex);
+}
+
+void CLogger::Log(const std::string& sender, const std::string& text, TLogLevel level)
+{
+    if (level > mLevel.load())
+        return;
+    CLock lock(mMutex);
+    Append(sender, text, level);
+}
+
+void CLogger::Append(const std::string& sender, const std::string& text, TLogLevel level)
+{
+    const CTime time = gClock ? gClock->GetTime() : CTime();
+    mBuffer.emplace_back(time, sender, text, level);
+    mDirty = true;
+    // A line logged from inside a save (a helper reporting the failed write)
+    // only joins the buffer.
+    if (mBuffer.size() > kMaxLines && mBuffer.size() >= mNextRotation && !mSaving)
+        Rotate();
+}
+
+void CLogger::Update(float elapsedSeconds)
+{
+    // Written so that a timer that is not a number keeps counting too.
+    if (!(mSaveTimerSeconds >= kSaveIntervalSeconds))
+    {
+        mSaveTimerSeconds += elapsedSeconds;
+        return;
+    }
+    {
+        CLock lock(mMutex);
+        if (mBuffer.size() > kMaxLines)
+            Rotate();
+        else if (mDirty)
+            Save();
+    }
+    mSaveTimerSeconds = 0.0f;
+}
+
+void CLogger::SetLevel(TLogLevel level)
+{
+    mLevel.store(level);
+    Log(kSender, "Log level set to " + std::to_string(level), 1);
+}
+
+std::string CLogger::GetFileName() const
+{
+    CLock lock(mMutex);
+    return mFileName;
+}
+
+std::string CLogger::GetLogsFolder() const
+{
+    return mLogsFolder;
+}
+
+std::vector<CLogLine> CLogger::GetLines() const
+{
+    CLock lock(mMutex);
+    return mBuffer;
+}
+
+bool CLogger::IsDirty() const
+{
+    CLock lock(mMutex);
+    return mDirty;
+}
+
+bool CLogger::Save()
+{
+    CLock lock(mMutex);
+    if (!mWritesFiles)
+    {
+        // Nothing is ever written: the lines live in memory only.
+        mDirty = false;
+        return true;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(mBuffer.size());
+    for (const CLogLine& line : mBuffer)
+        texts.push_back("[" + line.GetTime().ToString(true, true, false) + "] [" + line.GetSender() + "] "
+            + line.GetText());
+
+    const std::string path = (boost::filesystem::path(mLogsFolder) / mFileName).generic_string();
+    mSaving = true;
+    const bool written = WriteLinesToFile(path, texts);
+    mSaving = false;
+    if (!written)
+    {
+        // The lines stay pending; the next save writes them all.
+        if (!mFailureReported)
+        {
+            std::fprintf(stderr, "Could not write log file %s; its lines are kept for the next save\n", path.c_str());
+            mFailureReported = true;
+        }
+        return false;
+    }
+    mFailureReported = false;
+    mDirty = false;
+    return true;
+}
+
+bool CLogger::Rotate()
+{
+    CLock lock(mMutex);
+    if (!Save())
+    {
+        // Keep every unwritten line: the timed save tries again, and so does
+        // the buffer once it has grown by another file's worth.
+        mNextRotation = mBuffer.size() + kMaxLines;
+        return false;
+    }
+    mBuffer.clear();
+    mNextRotation = 0;
+    Log(kSender, "Logging continued in new file", 1);
+    NewFile();
+    return true;
+}
+
+void CLogger::NewFile()
+{
+    RemoveOldFiles();
+    CreateFileName();
+}
+
+void CLogger::RemoveOldFiles()
+{
+    if (!gClock || !mWritesFiles)
+        return;
+    const CDate today = gClock->GetDate();
+    boost::gregorian::date todayDate;
+    try
+    {
+        todayDate = boost::gregorian::date(today.GetYear(), today.GetMonth(), today.GetDay());
+    }
+    catch (const std::exception&)
+    {
+        return;
+    }
+
+    for (const std::string& path : ListTextFiles(mLogsFolder))
+    {
+        if (!IsOwnLogFile(LeafOf(path)))
+            continue;
+        boost::gregorian::date written;
+        if (!LocalWriteDate(path, written))
+            continue; // gone or unreadable: leave it
+        // A file dated after today (the clock was set back) is kept.
+        const long age = (todayDate - written).days();
+        if (age <= kMaxFileAgeDays)
+            continue;
+        boost::system::error_code ec;
+        boost::filesystem::remove(path, ec);
+        if (ec)
+            Log(kSender, "Failed to remove file: " + path, 1);
+    }
+}
+
+void CLogger::CreateFileName()
+{
+    if (!mWritesFiles)
+        return;
+    const std::string date = gClock ? gClock->GetDate().ToCompactString() : kNoClockDate;
+    const std::vector<std::string> files = ListTextFiles(mLogsFolder);
+
+    for (int number = 1;; ++number)
+    {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%03i.txt", date.c_str(), number);
+        bool taken = false;
+        for (const std::string& path : files)
+            if (EqualIgnoringCase(LeafOf(path), name))
+            {
+                taken = true;
+                break;
+            }
+        if (taken)
+            continue;
+
+        mFileName = name;
+        // Claim the name at once, so that a second instance started today takes the next one.
+        const std::string path = (boost::filesystem::path(mLogsFolder) / mFileName).generic_string();
+        if (FILE* claimed = std::fopen(path.c_str(), "wx"))
+        {
+            std::fclose(claimed);
+            return;
+        }
+        if (errno != EEXIST)
+            return; // the folder is not usable now: keep the name, the saves retry
+    }
+}

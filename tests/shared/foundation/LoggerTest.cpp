@@ -1,0 +1,360 @@
+// Logger: file naming and claiming, line format, rotation, timed save, failed saves and pruning.
+#include "shared/foundation/Logger.h"
+
+#include "shared/foundation/Clock.h"
+#include "shared/foundation/Globals.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void Touch(const std::string& path)
+{
+    std::ofstream(path) << "x\n";
+}
+
+// Seconds since 1970 of a local date at noon.
+std::time_t LocalNoon(int year, int month, int day)
+{
+    std::tm tm = {};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+// A data folder in a temporary folder and a clock stopped at 2011-03-01 14:03:27;
+// the globals are restored afterwards.
+class LoggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSavedData = gDataDirectory;
+        mSavedClock = gClock;
+        mSavedLogger = gLogger;
+        gDataDirectory = fs::path(mDir.Path());
+        mClock.SetDate(CDate(boost::gregorian::date(2011, 3, 1)));
+        mClock.SetTime(CTime(14.0f * 3600 + 3 * 60 + 27));
+        gClock = &mClock;
+        gLogger = nullptr;
+    }
+
+    void TearDown() override
+    {
+        gLogger = mSavedLogger;
+        gClock = mSavedClock;
+        gDataDirectory = mSavedData;
+    }
+
+    std::string Logs() const { return mDir / "Logs"; }
+    std::string LogFile(const std::string& name) const { return Logs() + "/" + name; }
+
+    // Runs the timed save: the 6001st call of 0.05 s is the first to save.
+    static void RunTimedSave(CLogger& logger)
+    {
+        for (int i = 0; i < 6001; ++i)
+            logger.Update(0.05f);
+    }
+
+    CTempDir mDir;
+    CClock mClock;
+
+private:
+    fs::path mSavedData;
+    CClock* mSavedClock = nullptr;
+    CLogger* mSavedLogger = nullptr;
+};
+}
+
+TEST_F(LoggerTest, WritesStartAndCloseLinesInTheLineFormat)
+{
+    {
+        CLogger logger(2);
+        EXPECT_EQ("20110301001.txt", logger.GetFileName());
+        logger.Log("EngineThread", "Engine started", 1);
+    }
+    const std::vector<std::string> lines = ReadLines(LogFile("20110301001.txt"));
+    ASSERT_EQ(6u, lines.size());
+    EXPECT_EQ("[14:03:27] [Logger] Open", lines[0]);
+    EXPECT_EQ("[14:03:27] [Logger] Tarvo 1.01.3 on Linux", lines[1]);
+    EXPECT_EQ(0u, lines[2].find("[14:03:27] [Logger] Application directory: "));
+    EXPECT_EQ("[14:03:27] [Logger] Data directory: " + mDir.Path(), lines[3]);
+    EXPECT_EQ("[14:03:27] [EngineThread] Engine started", lines[4]);
+    EXPECT_EQ("[14:03:27] [Logger] Close", lines[5]);
+}
+
+TEST_F(LoggerTest, NothingIsWrittenBeforeTheFirstSave)
+{
+    CLogger logger(2);
+    // The name is claimed at once with an empty file.
+    EXPECT_TRUE(fs::exists(LogFile("20110301001.txt")));
+    EXPECT_EQ(0u, fs::file_size(LogFile("20110301001.txt")));
+    EXPECT_TRUE(logger.IsDirty());
+}
+
+TEST_F(LoggerTest, TakesTheFirstFreeNumberOfToday)
+{
+    struct Case
+    {
+        std::vector<std::string> present;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, "20110301001.txt"},
+        {{"20110301001.txt", "20110301002.TXT"}, "20110301003.txt"},
+        {{"20110301001.log"}, "20110301001.txt"},
+        {{"20110228001.txt", "20110302001.txt"}, "20110301001.txt"},
+        {{"20110301002.txt"}, "20110301001.txt"},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(Logs());
+        fs::create_directory(Logs());
+        for (const std::string& name : c.present)
+            Touch(LogFile(name));
+        CLogger logger(2);
+        EXPECT_EQ(c.expected, logger.GetFileName());
+    }
+}
+
+TEST_F(LoggerTest, WithoutAClockTheDateIsFixedAndLinesCarryMidnight)
+{
+    gClock = nullptr;
+    {
+        CLogger logger(2);
+        EXPECT_EQ("20071227001.txt", logger.GetFileName());
+    }
+    const std::vector<std::string> lines = ReadLines(LogFile("20071227001.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("[00:00:00] [Logger] Open", lines[0]);
+}
+
+TEST_F(LoggerTest, TwoLoggersOfOneDayWriteTwoFiles)
+{
+    {
+        CLogger first(2);
+        CLogger second(2);
+        EXPECT_EQ("20110301001.txt", first.GetFileName());
+        EXPECT_EQ("20110301002.txt", second.GetFileName());
+        first.Log("Application", "first", 1);
+        second.Log("Application", "second", 1);
+    }
+    EXPECT_EQ("[14:03:27] [Application] first", ReadLines(LogFile("20110301001.txt"))[4]);
+    EXPECT_EQ("[14:03:27] [Application] second", ReadLines(LogFile("20110301002.txt"))[4]);
+}
+
+TEST_F(LoggerTest, LinesAboveTheLevelAreDropped)
+{
+    CLogger silent(0);
+    silent.Log("Application", "dropped", 1);
+    EXPECT_TRUE(silent.GetLines().empty());
+
+    CLogger logger(1);
+    logger.Log("Application", "kept", 1);
+    logger.Log("Application", "dropped", 2);
+    logger.SetLevel(2);
+    logger.Log("Application", "kept too", 2);
+    logger.SetLevel(0); // its own line is dropped already
+    logger.Log("Application", "dropped", 1);
+
+    std::vector<std::string> texts;
+    for (const CLogLine& line : logger.GetLines())
+        texts.push_back(line.GetText());
+    const std::vector<std::string> tail(texts.begin() + 4, texts.end());
+    EXPECT_EQ((std::vector<std::string>{"kept", "Log level set to 2", "kept too"}), tail);
+}
+
+TEST_F(LoggerTest, The4097thLineRotatesToANewFile)
+{
+    CLogger logger(2); // 4 start lines
+    for (int i = 1; i <= 4092; ++i)
+        logger.Log("Application", "line " + std::to_string(i), 1);
+    EXPECT_EQ(4096u, logger.GetLines().size());
+    EXPECT_EQ(0u, fs::file_size(LogFile("20110301001.txt")));
+
+    logger.Log("Application", "line 4093", 1);
+    const std::vector<std::string> first = ReadLines(LogFile("20110301001.txt"));
+    ASSERT_EQ(4097u, first.size());
+    EXPECT_EQ("[14:03:27] [Logger] Open", first.front());
+    EXPECT_EQ("[14:03:27] [Application] line 4093", first.back());
+
+    EXPECT_EQ("20110301002.txt", logger.GetFileName());
+    const std::vector<CLogLine> lines = logger.GetLines();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("Logging continued in new file", lines[0].GetText());
+    EXPECT_EQ("Logger", lines[0].GetSender());
+}
+
+TEST_F(LoggerTest, TimedSaveComesEvery6001stUpdateWhenLinesWereAdded)
+{
+    CLogger logger(2);
+    const std::string file = LogFile("20110301001.txt");
+    for (int i = 0; i < 6000; ++i)
+        logger.Update(0.05f);
+    EXPECT_EQ(0u, fs::file_size(file));
+    logger.Update(0.05f);
+    EXPECT_EQ(4u, ReadLines(file).size());
+    EXPECT_FALSE(logger.IsDirty());
+
+    // Nothing new: the next timed save leaves the file alone.
+    Touch(file);
+    RunTimedSave(logger);
+    EXPECT_EQ(std::vector<std::string>{"x"}, ReadLines(file));
+
+    logger.Log("Application", "new", 1);
+    RunTimedSave(logger);
+    EXPECT_EQ(5u, ReadLines(file).size());
+}
+
+TEST_F(LoggerTest, FailedSaveKeepsLinesAndTheNextSaveWritesThem)
+{
+    CLogger logger(2);
+    logger.Log("Application", "before", 1);
+    fs::remove_all(Logs()); // the folder goes away: saves cannot write
+
+    testing::internal::CaptureStderr();
+    RunTimedSave(logger);
+    logger.Log("Application", "during", 1);
+    RunTimedSave(logger);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(logger.IsDirty());
+    // The logger reports it once, not at every attempt.
+    const std::string report = "Could not write log file " + LogFile("20110301001.txt");
+    const size_t first = errors.find(report);
+    EXPECT_NE(std::string::npos, first);
+    EXPECT_EQ(first, errors.rfind(report));
+
+    fs::create_directory(Logs());
+    RunTimedSave(logger);
+    EXPECT_FALSE(logger.IsDirty());
+    const std::vector<std::string> lines = ReadLines(LogFile("20110301001.txt"));
+    ASSERT_EQ(6u, lines.size());
+    EXPECT_EQ("[14:03:27] [Application] before", lines[4]);
+    EXPECT_EQ("[14:03:27] [Application] during", lines[5]);
+}
+
+TEST_F(LoggerTest, FailedRotationDropsNoLine)
+{
+    CLogger logger(2);
+    fs::remove_all(Logs());
+    testing::internal::CaptureStderr();
+    for (int i = 1; i <= 5000; ++i)
+        logger.Log("Application", "line " + std::to_string(i), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(5004u, logger.GetLines().size());
+    EXPECT_EQ("20110301001.txt", logger.GetFileName());
+
+    fs::create_directory(Logs());
+    RunTimedSave(logger); // the timed save does the rotation that failed
+    const std::vector<std::string> first = ReadLines(LogFile("20110301001.txt"));
+    ASSERT_EQ(5004u, first.size());
+    EXPECT_EQ("[14:03:27] [Application] line 1", first[4]);
+    EXPECT_EQ("[14:03:27] [Application] line 5000", first.back());
+    EXPECT_EQ("20110301002.txt", logger.GetFileName());
+    ASSERT_EQ(1u, logger.GetLines().size());
+    EXPECT_EQ("Logging continued in new file", logger.GetLines()[0].GetText());
+}
+
+TEST_F(LoggerTest, RemovesOnlyItsOwnFilesOlderThanFourteenDays)
+{
+    // Today is 2011-03-01.
+    struct Case
+    {
+        const char* name;
+        int year, month, day;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"20110214001.txt", 2011, 2, 14, false}, // 15 days old
+        {"20110215001.txt", 2011, 2, 15, true},  // 14 days old
+        {"20110131001.txt", 2011, 1, 31, false}, // 29 days old
+        {"20110305001.txt", 2011, 3, 5, true},   // dated in the future
+        {"20120301001.txt", 2012, 3, 1, true},   // a year in the future
+        {"20100101001.TXT", 2010, 1, 1, true},   // not a name the logger writes
+        {"notes.txt", 2010, 1, 1, true},
+        {"2010010101.txt", 2010, 1, 1, true},    // two-digit number
+        {"20100101001.log", 2010, 1, 1, true},
+    };
+    fs::create_directory(Logs());
+    for (const Case& c : cases)
+    {
+        Touch(LogFile(c.name));
+        fs::last_write_time(LogFile(c.name), LocalNoon(c.year, c.month, c.day));
+    }
+    CLogger logger(2);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kept, fs::exists(LogFile(c.name))) << c.name;
+}
+
+TEST_F(LoggerTest, AgeCountsRealCalendarDays)
+{
+    // On 2011-03-15, 2011-02-28 is 15 days back across a 28-day month.
+    mClock.SetDate(CDate(boost::gregorian::date(2011, 3, 15)));
+    fs::create_directory(Logs());
+    const std::string old = LogFile("20110228001.txt");
+    const std::string young = LogFile("20110301001.txt");
+    Touch(old);
+    Touch(young);
+    fs::last_write_time(old, LocalNoon(2011, 2, 28));
+    fs::last_write_time(young, LocalNoon(2011, 3, 1));
+    CLogger logger(2);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(young));
+}
+
+TEST_F(LoggerTest, WithoutADataFolderLinesStayInMemory)
+{
+    gDataDirectory = fs::path();
+    const std::string cwd = fs::current_path().string();
+    fs::current_path(mDir.Path());
+    {
+        CLogger logger(2);
+        EXPECT_EQ("", logger.GetFileName());
+        EXPECT_EQ("", logger.GetLogsFolder());
+        logger.Log("Application", "kept", 1);
+        RunTimedSave(logger);
+        EXPECT_EQ("kept", logger.GetLines().back().GetText());
+        for (int i = 0; i < 5000; ++i)
+            logger.Log("Application", "more", 1);
+        EXPECT_LE(logger.GetLines().size(), CLogger::kMaxLines); // still bounded
+    }
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::is_empty(mDir.Path()));
+}
+
+TEST_F(LoggerTest, LogsFolderThatCannotBeCreatedIsReportedAndLinesKept)
+{
+    Touch(Logs()); // a file where the folder should be
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        CLogger logger(2);
+        logger.Log("Application", "kept", 1);
+        EXPECT_EQ("kept", logger.GetLines().back().GetText());
+    }
+    EXPECT_EQ("Could not create \"Logs\" directory\n", testing::internal::GetCapturedStdout());
+    testing::internal::GetCapturedStderr();
+}
