@@ -30,7 +30,8 @@ CPrxVind::CPrxVind(CPrxVindManager* owner)
       mState(UPGRADE_IDLE),
       mPcbSerial(0),
       mOem(0),
-      mUnitAddressRead(false)
+      mUnitAddressRead(false),
+      mReReadFrame(0)
 {
 }
 
@@ -45,7 +46,7 @@ void CPrxVind::ClearUnitAddress()
 {
     mUnitAddress = CIpAddress();
     mUnitAddressRead = false;
-    mReReadFrames.clear();
+    mReReadCodes.clear();
 }
 
 CIpAddress CPrxVind::GetRequestSender() const
@@ -68,13 +69,12 @@ void CPrxVind::Receive(const CMessage& message)
 bool CPrxVind::TakeReReadTurn(std::uint32_t code)
 {
     const std::uint64_t frame = mOwner ? mOwner->GetFrame() : 0;
-    std::uint64_t& last = mReReadFrames[code];
-    if (last == frame && frame != 0)
+    if (frame != mReReadFrame)
     {
-        return false;
+        mReReadFrame = frame;
+        mReReadCodes.clear();
     }
-    last = frame;
-    return true;
+    return mReReadCodes.insert(code).second || frame == 0;
 }
 
 void CPrxVind::ReceiveNotify(const CMessage& message)

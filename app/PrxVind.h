@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 
 #include "engine/UpgradeState.h"
@@ -110,6 +110,8 @@ private:
     // The address (with port) read for the unit at this position, and whether it was.
     CIpAddress mUnitAddress;
     bool mUnitAddressRead;
-    // Per code without its own requests: the owner's frame of its last full re-read.
-    std::map<std::uint32_t, std::uint64_t> mReReadFrames;
+    // The codes without requests of their own that made a full re-read in the
+    // owner's frame mReReadFrame.
+    std::uint64_t mReReadFrame;
+    std::set<std::uint32_t> mReReadCodes;
 };
