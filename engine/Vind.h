@@ -39,6 +39,9 @@ public:
     static const std::int64_t kPollPeriodMs = 5000;
     // Longest wait of the transport thread for a reply in one cycle.
     static const int kReceiveWaitMs = 50;
+    // Longest wait of an idle transport thread (nothing queued): queueing a command or deleting
+    // the unit wakes it at once, so this only bounds a lost wake-up.
+    static const int kIdleWaitMs = 1000;
     // Bytes of a reply datagram that are read; the rest of a longer one is lost.
     static const std::size_t kReceiveBufferBytes = 2048;
     // Shortest time between two log lines about ignored datagrams or failed sends.
@@ -151,6 +154,10 @@ private:
     // True when the request carries no sender or this unit's address and port; otherwise logs.
     bool CheckSender(const CMessage& message) const;
 
+    // Appends a command; the caller holds the lock. Wakes an idle transport thread.
+    void AppendCommand(const CByteBuffer& command);
+    // Sends the transport thread's socket a wake-up datagram; the caller holds the lock.
+    void WakeTransport();
     void RunTransport();
     // Sends the oldest queued command on the socket; 0, or the error of a failed send.
     int SendNextCommand(int socket);
@@ -183,6 +190,10 @@ private:
     std::vector<std::unique_ptr<CLabelItem>> mScenes;
 
     std::deque<CByteBuffer> mCommands;
+    // Set by the transport thread, under the lock, while it waits with nothing queued.
+    bool mIdle = false;
+    // Local port of the transport thread's socket; 0 until it is bound. Under the lock.
+    std::uint16_t mOwnPort = 0;
 
     // Engine thread only.
     std::int64_t mLastSeenMs = 0;

@@ -1,0 +1,516 @@
+// The engine-side object of one unit: values, setters with their notifications, requests and the poll.
+#include "engine/Vind.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "engine/ActionList.h"
+#include "engine/LabelItem.h"
+#include "engine/VindManager.h"
+#include "shared/foundation/Globals.h"
+#include "shared/foundation/Lock.h"
+#include "shared/foundation/Logger.h"
+#include "shared/foundation/SteadyClock.h"
+#include "shared/values/Argument.h"
+#include "shared/values/Macro.h"
+#include "shared/values/Message.h"
+
+namespace
+{
+const char* const kTypeName = "Kalvind";
+// Sender name of the units' log lines.
+const char* const kLogSender = "Vind";
+const TLogLevel kLogLevel = 1;
+
+// The queries of one poll, in the order they go out.
+const char* const kPollList[] = {
+    "gtoem", "gverf", "gverp", "gmaca", "gsubn", "gdate", "gtime", "glabl",
+    "gpser", "gseme", "gsedu", "gseup", "gseop", "gsela", "gselo", "gseut",
+};
+// Asked last, and only in service mode: the number of action lists.
+const char* const kActionListCountQuery = "gamco";
+
+std::string DescribeRequest(const CMessage& message)
+{
+    const std::string name = GetMessageName(message.GetId());
+    const std::string number = std::to_string(static_cast<std::uint32_t>(message.GetId()));
+    return name.empty() ? "request " + number : "request " + name + " (" + number + ")";
+}
+}
+
+CVind::CVind(CVindManager* owner, const CIpAddress& address)
+    : mOwner(owner), mAddress(address)
+{
+    mOem = gApplication != APPLICATION_TARVO ? 1 : 0;
+    mScenes.reserve(kSceneCount);
+    for (unsigned i = 0; i < kSceneCount; ++i)
+    {
+        mScenes.push_back(std::make_unique<CLabelItem>(this));
+    }
+    mLock = CreateMutexCell();
+    try
+    {
+        mTransport = std::thread(&CVind::RunTransport, this);
+    }
+    catch (const std::exception& error)
+    {
+        const std::string text = "Could not start the transport thread of unit "
+            + mAddress.ToStringWithPort() + ": " + error.what();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        Log(text);
+    }
+}
+
+CVind::~CVind()
+{
+    mStop.store(true);
+    {
+        CLock lock(mLock);
+        WakeTransport();
+    }
+    if (mTransport.joinable())
+    {
+        mTransport.join();
+    }
+    DestroyMutexCell(mLock);
+    mScenes.clear();
+    mActionLists.clear();
+}
+
+CVersion CVind::GetVersion() const
+{
+    CLock lock(mLock);
+    return mVersion;
+}
+
+CVersion CVind::GetVersionPcb() const
+{
+    CLock lock(mLock);
+    return mVersionPcb;
+}
+
+CIpAddress CVind::GetSubnetMask() const
+{
+    CLock lock(mLock);
+    return mSubnetMask;
+}
+
+CMacAddress CVind::GetMacAddress() const
+{
+    CLock lock(mLock);
+    return mMacAddress;
+}
+
+CDate CVind::GetDate() const
+{
+    CLock lock(mLock);
+    return mDate;
+}
+
+CTime CVind::GetTime() const
+{
+    CLock lock(mLock);
+    return mTime;
+}
+
+std::string CVind::GetLabel() const
+{
+    CLock lock(mLock);
+    return mLabel;
+}
+
+std::uint32_t CVind::GetPcbSerial() const
+{
+    CLock lock(mLock);
+    return mPcbSerial;
+}
+
+std::uint32_t CVind::GetOem() const
+{
+    CLock lock(mLock);
+    return mOem;
+}
+
+std::uint32_t CVind::GetMemories() const
+{
+    CLock lock(mLock);
+    return mMemories;
+}
+
+bool CVind::GetDuplicate() const
+{
+    CLock lock(mLock);
+    return mDuplicate;
+}
+
+std::uint16_t CVind::GetSeop() const
+{
+    CLock lock(mLock);
+    return mSeop;
+}
+
+std::uint16_t CVind::GetSeup() const
+{
+    CLock lock(mLock);
+    return mSeup;
+}
+
+float CVind::GetSela() const
+{
+    CLock lock(mLock);
+    return mSela;
+}
+
+float CVind::GetSelo() const
+{
+    CLock lock(mLock);
+    return mSelo;
+}
+
+std::int32_t CVind::GetSeut() const
+{
+    CLock lock(mLock);
+    return mSeut;
+}
+
+float CVind::GetProgress() const
+{
+    CLock lock(mLock);
+    return mProgress;
+}
+
+TUpgradeState CVind::GetUpgradeState() const
+{
+    CLock lock(mLock);
+    return mUpgradeState;
+}
+
+std::string CVind::GetTypeName() const
+{
+    return kTypeName;
+}
+
+int CVind::GetIndex() const
+{
+    return mOwner ? mOwner->IndexOf(this) : -1;
+}
+
+unsigned CVind::GetActionListCount() const
+{
+    CLock lock(mLock);
+    return static_cast<unsigned>(mActionLists.size());
+}
+
+CActionList* CVind::GetActionList(std::uint32_t i) const
+{
+    CLock lock(mLock);
+    return i < mActionLists.size() ? mActionLists[i].get() : nullptr;
+}
+
+unsigned CVind::GetSceneCount() const
+{
+    CLock lock(mLock);
+    return static_cast<unsigned>(mScenes.size());
+}
+
+CLabelItem* CVind::GetScene(std::uint32_t i) const
+{
+    CLock lock(mLock);
+    return i < mScenes.size() ? mScenes[i].get() : nullptr;
+}
+
+int CVind::IndexOfActionList(const CActionList* list) const
+{
+    CLock lock(mLock);
+    for (std::size_t i = 0; i < mActionLists.size(); ++i)
+    {
+        if (mActionLists[i].get() == list)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int CVind::IndexOfScene(const CLabelItem* scene) const
+{
+    CLock lock(mLock);
+    for (std::size_t i = 0; i < mScenes.size(); ++i)
+    {
+        if (mScenes[i].get() == scene)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+template <typename T>
+void CVind::SetValue(T& member, const T& value, TNotify code)
+{
+    CLock lock(mLock);
+    if (member != value)
+    {
+        member = value;
+        Notify(code);
+    }
+}
+
+void CVind::SetLabel(const std::string& value) { SetValue(mLabel, value, NOTIFY_LABEL); }
+void CVind::SetVersion(const CVersion& value) { SetValue(mVersion, value, NOTIFY_VERSION); }
+void CVind::SetVersionPcb(const CVersion& value) { SetValue(mVersionPcb, value, NOTIFY_VERSION); }
+void CVind::SetTime(const CTime& value) { SetValue(mTime, value, NOTIFY_TIME); }
+void CVind::SetDate(const CDate& value) { SetValue(mDate, value, NOTIFY_DATE); }
+void CVind::SetSubnetMask(const CIpAddress& value) { SetValue(mSubnetMask, value, NOTIFY_SUBNET_MASK); }
+void CVind::SetMacAddress(const CMacAddress& value) { SetValue(mMacAddress, value, NOTIFY_MAC_ADDRESS); }
+void CVind::SetPcbSerial(std::uint32_t value) { SetValue(mPcbSerial, value, NOTIFY_PCB_SERIAL); }
+void CVind::SetOem(std::uint32_t value) { SetValue(mOem, value, NOTIFY_OEM); }
+void CVind::SetMemories(std::uint32_t value) { SetValue(mMemories, value, NOTIFY_MEMORIES); }
+void CVind::SetDuplicate(bool value) { SetValue(mDuplicate, value, NOTIFY_DUPLICATE); }
+void CVind::SetSeop(std::uint16_t value) { SetValue(mSeop, value, NOTIFY_SEOP); }
+void CVind::SetSeup(std::uint16_t value) { SetValue(mSeup, value, NOTIFY_SEUP); }
+void CVind::SetSela(float value) { SetValue(mSela, value, NOTIFY_SELA_SELO_SEUT); }
+void CVind::SetSelo(float value) { SetValue(mSelo, value, NOTIFY_SELA_SELO_SEUT); }
+void CVind::SetSeut(std::int32_t value) { SetValue(mSeut, value, NOTIFY_SELA_SELO_SEUT); }
+
+void CVind::SetProgress(float value)
+{
+    SetValue(mProgress, value > 1.0f ? 1.0f : value, NOTIFY_PROGRESS);
+}
+
+void CVind::SetUpgradeState(TUpgradeState value)
+{
+    CLock lock(mLock);
+    if (mUpgradeState == value)
+    {
+        return;
+    }
+    mUpgradeState = value;
+    Notify(NOTIFY_STATE);
+    SetProgress(0.0f);
+}
+
+void CVind::Notify(TNotify code)
+{
+    if (!mOwner)
+    {
+        return;
+    }
+    CMessage message(TModuleId::Vind, TMessageId::Notify);
+    message.SetIndex1(GetIndex());
+    message.SetArgument1(CArgument(static_cast<std::uint32_t>(code)));
+    mOwner->NotifyProxy(message);
+}
+
+void CVind::PostReply(const CMacro& macro)
+{
+    if (mOwner)
+    {
+        mOwner->SendToProxy(macro);
+    }
+}
+
+bool CVind::CheckSender(const CMessage& message) const
+{
+    const CIpAddress sender = message.GetSender();
+    if (sender == CIpAddress() || sender == mAddress)
+    {
+        return true;
+    }
+    Log("Dropped " + DescribeRequest(message) + " for unit " + mAddress.ToStringWithPort()
+        + ": it was meant for " + sender.ToStringWithPort());
+    return false;
+}
+
+bool CVind::CheckArgumentType(const CMessage& message, std::uint32_t expected) const
+{
+    const TArgumentType type = message.GetArgument1().GetType();
+    if (type == expected)
+    {
+        return true;
+    }
+    Log("Dropped " + DescribeRequest(message) + " for unit " + mAddress.ToStringWithPort()
+        + ": its argument is of type " + std::to_string(static_cast<std::uint32_t>(type)) + " \""
+        + CArgument::GetTypeName(type) + "\" instead of \""
+        + CArgument::GetTypeName(static_cast<TArgumentType>(expected)) + "\"");
+    return false;
+}
+
+void CVind::Receive(const CMessage& message)
+{
+    if (!CheckSender(message))
+    {
+        return;
+    }
+    const CArgument argument = message.GetArgument1();
+    CMessage reply(message);
+    reply.ClearArguments();
+    bool answered = true;
+    {
+        CLock lock(mLock);
+        switch (message.GetId())
+        {
+        case TMessageId::GetLabel:
+            reply.SetArgument1(CArgument(mLabel));
+            break;
+        case TMessageId::GetState:
+            reply.SetArgument1(CArgument(static_cast<std::uint32_t>(mUpgradeState)));
+            break;
+        case TMessageId::ccGetDate:
+            reply.SetArgument1(CArgument(mDate));
+            break;
+        case TMessageId::ccGetVersionPcb:
+            reply.SetArgument1(CArgument(mVersionPcb));
+            break;
+        case TMessageId::ccGetVersion:
+            reply.SetArgument1(CArgument(mVersion));
+            break;
+        case TMessageId::ccGetTime:
+            reply.SetArgument1(CArgument(mTime));
+            break;
+        case TMessageId::ccGetProgress:
+            reply.SetArgument1(CArgument(mProgress));
+            break;
+        case TMessageId::ccGetIpAddress:
+            reply.SetArgument1(CArgument(mAddress));
+            break;
+        case TMessageId::ccGetSubnetMask:
+            reply.SetArgument1(CArgument(mSubnetMask));
+            break;
+        case TMessageId::ccGetMacAddress:
+            reply.SetArgument1(CArgument(mMacAddress));
+            break;
+        case TMessageId::ccGetPcbSerial:
+            reply.SetArgument1(CArgument(mPcbSerial));
+            break;
+        case TMessageId::ccGetOem:
+            reply.SetArgument1(CArgument(mOem));
+            break;
+
+        case TMessageId::SetLabel:
+            answered = false;
+            if (CheckArgumentType(message, ARGUMENT_STRING))
+            {
+                QueueCommand("slabl" + argument.GetString());
+            }
+            break;
+        case TMessageId::ccSetDate:
+            answered = false;
+            if (CheckArgumentType(message, ARGUMENT_DATE))
+            {
+                QueueCommand("sdate" + argument.GetDate().ToString());
+            }
+            break;
+        case TMessageId::ccSetTime:
+            answered = false;
+            if (CheckArgumentType(message, ARGUMENT_TIME))
+            {
+                QueueCommand("stime" + argument.GetTime().ToString(true, true, false));
+            }
+            break;
+        case TMessageId::ccSetIpAddress:
+            answered = false;
+            if (CheckArgumentType(message, ARGUMENT_IP_ADDRESS))
+            {
+                QueueCommand("sipad" + argument.GetIpAddress().ToString());
+            }
+            break;
+        case TMessageId::ccSetSubnetMask:
+            answered = false;
+            if (CheckArgumentType(message, ARGUMENT_IP_ADDRESS))
+            {
+                QueueCommand("ssubn" + argument.GetIpAddress().ToString());
+            }
+            break;
+        case TMessageId::ccSetMacAddress:
+            answered = false;
+            if (CheckArgumentType(message, ARGUMENT_MAC_ADDRESS))
+            {
+                QueueCommand("smaca" + argument.GetMacAddress().ToString());
+            }
+            break;
+        case TMessageId::ccSetPcbSerial:
+            answered = false;
+            if (CheckArgumentType(message, ARGUMENT_UNSIGNED))
+            {
+                QueueCommand("spser" + std::to_string(argument.GetUnsigned()));
+            }
+            break;
+        case TMessageId::ccBlink:
+            answered = false;
+            QueueCommand("blink");
+            break;
+        case TMessageId::ccFactoryDefaults:
+            answered = false;
+            QueueCommand("fadef");
+            break;
+        case TMessageId::ccToggleOem:
+            answered = false;
+            QueueCommand(mOem != 0 ? "stoem0" : "stoem1");
+            break;
+
+        default:
+            // Anything else, the firmware upgrade and the backup among them for now, is ignored.
+            answered = false;
+            break;
+        }
+    }
+    if (answered)
+    {
+        CMacro macro;
+        macro.Add(reply);
+        PostReply(macro);
+    }
+}
+
+void CVind::QueueCommand(const std::string& text)
+{
+    CLock lock(mLock);
+    AppendCommand(CByteBuffer(text));
+}
+
+void CVind::AppendCommand(const CByteBuffer& command)
+{
+    mCommands.push_back(command);
+    if (mIdle)
+    {
+        mIdle = false;
+        WakeTransport();
+    }
+}
+
+void CVind::Poll(float dt)
+{
+    PollAt(dt, GetSteadyMilliseconds());
+}
+
+void CVind::PollAt(float dt, std::int64_t nowMs)
+{
+    // dt paces the firmware upload, which this unit does not drive yet.
+    (void)dt;
+    if (mPolled && nowMs < mNextPollMs)
+    {
+        return;
+    }
+    // Keep the 5-second rhythm; after a stall of more than one period start afresh from now.
+    mNextPollMs = mPolled && nowMs < mNextPollMs + kPollPeriodMs ? mNextPollMs + kPollPeriodMs
+                                                                  : nowMs + kPollPeriodMs;
+    mPolled = true;
+    CLock lock(mLock);
+    for (const char* query : kPollList)
+    {
+        AppendCommand(CByteBuffer(query));
+    }
+    if (gSuperuser)
+    {
+        AppendCommand(CByteBuffer(kActionListCountQuery));
+    }
+}
+
+void CVind::Log(const std::string& text) const
+{
+    if (gLogger)
+    {
+        gLogger->Log(kLogSender, text, kLogLevel);
+    }
+}

@@ -1,0 +1,476 @@
+// The engine's list of units: discovery thread, intake, expiry and the requests of module 89.
+#include "engine/VindManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Vind.h"
+#include "shared/foundation/Lock.h"
+#include "shared/foundation/Logger.h"
+#include "shared/values/Macro.h"
+#include "shared/values/Message.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <tinyxml.h>
+
+#include <boost/lexical_cast.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <system_error>
+
+
+namespace
+{
+const char* const kSender = "VindManager";
+const char* const kDiscoveryThreadName = "Discovery";
+const char* const kReplyElement = "kelmar_identify";
+const char* const kUnitLabel = "Kalvind";
+const std::uint32_t kLimitedBroadcast = 0xFFFFFFFFu;
+
+void Log(const std::string& text)
+{
+    if (gLogger != nullptr)
+    {
+        gLogger->Log(kSender, text, 1);
+    }
+}
+
+// Failures that leave the engine without units go to standard error as well as the log.
+void Report(const std::string& text)
+{
+    std::fprintf(stderr, "[%s] %s\n", kSender, text.c_str());
+    Log(text);
+}
+
+bool IsBlank(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+bool IsMulticast(std::uint32_t address)
+{
+    return (address >> 28) == 0xE;
+}
+
+std::string ErrorText(int error)
+{
+    return std::generic_category().message(error);
+}
+
+std::string AddressText(std::uint32_t address)
+{
+    return CIpAddress(address).ToString();
+}
+}
+
+CVindManager::CVindManager(CEngine* engine, const CEngineSettings& settings)
+    : mEngine(engine)
+    , mSettings(settings)
+    , mMaxUnits(std::min(settings.maxUnits, CEngineSettings::kMaxUnits))
+{
+    mLock = CreateMutexCell();
+    mLastExpiryPassMs = mSettings.GetSteadyMilliseconds();
+    mDiscoveryRunning.store(true);
+    try
+    {
+        mDiscovery = mSettings.StartThread(kDiscoveryThreadName, [this]() { RunDiscovery(); });
+    }
+    catch (const std::exception& error)
+    {
+        mDiscoveryRunning.store(false);
+        Report(std::string("The discovery thread could not be started (") + error.what()
+               + "): running without units");
+    }
+}
+
+CVindManager::~CVindManager()
+{
+    mStop.store(true);
+    if (mDiscovery.joinable())
+    {
+        mDiscovery.join();
+    }
+    for (;;)
+    {
+        CVind* unit = nullptr;
+        {
+            CLock lock(mLock);
+            if (mUnits.empty())
+            {
+                break;
+            }
+            unit = mUnits.back();
+            mUnits.pop_back();
+        }
+        delete unit;
+    }
+    {
+        CLock lock(mLock);
+        mAddresses.clear();
+        FlushDrop(mWrongPeer, "discovery replies not sent from the address they announce");
+        FlushDrop(mQueueFull, "discovery replies: too many waiting");
+    }
+    FlushDrop(mSendFailed, "identify datagrams that could not be sent");
+    FlushDrop(mOverLimit, "discovered units beyond the limit");
+    DestroyMutexCell(mLock);
+}
+
+void CVindManager::Update(float seconds)
+{
+    for (CVind* unit : mUnits)
+    {
+        unit->Poll(seconds);
+    }
+    const std::int64_t now = mSettings.GetSteadyMilliseconds();
+    bool changed = false;
+    if (now - mLastExpiryPassMs >= kExpiryPassPeriodMs)
+    {
+        ExpireUnits(now, changed);
+    }
+    TakeInAddresses(now, changed);
+    if (changed)
+    {
+        Notify(NOTIFY_LIST);
+    }
+}
+
+void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
+{
+    std::vector<CVind*> gone;
+    {
+        CLock lock(mLock);
+        for (std::size_t i = mUnits.size(); i-- > 0;)
+        {
+            if (nowMs - mUnits[i]->GetLastSeen() > kUnitExpiryMs)
+            {
+                gone.push_back(mUnits[i]);
+                mUnits.erase(mUnits.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        mLastExpiryPassMs = nowMs;
+    }
+    // Outside the lock: deleting a unit waits for its transport thread, which may want the lock.
+    for (CVind* unit : gone)
+    {
+        delete unit;
+    }
+    changed = changed || !gone.empty();
+}
+
+void CVindManager::TakeInAddresses(std::int64_t nowMs, bool& changed)
+{
+    CLock lock(mLock);
+    while (!mAddresses.empty())
+    {
+        const CIpAddress address = mAddresses.front();
+        mAddresses.pop_front();
+        auto known = std::find_if(mUnits.begin(), mUnits.end(),
+                                  [&address](const CVind* unit) { return unit->GetIpAddress() == address; });
+        if (known != mUnits.end())
+        {
+            (*known)->SetLastSeen(nowMs);
+            continue;
+        }
+        if (mUnits.size() >= mMaxUnits)
+        {
+            CountDrop(mOverLimit, "discovered units beyond the limit of " + std::to_string(mMaxUnits)
+                      + " (last: " + address.ToStringWithPort() + ")", nowMs);
+            continue;
+        }
+        // Made under the lock so that the unit has its index from its first moment on.
+        CVind* unit = nullptr;
+        try
+        {
+            unit = new CVind(this, address);
+        }
+        catch (const std::exception& error)
+        {
+            Log("Unit " + address.ToStringWithPort() + " could not be made: " + error.what());
+            continue;
+        }
+        unit->SetLastSeen(nowMs);
+        mUnits.push_back(unit);
+        changed = true;
+    }
+}
+
+void CVindManager::Dispatch(const CMessage& message)
+{
+    if (message.GetModule() == TModuleId::VindManager)
+    {
+        Receive(message);
+        return;
+    }
+    if (message.GetModule() != TModuleId::Vind)
+    {
+        return;
+    }
+    const std::int32_t index = message.GetIndex1();
+    CVind* unit = index < 0 ? nullptr : GetVind(static_cast<std::uint32_t>(index));
+    if (unit == nullptr)
+    {
+        return;
+    }
+    // A request that names its unit's address is carried out only by that unit, so one queued
+    // just before the list shifted never reaches another unit.
+    const CIpAddress sender = message.GetSender();
+    const bool hasSender = sender.GetAddress() != 0 || sender.GetPort() != 0;
+    if (hasSender && sender != unit->GetIpAddress())
+    {
+        Log("Dropped request " + std::to_string(static_cast<std::uint32_t>(message.GetId())) + " for unit "
+            + std::to_string(index) + ": it was meant for " + sender.ToStringWithPort() + ", the unit is "
+            + unit->GetIpAddress().ToStringWithPort());
+        return;
+    }
+    unit->Receive(message);
+}
+
+void CVindManager::Receive(const CMessage& message)
+{
+    CMessage reply(message);
+    reply.ClearArguments();
+    CMacro macro;
+    if (message.GetId() == TMessageId::GetCount)
+    {
+        reply.SetArgument1(CArgument(static_cast<std::uint32_t>(mUnits.size())));
+        macro.Add(reply);
+    }
+    if (macro.GetCount() > 0)
+    {
+        SendToProxy(macro);
+    }
+}
+
+void CVindManager::Notify(TNotify code)
+{
+    CMessage message(TModuleId::VindManager, TMessageId::Notify);
+    message.SetArgument1(CArgument(static_cast<std::uint32_t>(code)));
+    NotifyProxy(message);
+}
+
+void CVindManager::NotifyProxy(const CMessage& message)
+{
+    if (mEngine != nullptr)
+    {
+        mEngine->NotifyProxy(message);
+    }
+}
+
+void CVindManager::SendToProxy(const CMacro& macro)
+{
+    if (mEngine != nullptr)
+    {
+        mEngine->SendToProxy(macro);
+    }
+}
+
+CVind* CVindManager::GetVind(std::uint32_t index) const
+{
+    CLock lock(mLock);
+    return index < mUnits.size() ? mUnits[index] : nullptr;
+}
+
+unsigned CVindManager::GetCount() const
+{
+    CLock lock(mLock);
+    return static_cast<unsigned>(mUnits.size());
+}
+
+int CVindManager::IndexOf(const CVind* vind) const
+{
+    CLock lock(mLock);
+    auto found = std::find(mUnits.begin(), mUnits.end(), vind);
+    return found == mUnits.end() ? -1 : static_cast<int>(found - mUnits.begin());
+}
+
+bool CVindManager::FindByAddress(const CIpAddress& address) const
+{
+    CLock lock(mLock);
+    return std::any_of(mUnits.begin(), mUnits.end(),
+                       [&address](const CVind* unit) { return unit->GetIpAddress() == address; });
+}
+
+bool CVindManager::ReadIdentifyReply(const std::string& text, CIpAddress& address)
+{
+    // The XML library's error status is not looked at: what it built before an error counts.
+    TiXmlDocument document;
+    document.Parse(text.substr(0, text.find('\0')).c_str());
+    TiXmlNode* node = document.FirstChild(kReplyElement);
+    const TiXmlElement* root = node != nullptr ? node->ToElement() : nullptr;
+    if (root == nullptr)
+    {
+        return false;
+    }
+    CIpAddress announced;
+    try
+    {
+        for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement())
+        {
+            const TiXmlNode* first = child->FirstChild();
+            const TiXmlText* textNode = first != nullptr ? first->ToText() : nullptr;
+            if (textNode == nullptr || IsBlank(textNode->ValueStr()))
+            {
+                continue;
+            }
+            if (child->ValueStr() == "ip")
+            {
+                announced.Parse(textNode->ValueStr());
+            }
+            else if (child->ValueStr() == "port")
+            {
+                announced.SetPort(static_cast<std::uint16_t>(boost::lexical_cast<std::uint32_t>(textNode->ValueStr())));
+            }
+        }
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        return false;
+    }
+    const char* label = root->Attribute("label");
+    if (label == nullptr || std::strcmp(label, kUnitLabel) != 0)
+    {
+        return false;
+    }
+    address = announced;
+    return true;
+}
+
+bool CVindManager::IsAcceptablePeer(std::uint32_t source, std::uint32_t announced)
+{
+    return source == announced && announced != 0 && announced != kLimitedBroadcast && !IsMulticast(announced);
+}
+
+bool CVindManager::ParseIdentifyReply(const std::string& text, std::uint32_t source)
+{
+    CIpAddress announced;
+    if (!ReadIdentifyReply(text, announced))
+    {
+        return false;
+    }
+    const std::int64_t now = mSettings.GetSteadyMilliseconds();
+    CLock lock(mLock);
+    if (!IsAcceptablePeer(source, announced.GetAddress()))
+    {
+        CountDrop(mWrongPeer, "discovery replies not sent from the address they announce (last: from "
+                  + AddressText(source) + ", announcing " + announced.ToString() + ")", now);
+        return false;
+    }
+    if (mAddresses.size() >= kMaxQueuedAddresses)
+    {
+        CountDrop(mQueueFull, "discovery replies: too many waiting (last: " + announced.ToStringWithPort() + ")", now);
+        return false;
+    }
+    mAddresses.push_back(announced);
+    return true;
+}
+
+void CVindManager::CountDrop(CDropCount& drop, const std::string& what, std::int64_t nowMs)
+{
+    ++drop.count;
+    if (!drop.logged || nowMs - drop.lastLogMs >= kDropLogPeriodMs)
+    {
+        Log("Dropped " + std::to_string(drop.count) + " " + what);
+        drop.count = 0;
+        drop.lastLogMs = nowMs;
+        drop.logged = true;
+    }
+}
+
+void CVindManager::FlushDrop(CDropCount& drop, const std::string& what)
+{
+    if (drop.count > 0)
+    {
+        Log("Dropped " + std::to_string(drop.count) + " " + what);
+        drop.count = 0;
+    }
+}
+
+void CVindManager::RunDiscovery()
+{
+    const int handle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (handle < 0)
+    {
+        mDiscoveryRunning.store(false);
+        Report("The discovery socket could not be opened (" + ErrorText(errno) + "): running without units");
+        return;
+    }
+    const int yes = 1;
+    // Room for the replies of many units answering at once; the system may grant less.
+    const int bufferBytes = static_cast<int>(kSocketBufferBytes);
+    ::setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof bufferBytes);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = 0;
+    if (::setsockopt(handle, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes) != 0
+        || ::bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+    {
+        const int error = errno;
+        ::close(handle);
+        mDiscoveryRunning.store(false);
+        Report("The discovery socket could not be set up (" + ErrorText(error) + "): running without units");
+        return;
+    }
+
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(mSettings.discoveryTarget.GetAddress());
+    target.sin_port = htons(mSettings.discoveryTarget.GetPort());
+    std::vector<char> buffer(kReceiveBufferBytes);
+    bool identifySent = false;
+    std::int64_t lastIdentifyMs = 0;
+    while (!mStop.load())
+    {
+        pollfd wait{};
+        wait.fd = handle;
+        wait.events = POLLIN;
+        if (::poll(&wait, 1, static_cast<int>(kReceiveWaitMs)) > 0 && (wait.revents & POLLIN) != 0)
+        {
+            // The datagrams waiting now. A datagram longer than the buffer is cut at its size;
+            // nothing is written past it.
+            for (unsigned n = 0; n < kMaxRepliesPerCycle && !mStop.load(); ++n)
+            {
+                sockaddr_in from{};
+                socklen_t length = sizeof from;
+                const ssize_t received = ::recvfrom(handle, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                                    reinterpret_cast<sockaddr*>(&from), &length);
+                if (received < 0)
+                {
+                    break;
+                }
+                try
+                {
+                    ParseIdentifyReply(std::string(buffer.data(), static_cast<std::size_t>(received)),
+                                       ntohl(from.sin_addr.s_addr));
+                }
+                catch (const std::exception& error)
+                {
+                    Log(std::string("A discovery reply could not be read: ") + error.what());
+                }
+            }
+        }
+        const std::int64_t now = mSettings.GetSteadyMilliseconds();
+        if (!identifySent || now - lastIdentifyMs > kIdentifyPeriodMs)
+        {
+            if (::sendto(handle, kIdentifyKeyword, kIdentifyBytes, MSG_DONTWAIT,
+                         reinterpret_cast<const sockaddr*>(&target), sizeof target) < 0)
+            {
+                const int error = errno;
+                CountDrop(mSendFailed, "identify datagrams that could not be sent to "
+                          + mSettings.discoveryTarget.ToStringWithPort() + " (last: " + ErrorText(error) + ")", now);
+            }
+            identifySent = true;
+            lastIdentifyMs = now;
+        }
+    }
+    ::close(handle);
+}

@@ -1,0 +1,499 @@
+// A unit's transport thread: sends its queued commands over UDP and reads the unit's replies.
+#include "engine/Vind.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <boost/lexical_cast.hpp>
+
+#include "shared/foundation/Lock.h"
+#include "shared/foundation/SteadyClock.h"
+
+namespace
+{
+// Counts events that would flood the log one line each (datagrams from strangers, failed
+// sends) and logs them at most once per period: the first at once, later ones as a count.
+class CDropCounter
+{
+public:
+    // what: the events, as "<count> <what>"; last: introduces the detail of the latest event.
+    CDropCounter(const char* what, const char* last) : mWhat(what), mLast(last) {}
+
+    // Returns a line to log, or "" when this event only counts.
+    std::string Count(const std::string& detail, std::int64_t nowMs)
+    {
+        ++mPending;
+        mLastDetail = detail;
+        if (mLogged && nowMs - mLastLogMs < CVind::kDropLogPeriodMs)
+        {
+            return std::string();
+        }
+        return Take(nowMs);
+    }
+
+    // A line for the events not yet logged, or "".
+    std::string Flush(std::int64_t nowMs)
+    {
+        return mPending == 0 ? std::string() : Take(nowMs);
+    }
+
+private:
+    std::string Take(std::int64_t nowMs)
+    {
+        std::string line = std::to_string(mPending) + " " + mWhat + ", " + mLast + " " + mLastDetail;
+        mPending = 0;
+        mLogged = true;
+        mLastLogMs = nowMs;
+        return line;
+    }
+
+    const char* mWhat;
+    const char* mLast;
+    unsigned long mPending = 0;
+    bool mLogged = false;
+    std::int64_t mLastLogMs = 0;
+    std::string mLastDetail;
+};
+
+// One loopback socket for the whole process, from which units wake their idle transport
+// threads with an empty datagram. Without it the threads wait no longer than a normal cycle.
+class CWakeSocket
+{
+public:
+    CWakeSocket()
+    {
+        mHandle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (mHandle < 0)
+        {
+            return;
+        }
+        sockaddr_in local;
+        std::memset(&local, 0, sizeof(local));
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(local);
+        if (::bind(mHandle, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0
+            || ::getsockname(mHandle, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        {
+            ::close(mHandle);
+            mHandle = -1;
+            return;
+        }
+        mPort = ntohs(local.sin_port);
+    }
+    ~CWakeSocket()
+    {
+        if (mHandle >= 0)
+        {
+            ::close(mHandle);
+        }
+    }
+    CWakeSocket(const CWakeSocket&) = delete;
+    CWakeSocket& operator=(const CWakeSocket&) = delete;
+
+    bool IsOpen() const { return mHandle >= 0; }
+
+    // True for a datagram that this socket sent.
+    bool IsFrom(const sockaddr_in& sender) const
+    {
+        return IsOpen() && ntohl(sender.sin_addr.s_addr) == INADDR_LOOPBACK && ntohs(sender.sin_port) == mPort;
+    }
+
+    void Wake(std::uint16_t port) const
+    {
+        if (!IsOpen() || port == 0)
+        {
+            return;
+        }
+        sockaddr_in to;
+        std::memset(&to, 0, sizeof(to));
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(port);
+        // A lost wake-up only delays the thread by one idle wait.
+        (void)::sendto(mHandle, "", 0, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    }
+
+private:
+    int mHandle = -1;
+    std::uint16_t mPort = 0;
+};
+
+const CWakeSocket& GetWakeSocket()
+{
+    static const CWakeSocket wakeSocket;
+    return wakeSocket;
+}
+
+std::string FormatAddress(const sockaddr_in& address)
+{
+    const std::uint32_t host = ntohl(address.sin_addr.s_addr);
+    return CIpAddress(host, ntohs(address.sin_port)).ToStringWithPort();
+}
+
+// The runtime's formatted-input conversions, without their undefined behaviour on overflow:
+// leading white space is skipped, the number is read as far as it goes, the rest is ignored.
+// "%u": decimal with an optional sign; "-" gives the two's complement; low 32 bits kept.
+bool ReadUnsigned(const std::string& text, std::uint32_t& value)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const unsigned long long number = std::strtoull(start, &end, 10);
+    if (end == start)
+    {
+        return false;
+    }
+    value = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+// "%i": decimal, hexadecimal after "0x" or octal after a leading 0; low 32 bits kept.
+bool ReadInteger(const std::string& text, std::int32_t& value)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const long long number = std::strtoll(start, &end, 0);
+    if (end == start)
+    {
+        return false;
+    }
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(number)));
+    return true;
+}
+
+// "%f".
+bool ReadFloat(const std::string& text, float& value)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const float number = std::strtof(start, &end);
+    if (end == start)
+    {
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+// "%X:%X:%X:%X:%X:%X": six hexadecimal fields joined by colons, each keeping its low 8 bits.
+// False unless all six are read.
+bool ReadMacAddress(const std::string& text, CMacAddress& mac)
+{
+    const char* position = text.c_str();
+    CMacAddress result;
+    for (unsigned i = 0; i < CMacAddress::kByteCount; ++i)
+    {
+        if (i > 0)
+        {
+            if (*position != ':')
+            {
+                return false;
+            }
+            ++position;
+        }
+        char* end = nullptr;
+        const unsigned long long number = std::strtoull(position, &end, 16);
+        if (end == position)
+        {
+            return false;
+        }
+        result.SetByte(i, static_cast<std::uint8_t>(number & 0xFFu));
+        position = end;
+    }
+    mac = result;
+    return true;
+}
+}
+
+void CVind::RunTransport()
+{
+    const int socketHandle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socketHandle < 0)
+    {
+        Log("Could not open the socket of unit " + mAddress.ToStringWithPort() + ": "
+            + std::strerror(errno));
+        return;
+    }
+    sockaddr_in local;
+    std::memset(&local, 0, sizeof(local));
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = 0;
+    if (::bind(socketHandle, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0)
+    {
+        Log("Could not bind the socket of unit " + mAddress.ToStringWithPort() + ": "
+            + std::strerror(errno));
+        ::close(socketHandle);
+        return;
+    }
+
+    {
+        sockaddr_in bound;
+        socklen_t length = sizeof(bound);
+        std::memset(&bound, 0, sizeof(bound));
+        if (::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&bound), &length) == 0)
+        {
+            CLock lock(mLock);
+            mOwnPort = ntohs(bound.sin_port);
+        }
+    }
+    const CWakeSocket& wakeSocket = GetWakeSocket();
+
+    // One byte more than is read, for the terminator.
+    std::vector<char> buffer(kReceiveBufferBytes + 1, 0);
+    CDropCounter strangers("datagram(s) ignored that came from other addresses than the unit's",
+        "the last from");
+    CDropCounter failedSends("command(s) lost because they could not be sent", "the last:");
+    const std::string unitName = "Unit " + mAddress.ToStringWithPort() + ": ";
+
+    while (!mStop.load())
+    {
+        try
+        {
+            int waitMs = kReceiveWaitMs;
+            {
+                CLock lock(mLock);
+                mIdle = mCommands.empty() && wakeSocket.IsOpen() && mOwnPort != 0;
+                if (mIdle)
+                {
+                    waitMs = kIdleWaitMs;
+                }
+            }
+            pollfd wait;
+            wait.fd = socketHandle;
+            wait.events = POLLIN;
+            wait.revents = 0;
+            const bool readable = ::poll(&wait, 1, waitMs) > 0 && (wait.revents & POLLIN) != 0;
+            {
+                CLock lock(mLock);
+                mIdle = false;
+            }
+            if (mStop.load())
+            {
+                break;
+            }
+            if (readable)
+            {
+                sockaddr_in from;
+                socklen_t fromLength = sizeof(from);
+                std::memset(&from, 0, sizeof(from));
+                const ssize_t received = ::recvfrom(socketHandle, buffer.data(), kReceiveBufferBytes,
+                    0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+                if (received >= 0)
+                {
+                    buffer[static_cast<std::size_t>(received)] = '\0';
+                    if (wakeSocket.IsFrom(from))
+                    {
+                        // Only a wake-up: the cycle goes on to send.
+                    }
+                    else if (from.sin_family == AF_INET && ntohl(from.sin_addr.s_addr) == mAddress.GetAddress())
+                    {
+                        ParseReply(std::string(buffer.data()));
+                    }
+                    else
+                    {
+                        const std::string line = strangers.Count(FormatAddress(from), GetSteadyMilliseconds());
+                        if (!line.empty())
+                        {
+                            Log(unitName + line);
+                        }
+                    }
+                }
+            }
+            const int sendError = SendNextCommand(socketHandle);
+            if (sendError != 0)
+            {
+                const std::string line = failedSends.Count(std::strerror(sendError), GetSteadyMilliseconds());
+                if (!line.empty())
+                {
+                    Log(unitName + line);
+                }
+            }
+        }
+        catch (const std::exception& error)
+        {
+            Log(unitName + "transport error: " + error.what());
+        }
+        catch (...)
+        {
+            Log(unitName + "unknown transport error");
+        }
+    }
+
+    for (CDropCounter* counter : {&strangers, &failedSends})
+    {
+        const std::string line = counter->Flush(GetSteadyMilliseconds());
+        if (!line.empty())
+        {
+            Log(unitName + line);
+        }
+    }
+    ::close(socketHandle);
+}
+
+void CVind::WakeTransport()
+{
+    GetWakeSocket().Wake(mOwnPort);
+}
+
+int CVind::SendNextCommand(int socketHandle)
+{
+    CLock lock(mLock);
+    if (mCommands.empty())
+    {
+        return 0;
+    }
+    std::string datagram = mCommands.front().ToString();
+    mCommands.pop_front();
+    datagram.push_back('\0');
+
+    sockaddr_in to;
+    std::memset(&to, 0, sizeof(to));
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(mAddress.GetAddress());
+    to.sin_port = htons(mAddress.GetPort());
+    // Never block while the unit's lock is held: a full send buffer loses the command.
+    const ssize_t sent = ::sendto(socketHandle, datagram.data(), datagram.size(), MSG_DONTWAIT,
+        reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+    return sent >= 0 ? 0 : errno;
+}
+
+void CVind::ParseReply(const std::string& text)
+{
+    if (text.size() < kWordLength)
+    {
+        return;
+    }
+    const std::string word = text.substr(0, kWordLength);
+    const std::string value = text.substr(kWordLength);
+
+    std::uint32_t number = 0;
+    std::int32_t integer = 0;
+    float fraction = 0.0f;
+
+    if (word == "gtime")
+    {
+        CTime time;
+        time.Parse(value);
+        SetTime(time);
+    }
+    else if (word == "gdate")
+    {
+        CDate date;
+        date.Parse(value);
+        SetDate(date);
+    }
+    else if (word == "gverf" || word == "gverp")
+    {
+        CVersion version;
+        try
+        {
+            version.Parse(value);
+        }
+        catch (const boost::bad_lexical_cast&)
+        {
+            return;
+        }
+        if (word == "gverf")
+        {
+            SetVersion(version);
+        }
+        else
+        {
+            SetVersionPcb(version);
+        }
+    }
+    else if (word == "gpser")
+    {
+        if (ReadUnsigned(value, number))
+        {
+            SetPcbSerial(number);
+        }
+    }
+    else if (word == "gtoem")
+    {
+        if (ReadUnsigned(value, number))
+        {
+            SetOem(number);
+        }
+    }
+    else if (word == "gmaca")
+    {
+        CMacAddress mac;
+        if (ReadMacAddress(value, mac))
+        {
+            SetMacAddress(mac);
+        }
+    }
+    else if (word == "gsubn")
+    {
+        CIpAddress mask;
+        try
+        {
+            mask.Parse(value);
+        }
+        catch (const boost::bad_lexical_cast&)
+        {
+            return;
+        }
+        SetSubnetMask(mask);
+    }
+    else if (word == "glabl")
+    {
+        SetLabel(value);
+    }
+    else if (word == "gseme")
+    {
+        if (ReadUnsigned(value, number))
+        {
+            SetMemories(number);
+        }
+    }
+    else if (word == "gsedu")
+    {
+        SetDuplicate(!value.empty() && value[0] == '1');
+    }
+    else if (word == "gseup" || word == "gseop")
+    {
+        if (ReadUnsigned(value, number))
+        {
+            const std::uint16_t low = static_cast<std::uint16_t>(number & 0xFFFFu);
+            if (word == "gseup")
+            {
+                SetSeup(low);
+            }
+            else
+            {
+                SetSeop(low);
+            }
+        }
+    }
+    else if (word == "gsela" || word == "gselo")
+    {
+        if (ReadFloat(value, fraction))
+        {
+            if (word == "gsela")
+            {
+                SetSela(fraction);
+            }
+            else
+            {
+                SetSelo(fraction);
+            }
+        }
+    }
+    else if (word == "gseut")
+    {
+        if (ReadInteger(value, integer))
+        {
+            SetSeut(integer);
+        }
+    }
+    // Any other reply is dropped: the acknowledgements of set commands among them.
+}

@@ -1,0 +1,151 @@
+// The engine against fake units on loopback addresses: discovery, the first poll, a set request,
+// the peer check of discovery replies and the leaving of a silent unit.
+#include "engine/Engine.h"
+#include "engine/VindManager.h"
+
+#include "tests/engine/EngineProbe.h"
+#include "tools/fakeunit/FakeUnitHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+const std::uint32_t kFirstUnit = 0x7F000002;   // 127.0.0.2
+const std::uint32_t kImpostor = 0x7F000032;    // 127.0.0.50
+const size_t kUnits = 3;
+
+class EngineDiscoveryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (size_t i = 0; i < kUnits; ++i)
+        {
+            ASSERT_EQ(static_cast<int>(i), mHost.AddUnit(CIpAddress(kFirstUnit + i).ToString()));
+        }
+        // A unit whose replies leave from another address, and a device of another type.
+        CFakeUnitState wrongPeer = CFakeUnitState::MakeDefault(10, kFirstUnit + 10);
+        wrongPeer.replyFromIp = kImpostor;
+        mHost.AddUnit(wrongPeer);
+        CFakeUnitState otherType = CFakeUnitState::MakeDefault(11, kFirstUnit + 11);
+        otherType.deviceType = "Kalvind2";
+        mHost.AddUnit(otherType);
+        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
+
+        CEngineSettings settings = MakeLoopbackSettings(0x7F000001, mHost.GetDiscoveryPort());
+        settings.steadyMilliseconds = mClock.Source();
+        mEngine.reset(new CEngine(settings));
+        mEngine->SetProxy(&mReceiver);
+    }
+
+    void TearDown() override
+    {
+        mEngine.reset();
+        mHost.Stop();
+    }
+
+    // Asks for the count and waits for the answer; -1 when none came.
+    int AskCount()
+    {
+        const size_t before = mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size();
+        SendRequest(*mEngine, MakeRequest(TModuleId::VindManager, TMessageId::GetCount));
+        if (!PumpUntil(*mEngine, [&]() {
+                return mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size() > before;
+            }))
+        {
+            return -1;
+        }
+        return static_cast<int>(
+            mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).back().GetArgument1().GetUnsigned());
+    }
+
+    // The address of the unit at the index, asked through the engine.
+    CIpAddress AskAddress(std::int32_t index)
+    {
+        const size_t before = mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size();
+        SendRequest(*mEngine, MakeRequest(TModuleId::Vind, TMessageId::ccGetIpAddress, index));
+        if (!PumpUntil(*mEngine, [&]() {
+                return mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size() > before;
+            }))
+        {
+            return CIpAddress();
+        }
+        return mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).back().GetArgument1().GetIpAddress();
+    }
+
+    bool WaitForUnits(int count)
+    {
+        return PumpUntil(*mEngine, [&]() {
+            return mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST) > 0 && AskCount() == count;
+        });
+    }
+
+    CProbeLog mLog;
+    CFakeUnitHost mHost;
+    CProbeClock mClock;
+    CProbeReceiver mReceiver;
+    std::unique_ptr<CEngine> mEngine;
+};
+}
+
+TEST_F(EngineDiscoveryTest, UnitsAreFoundPolledAndTold)
+{
+    ASSERT_TRUE(WaitForUnits(static_cast<int>(kUnits)));
+    std::set<std::string> found;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(kUnits); ++i)
+    {
+        found.insert(AskAddress(i).ToStringWithPort());
+    }
+    std::set<std::string> expected;
+    for (size_t i = 0; i < kUnits; ++i)
+    {
+        expected.insert(CIpAddress(mHost.GetBoundIp(i), mHost.GetBoundPort(i)).ToStringWithPort());
+        EXPECT_TRUE(mHost.WaitForReceived(i, "gtoem", 1, 20000)) << "unit " << i << " is polled";
+    }
+    EXPECT_EQ(expected, found);
+
+    // A set request that names its unit reaches that unit as its command.
+    const CIpAddress second = AskAddress(1);
+    const size_t unit = second.GetAddress() - kFirstUnit;
+    CMessage request = MakeRequest(TModuleId::Vind, TMessageId::SetLabel, 1);
+    request.SetArgument1(CArgument(std::string("Stage left")));
+    request.SetSender(second);
+    SendRequest(*mEngine, request);
+    ASSERT_TRUE(mHost.WaitForUnit(unit, [](const CFakeUnitState& state) { return state.label == "Stage left"; },
+                                  20000));
+    EXPECT_EQ(std::string("slablStage left\0", 16), mHost.GetReceived(unit, "slabl").at(0).bytes);
+
+    // The replies from the wrong address were dropped and counted in one line.
+    EXPECT_EQ(0u, mHost.CountReceived(3));
+    EXPECT_EQ(0u, mHost.CountReceived(4)) << "a device of another type is not a unit";
+    EXPECT_EQ(1u, mLog.CountContaining("not sent from the address they announce"));
+}
+
+TEST_F(EngineDiscoveryTest, UnitsLeaveWhenTheirRepliesStopForMoreThanTenSeconds)
+{
+    ASSERT_TRUE(WaitForUnits(static_cast<int>(kUnits)));
+    for (size_t i = 0; i < kUnits; ++i)
+    {
+        ASSERT_TRUE(mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.discoverySilent = true; }));
+    }
+    const size_t identifies = mHost.GetIdentifyCount();
+    const size_t notifications = mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST);
+
+    // Every unit was last seen at 0 on the engine's clock: at 10000 none has expired yet (the
+    // expiry pass runs then, a second after the engine started).
+    mClock.Set(CVindManager::kUnitExpiryMs);
+    ASSERT_TRUE(mHost.WaitFor([&]() { return mHost.GetIdentifyCount() > identifies; }, 20000));
+    PumpFor(*mEngine, 300);
+    EXPECT_EQ(static_cast<int>(kUnits), AskCount());
+    EXPECT_EQ(notifications, mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST));
+
+    // The next expiry pass, a second later, takes them out.
+    mClock.Set(CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
+    ASSERT_TRUE(PumpUntil(*mEngine, [&]() {
+        return mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST) > notifications;
+    }));
+    EXPECT_EQ(0, AskCount());
+}

@@ -1,0 +1,320 @@
+// Tests of a unit's commands on the wire against a fake unit on loopback: set requests, the poll
+// list and its cadence, the checks on requests and on the replies' sender, datagram sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Vind.h"
+#include "engine/VindTestSupport.h"
+#include "shared/foundation/Globals.h"
+#include "tools/fakeunit/FakeAddress.h"
+#include "tools/fakeunit/FakeUnitHost.h"
+
+namespace
+{
+const char* const kUnitIp = "127.0.0.2";
+const char* const kStrangerIp = "127.0.0.3";
+const char* const kMarker = "zmark";
+
+std::string Datagram(const std::string& command)
+{
+    return command + std::string(1, '\0');
+}
+
+class VindCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(mHost.AddUnit(kUnitIp), 0) << mHost.GetLastError();
+        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
+        mAddress = CIpAddress(CFakeAddress::FromText(kUnitIp), mHost.GetBoundPort(0));
+        mUnit = std::make_unique<CVind>(nullptr, mAddress);
+    }
+
+    void TearDown() override
+    {
+        mUnit.reset();
+        mHost.Stop();
+    }
+
+    // Queues a marker and waits until the fake unit has it: every command queued before it
+    // has then reached the unit.
+    void Drain()
+    {
+        ++mMarkers;
+        mUnit->QueueCommand(kMarker);
+        ASSERT_TRUE(mHost.WaitForReceived(0, kMarker, mMarkers, 10000));
+    }
+
+    // The datagrams the fake unit received, markers left out.
+    std::vector<std::string> Received() const
+    {
+        std::vector<std::string> bytes;
+        for (const CFakeDatagram& datagram : mHost.GetReceived(0))
+        {
+            if (datagram.GetWord() != kMarker)
+            {
+                bytes.push_back(datagram.bytes);
+            }
+        }
+        return bytes;
+    }
+
+    CTestLogger mLogger;  // before the host and the unit, so it outlives both
+    CFakeUnitHost mHost;
+    CIpAddress mAddress;
+    std::unique_ptr<CVind> mUnit;
+    size_t mMarkers = 0;
+};
+
+TEST_F(VindCommandTest, EachSetRequestSendsItsExactCommand)
+{
+    const struct
+    {
+        TMessageId id;
+        CArgument argument;
+        std::string command;
+    } cases[] = {
+        {TMessageId::SetLabel, CArgument(std::string("Stage left")), "slablStage left"},
+        {TMessageId::SetLabel, CArgument(std::string()), "slabl"},
+        {TMessageId::ccSetDate, CArgument(CDate(boost::gregorian::date(2024, 3, 5))), "sdate2024-03-05"},
+        {TMessageId::ccSetTime, CArgument(CTime(37230.25f)), "stime10:20:30"},
+        {TMessageId::ccSetTime, CArgument(CTime(-3723.0f)), "stime-01:02:03"},
+        {TMessageId::ccSetIpAddress, CArgument(CIpAddress(192, 168, 1, 20, 777)), "sipad192.168.1.20"},
+        {TMessageId::ccSetSubnetMask, CArgument(CIpAddress(255, 255, 255, 0)), "ssubn255.255.255.0"},
+        {TMessageId::ccSetMacAddress, CArgument(CMacAddress(0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E)),
+         "smaca00:1A:2B:3C:4D:5E"},
+        {TMessageId::ccSetPcbSerial, CArgument(std::uint32_t(4294967295u)), "spser4294967295"},
+        {TMessageId::ccBlink, CArgument(), "blink"},
+        {TMessageId::ccFactoryDefaults, CArgument(), "fadef"},
+        // The stored OEM flag of a new unit of this identity is 0: ask for 1.
+        {TMessageId::ccToggleOem, CArgument(), "stoem1"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+    {
+        mUnit->Receive(MakeUnitRequest(c.id, c.argument));
+        expected.push_back(Datagram(c.command));
+    }
+    Drain();
+    EXPECT_EQ(Received(), expected);
+    // Toggling does not change the stored flag: the next poll reads it back.
+    EXPECT_EQ(mUnit->GetOem(), 0u);
+
+    mHost.ClearReceived();
+    mMarkers = 0;
+    mUnit->ParseReply("gtoem3");
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccToggleOem));
+    Drain();
+    EXPECT_EQ(Received(), std::vector<std::string>{Datagram("stoem0")});
+}
+
+TEST_F(VindCommandTest, WrongArgumentTypesAreDroppedAndLogged)
+{
+    const struct
+    {
+        TMessageId id;
+        CArgument argument;
+    } cases[] = {
+        {TMessageId::SetLabel, CArgument(1.5f)},
+        {TMessageId::SetLabel, CArgument()},
+        {TMessageId::ccSetDate, CArgument(CTime(10.0f))},
+        {TMessageId::ccSetTime, CArgument(CDate())},
+        {TMessageId::ccSetIpAddress, CArgument(std::string("10.0.0.5"))},
+        {TMessageId::ccSetSubnetMask, CArgument(std::uint32_t(0xFFFFFF00u))},
+        {TMessageId::ccSetMacAddress, CArgument(std::string("00:1A:2B:3C:4D:5E"))},
+        {TMessageId::ccSetPcbSerial, CArgument(true)},
+    };
+    for (const auto& c : cases)
+    {
+        mUnit->Receive(MakeUnitRequest(c.id, c.argument));
+    }
+    Drain();
+    EXPECT_TRUE(Received().empty()) << "no default value may be sent, e.g. " << Received().front();
+    EXPECT_EQ(mLogger.Find("Vind", "argument is of type").size(), std::size(cases));
+    EXPECT_EQ(mLogger.Find("Vind", "type 7 \"Time\" instead of \"Date\"").size(), 1u);
+}
+
+TEST_F(VindCommandTest, RequestsForAnotherSenderAddressAreDropped)
+{
+    const CIpAddress otherPort(mAddress.GetAddress(), static_cast<uint16_t>(mAddress.GetPort() + 1));
+    const CIpAddress otherIp(CFakeAddress::FromText(kStrangerIp), mAddress.GetPort());
+    const struct
+    {
+        CIpAddress sender;
+        bool carriedOut;
+    } cases[] = {
+        {CIpAddress(), true},
+        {mAddress, true},
+        {otherPort, false},
+        {otherIp, false},
+        {CIpAddress(mAddress.GetAddress(), 0), false},
+    };
+    std::vector<std::string> expected;
+    int dropped = 0;
+    for (const auto& c : cases)
+    {
+        CMessage request = MakeUnitRequest(TMessageId::SetLabel, CArgument(std::string("L")));
+        request.SetSender(c.sender);
+        mUnit->Receive(request);
+        CMessage blink = MakeUnitRequest(TMessageId::ccBlink);
+        blink.SetSender(c.sender);
+        mUnit->Receive(blink);
+        if (c.carriedOut)
+        {
+            expected.push_back(Datagram("slablL"));
+            expected.push_back(Datagram("blink"));
+        }
+        else
+        {
+            dropped += 2;
+        }
+    }
+    Drain();
+    EXPECT_EQ(Received(), expected);
+    EXPECT_EQ(mLogger.Find("Vind", "it was meant for").size(), static_cast<size_t>(dropped));
+}
+
+TEST_F(VindCommandTest, RequestsOutsideTheTableQueueNothing)
+{
+    for (TMessageId id : {static_cast<TMessageId>(386), TMessageId::Notify, TMessageId::GetCount,
+                          TMessageId::ccGetVersion, TMessageId::Unknown})
+    {
+        mUnit->Receive(MakeUnitRequest(id, CArgument(std::string("x"))));
+    }
+    Drain();
+    EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(VindCommandTest, PollListGoesOutInOrderWithActionListsOnlyInServiceMode)
+{
+    const std::vector<std::string> properties = {
+        "gtoem", "gverf", "gverp", "gmaca", "gsubn", "gdate", "gtime", "glabl",
+        "gpser", "gseme", "gsedu", "gseup", "gseop", "gsela", "gselo", "gseut",
+    };
+    for (unsigned char superuser : {0, 1})
+    {
+        const unsigned char saved = gSuperuser;
+        gSuperuser = superuser;
+        mUnit = std::make_unique<CVind>(nullptr, mAddress);
+        mHost.ClearReceived();
+        mMarkers = 0;
+        mUnit->PollAt(0.025f, 1000);
+        Drain();
+        gSuperuser = saved;
+
+        std::vector<std::string> expected;
+        for (const std::string& word : properties)
+        {
+            expected.push_back(Datagram(word));
+        }
+        if (superuser)
+        {
+            expected.push_back(Datagram("gamco"));
+        }
+        EXPECT_EQ(Received(), expected) << "service mode " << int(superuser);
+    }
+}
+
+TEST_F(VindCommandTest, PollRepeatsEveryFiveSecondsOfTheMonotonicClock)
+{
+    const std::int64_t start = 1000000;
+    // One step after another: the first call polls, the next one 5 s later.
+    for (std::int64_t now = start; now < start + 2 * CVind::kPollPeriodMs; now += 25)
+    {
+        mUnit->PollAt(0.025f, now);
+    }
+    Drain();
+    EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 2u);
+    EXPECT_EQ(mHost.CountReceived(0, "gseut"), 2u);
+
+    // A stall of a minute gives one poll, not twelve, and the rhythm starts afresh.
+    const std::int64_t late = start + 60000;
+    mUnit->PollAt(0.025f, late);
+    mUnit->PollAt(0.025f, late + 1);
+    mUnit->PollAt(0.025f, late + CVind::kPollPeriodMs - 1);
+    Drain();
+    EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 3u);
+    mUnit->PollAt(0.025f, late + CVind::kPollPeriodMs);
+    Drain();
+    EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 4u);
+}
+
+TEST_F(VindCommandTest, PollRepliesFillTheUnitsValues)
+{
+    mUnit->PollAt(0.025f, 0);
+    const CFakeUnitState state = mHost.GetUnit(0);
+    ASSERT_TRUE(WaitUntil([&] { return mUnit->GetSeut() == state.seut && mUnit->GetLabel() == state.label; }));
+    EXPECT_EQ(mUnit->GetPcbSerial(), state.pcbSerial);
+    EXPECT_EQ(mUnit->GetMacAddress(), CMacAddress(state.mac.data()));
+    EXPECT_EQ(mUnit->GetSubnetMask(), CIpAddress(state.subnetMask));
+    EXPECT_EQ(mUnit->GetVersion(), CVersion(1, 5, 2));
+    EXPECT_EQ(mUnit->GetVersionPcb(), CVersion(2, 1, 0));
+    EXPECT_EQ(mUnit->GetDate().ToString(), "2024-01-01");
+    EXPECT_EQ(mUnit->GetMemories(), state.memories);
+}
+
+TEST_F(VindCommandTest, RepliesFromAnotherAddressAreIgnoredAndCountedInTheLog)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& state) {
+        state.replyFromIp = CFakeAddress::FromText(kStrangerIp);
+    })) << mHost.GetLastError();
+    mUnit->PollAt(0.025f, 0);
+    Drain();
+
+    // A datagram from the unit's own address, sent after every stray reply, is read; so by the
+    // time it has been read every stray one has been seen.
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.replyFromIp.reset(); }));
+    ASSERT_TRUE(mHost.SendToLastSender(0, "glablFrom the unit"));
+    ASSERT_TRUE(WaitUntil([&] { return mUnit->GetLabel() == "From the unit"; }));
+    EXPECT_EQ(mUnit->GetVersion(), CVersion());
+    EXPECT_EQ(mUnit->GetPcbSerial(), 0u);
+    EXPECT_EQ(mUnit->GetMacAddress(), CMacAddress());
+
+    // One line at the first stray datagram, the rest counted and logged together at the end.
+    EXPECT_EQ(mLogger.Find("Vind", "other addresses").size(), 1u);
+    mUnit.reset();
+    const std::vector<std::string> lines = mLogger.Find("Vind", "other addresses");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(": 1 datagram(s) ignored"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(": 15 datagram(s) ignored"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(kStrangerIp), std::string::npos) << lines[1];
+}
+
+TEST_F(VindCommandTest, LongDatagramsAreReadUpToTheBufferAndNoFurther)
+{
+    Drain();  // gives the fake unit a sender to answer to
+    const std::string fill(CVind::kReceiveBufferBytes - CVind::kWordLength, 'x');
+    ASSERT_TRUE(mHost.SendToLastSender(0, "glabl" + fill));
+    ASSERT_TRUE(WaitUntil([&] { return mUnit->GetLabel() == fill; }));
+
+    ASSERT_TRUE(mHost.SendToLastSender(0, "glabl" + std::string(3000, 'y')));
+    const std::string cut(CVind::kReceiveBufferBytes - CVind::kWordLength, 'y');
+    ASSERT_TRUE(WaitUntil([&] { return mUnit->GetLabel() == cut; }));
+
+    // The text ends at the first byte 0.
+    ASSERT_TRUE(mHost.SendToLastSender(0, std::string("glablab\0cd", 10)));
+    ASSERT_TRUE(WaitUntil([&] { return mUnit->GetLabel() == "ab"; }));
+}
+
+TEST_F(VindCommandTest, CommandsWithAByteZeroGoOutWhole)
+{
+    mUnit->QueueCommand(std::string("ab\0cd", 5));
+    mUnit->QueueCommand("second");
+    Drain();
+    EXPECT_EQ(Received(), (std::vector<std::string>{std::string("ab\0cd\0", 6), Datagram("second")}));
+}
+
+TEST_F(VindCommandTest, DeletingTheUnitEndsItsThreadWithCommandsStillQueued)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; }));
+    for (int i = 0; i < 100; ++i)
+    {
+        mUnit->PollAt(0.025f, i * CVind::kPollPeriodMs);
+    }
+    mUnit.reset();
+    SUCCEED();
+}
+}

@@ -1,0 +1,430 @@
+// Unit list: identify datagrams, reading and checking discovery replies, intake, limits, expiry on
+// the monotonic clock, and the requests of modules 89 and 90. The manager is driven by the test
+// thread, which plays the engine thread; a real engine carries its outbound macros.
+#include "engine/VindManager.h"
+
+#include "engine/Vind.h"
+#include "tests/engine/EngineProbe.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const std::uint32_t kUnitA = 0x7F000005;  // 127.0.0.5
+const std::uint32_t kUnitB = 0x7F000006;  // 127.0.0.6
+
+std::string Reply(const std::string& ip, const std::string& port = "", const std::string& label = "Kalvind")
+{
+    std::string text = "<kelmar_identify label=\"" + label + "\"><ip>" + ip + "</ip>";
+    if (!port.empty())
+    {
+        text += "<port>" + port + "</port>";
+    }
+    return text + "</kelmar_identify>";
+}
+
+std::string Reply(std::uint32_t ip, std::uint16_t port)
+{
+    return Reply(CIpAddress(ip).ToString(), std::to_string(port));
+}
+
+class VindManagerTest : public ::testing::Test
+{
+protected:
+    VindManagerTest()
+        : mEngine(MakeLoopbackSettings(mEngineSink.GetIp(), mEngineSink.GetPort()))
+    {
+        mEngine.SetProxy(&mReceiver);
+    }
+
+    void Make(unsigned maxUnits = CEngineSettings::kMaxUnits,
+              const CEngineSettings::TThreadStarter& starter = CEngineSettings::TThreadStarter())
+    {
+        CEngineSettings settings = MakeLoopbackSettings(mSink.GetIp(), mSink.GetPort());
+        settings.maxUnits = maxUnits;
+        settings.steadyMilliseconds = mClock.Source();
+        settings.startThread = starter;
+        mManager.reset(new CVindManager(&mEngine, settings));
+    }
+
+    // One engine tick at the clock's current time.
+    void Tick() { mManager->Update(0.025f); }
+
+    // Queues a unit's reply as if it came from its own address.
+    bool Announce(std::uint32_t ip, std::uint16_t port) { return mManager->ParseIdentifyReply(Reply(ip, port), ip); }
+
+    size_t ListNotifications()
+    {
+        mEngine.DeliverToProxy();
+        return mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST);
+    }
+
+    CIpAddress AddressAt(std::uint32_t index)
+    {
+        CVind* unit = mManager->GetVind(index);
+        return unit != nullptr ? unit->GetIpAddress() : CIpAddress();
+    }
+
+    CProbeLog mLog;
+    CProbeSocket mEngineSink;
+    CEngine mEngine;
+    CProbeReceiver mReceiver;
+    CProbeSocket mSink;
+    CProbeClock mClock;
+    std::unique_ptr<CVindManager> mManager;
+};
+}
+
+TEST_F(VindManagerTest, IdentifyIsTheFifteenByteKeywordEveryThreeSeconds)
+{
+    ASSERT_TRUE(mSink.IsOpen());
+    Make();
+    std::string bytes;
+    ASSERT_TRUE(mSink.Receive(bytes, 10000)) << "the first identify goes out at once";
+    EXPECT_EQ(std::string("kelmar_identify"), bytes);
+    EXPECT_EQ(15u, bytes.size());
+
+    // The period is measured on the manager's clock: more than 3000 ms since the last attempt.
+    const struct
+    {
+        std::int64_t now;
+        bool sends;
+    } steps[] = {{3000, false}, {3001, true}, {6001, false}, {6002, true}, {9002, false}, {9003, true}};
+    for (const auto& step : steps)
+    {
+        mClock.Set(step.now);
+        if (step.sends)
+        {
+            ASSERT_TRUE(mSink.Receive(bytes, 10000)) << "at " << step.now;
+            EXPECT_EQ(std::string("kelmar_identify"), bytes);
+        }
+        else
+        {
+            EXPECT_FALSE(mSink.Receive(bytes, 300)) << "at " << step.now;
+        }
+    }
+}
+
+TEST_F(VindManagerTest, RepliesAreReadByTheirElements)
+{
+    const std::string root = "<kelmar_identify label=\"Kalvind\">";
+    const std::string end = "</kelmar_identify>";
+    const struct
+    {
+        std::string text;
+        const char* address;  // with port; null: the reply is ignored
+    } cases[] = {
+        {Reply("192.168.1.20", "777"), "192.168.1.20:777"},
+        {Reply("192.168.1.20:778"), "192.168.1.20:778"},
+        {root + "<port>777</port><ip>192.168.1.20</ip>" + end, "192.168.1.20:0"},
+        {root + "<port>777</port><ip>192.168.1.20:5</ip>" + end, "192.168.1.20:5"},
+        {Reply("10.0.0"), "10.0.0.0:0"},
+        {Reply("10.0.0.5:777:99"), "10.0.0.5:777"},
+        {Reply("10.0.0.5:777:"), "10.0.0.5:777"},
+        {Reply("300.1.2.3"), "44.1.2.3:0"},
+        {Reply("-1.+7.0.1", "70000"), "255.7.0.1:4464"},
+        {Reply("4294967295.0.0.1"), "255.0.0.1:0"},
+        {root + "<ip>10.0.0.5</ip><ip>   </ip><ip/><port>9</port><name>x</name>" + end, "10.0.0.5:9"},
+        {root + "<ip>10.0.0.5</ip><port>9</port>", "10.0.0.5:9"},
+        {"<?xml version=\"1.0\"?>" + Reply("10.0.0.5", "9"), "10.0.0.5:9"},
+        {Reply("10.0.0.5", "9") + std::string("\0<junk", 6), "10.0.0.5:9"},
+        {root + end, "0.0.0.0:0"},
+        {Reply("4294967296.0.0.1"), nullptr},
+        {Reply("10.0.x.5"), nullptr},
+        {Reply("10..0.5"), nullptr},
+        {Reply("10.0.0.5:"), nullptr},
+        {Reply(" 10.0.0.5"), nullptr},
+        {Reply("10.0.0.5\n"), nullptr},
+        {Reply("10.0.0.5", " 9"), nullptr},
+        {Reply("10.0.0.5", "x"), nullptr},
+        {Reply("10.0.0.5", "9", "kalvind"), nullptr},
+        {Reply("10.0.0.5", "9", "Kalvind2"), nullptr},
+        {"<kelmar_identify><ip>10.0.0.5</ip></kelmar_identify>", nullptr},
+        {"<other label=\"Kalvind\"><ip>10.0.0.5</ip></other>", nullptr},
+        {std::string("\0", 1) + Reply("10.0.0.5", "9"), nullptr},
+        {"", nullptr},
+        {"kelmar_identify", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        CIpAddress address(1, 2, 3, 4, 5);
+        const bool read = CVindManager::ReadIdentifyReply(c.text, address);
+        if (c.address == nullptr)
+        {
+            EXPECT_FALSE(read) << c.text;
+            EXPECT_EQ("1.2.3.4:5", address.ToStringWithPort()) << "untouched after " << c.text;
+        }
+        else
+        {
+            EXPECT_TRUE(read) << c.text;
+            EXPECT_EQ(c.address, address.ToStringWithPort()) << c.text;
+        }
+    }
+}
+
+TEST_F(VindManagerTest, AReplyCountsOnlyFromTheAddressItAnnounces)
+{
+    const struct
+    {
+        const char* source;
+        const char* announced;
+        bool accepted;
+    } cases[] = {
+        {"127.0.0.5", "127.0.0.5", true},
+        {"127.0.0.255", "127.0.0.255", true},
+        {"127.0.0.6", "127.0.0.5", false},
+        {"0.0.0.0", "0.0.0.0", false},
+        {"255.255.255.255", "255.255.255.255", false},
+        {"224.0.0.1", "224.0.0.1", false},
+        {"239.255.255.250", "239.255.255.250", false},
+    };
+    Make();
+    for (const auto& c : cases)
+    {
+        CIpAddress source, announced;
+        source.Parse(c.source);
+        announced.Parse(c.announced);
+        EXPECT_EQ(c.accepted, CVindManager::IsAcceptablePeer(source.GetAddress(), announced.GetAddress()))
+            << c.source << " announcing " << c.announced;
+        EXPECT_EQ(c.accepted, mManager->ParseIdentifyReply(Reply(c.announced, "7"), source.GetAddress()));
+    }
+    // A reply without "ip" announces 0.0.0.0, which is never a unit.
+    EXPECT_FALSE(mManager->ParseIdentifyReply("<kelmar_identify label=\"Kalvind\"/>", 0));
+    Tick();
+    EXPECT_EQ(2u, mManager->GetCount());
+    EXPECT_EQ(1u, mLog.CountContaining("not sent from the address they announce"))
+        << "the drops are counted in one line, not one line each";
+}
+
+TEST_F(VindManagerTest, RepliesArriveThroughTheDiscoverySocketAndWrongPeersAreDropped)
+{
+    Make();
+    std::string bytes;
+    std::uint32_t managerIp = 0;
+    std::uint16_t managerPort = 0;
+    ASSERT_TRUE(mSink.Receive(bytes, managerIp, managerPort, 10000));
+
+    CProbeSocket impostor("127.0.0.6");
+    CProbeSocket unitA("127.0.0.5");
+    CProbeSocket unitB("127.0.0.8");
+    CProbeSocket unitC("127.0.0.9");
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE(impostor.SendTo(Reply("127.0.0.7", "7"), managerIp, managerPort));
+    }
+    ASSERT_TRUE(unitA.SendTo(Reply("127.0.0.5", "7"), managerIp, managerPort));
+    // A datagram of exactly the buffer's size, and one longer than the buffer, which is cut.
+    std::string full = Reply("127.0.0.8", "7");
+    full.resize(CVindManager::kReceiveBufferBytes, ' ');
+    ASSERT_TRUE(unitB.SendTo(full, managerIp, managerPort));
+    std::string longer = Reply("127.0.0.9", "7");
+    longer.resize(2 * CVindManager::kReceiveBufferBytes, 'x');
+    ASSERT_TRUE(unitC.SendTo(longer, managerIp, managerPort));
+
+    ASSERT_TRUE(PumpUntil(mEngine, [this]() {
+        Tick();
+        return mManager->GetCount() == 3;
+    }));
+    EXPECT_EQ("127.0.0.5:7", AddressAt(0).ToStringWithPort());
+    EXPECT_EQ("127.0.0.8:7", AddressAt(1).ToStringWithPort());
+    EXPECT_EQ("127.0.0.9:7", AddressAt(2).ToStringWithPort());
+    EXPECT_FALSE(mManager->FindByAddress(CIpAddress(127, 0, 0, 7, 7)));
+    EXPECT_EQ(1u, mLog.CountContaining("not sent from the address they announce"));
+}
+
+TEST_F(VindManagerTest, IntakeAddsNewAddressesOnceAndRefreshesKnownOnesSilently)
+{
+    Make();
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    EXPECT_TRUE(Announce(kUnitA, 8));
+    Tick();
+    ASSERT_EQ(2u, mManager->GetCount()) << "the same address with another port is another unit";
+    EXPECT_EQ(1u, ListNotifications());
+    EXPECT_EQ(CIpAddress(kUnitA, 7), AddressAt(0));
+    EXPECT_EQ(CIpAddress(kUnitA, 8), AddressAt(1));
+    EXPECT_EQ(1, mManager->IndexOf(mManager->GetVind(1)));
+    EXPECT_EQ(-1, mManager->IndexOf(nullptr));
+    EXPECT_EQ(nullptr, mManager->GetVind(2));
+    EXPECT_TRUE(mManager->FindByAddress(CIpAddress(kUnitA, 8)));
+
+    mClock.Advance(500);
+    EXPECT_TRUE(Announce(kUnitA, 8));
+    Tick();
+    EXPECT_EQ(mClock.Get(), mManager->GetVind(1)->GetLastSeen());
+    EXPECT_EQ(0, mManager->GetVind(0)->GetLastSeen());
+    Tick();
+    EXPECT_EQ(2u, mManager->GetCount());
+    EXPECT_EQ(1u, ListNotifications()) << "a refresh notifies nothing";
+}
+
+TEST_F(VindManagerTest, UnitsBeyondTheLimitAreIgnoredAndLoggedOnce)
+{
+    Make(2);
+    for (std::uint16_t port = 1; port <= 8; ++port)
+    {
+        EXPECT_TRUE(Announce(kUnitA, port));
+    }
+    Tick();
+    EXPECT_EQ(2u, mManager->GetCount());
+    EXPECT_FALSE(mManager->FindByAddress(CIpAddress(kUnitA, 3)));
+    EXPECT_EQ(1u, mLog.CountContaining("beyond the limit of 2"));
+
+    // A known unit is still refreshed while the list is full.
+    mClock.Advance(100);
+    EXPECT_TRUE(Announce(kUnitA, 2));
+    Tick();
+    EXPECT_EQ(100, mManager->GetVind(1)->GetLastSeen());
+}
+
+TEST_F(VindManagerTest, TheAddressQueueIsBounded)
+{
+    Make(2);
+    for (std::uint32_t i = 0; i < CVindManager::kMaxQueuedAddresses; ++i)
+    {
+        ASSERT_TRUE(Announce(0x7F010000 + i + 1, 7)) << i;
+    }
+    EXPECT_FALSE(Announce(kUnitB, 7));
+    EXPECT_EQ(1u, mLog.CountContaining("too many waiting"));
+    Tick();
+    EXPECT_EQ(2u, mManager->GetCount());
+    EXPECT_TRUE(Announce(kUnitB, 7)) << "the intake emptied the queue";
+}
+
+TEST_F(VindManagerTest, ASilentUnitLeavesBetweenTenAndElevenSecondsAfterItsLastReply)
+{
+    Make();
+    mClock.Set(0);
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    EXPECT_TRUE(Announce(kUnitB, 7));
+    Tick();
+    ASSERT_EQ(2u, mManager->GetCount());
+
+    std::int64_t left = -1;
+    for (std::int64_t now = 25; now <= 20000 && left < 0; now += 25)
+    {
+        mClock.Set(now);
+        if (now % 1000 == 0)
+        {
+            EXPECT_TRUE(Announce(kUnitB, 7));
+        }
+        Tick();
+        if (mManager->GetCount() == 1)
+        {
+            left = now;
+        }
+    }
+    EXPECT_GT(left, CVindManager::kUnitExpiryMs);
+    EXPECT_LE(left, CVindManager::kUnitExpiryMs + 1000 + 25);
+    EXPECT_EQ(CIpAddress(kUnitB, 7), AddressAt(0)) << "the later unit moved down one index";
+    EXPECT_EQ(2u, ListNotifications());
+
+    // It comes back as a new unit at the end of the list.
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    Tick();
+    EXPECT_EQ(CIpAddress(kUnitA, 7), AddressAt(1));
+    EXPECT_EQ(3u, ListNotifications());
+}
+
+TEST_F(VindManagerTest, GetCountIsAnsweredWithTheRequestsIndexesAndOtherRequestsAreNot)
+{
+    Make();
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    Tick();
+    CMessage request = MakeRequest(TModuleId::VindManager, TMessageId::GetCount, 4);
+    request.SetIndex7(9);
+    request.SetArgument1(CArgument(std::string("ignored")));
+    request.SetArgument2(CArgument(5u));
+    mManager->Dispatch(request);
+    mManager->Dispatch(MakeRequest(TModuleId::VindManager, TMessageId::GetLabel));
+    mEngine.DeliverToProxy();
+
+    std::vector<CMessage> messages = mReceiver.GetMessages();
+    ASSERT_EQ(2u, messages.size()) << "the list notification and one reply";
+    const CMessage& reply = messages[1];
+    EXPECT_EQ(TModuleId::VindManager, reply.GetModule());
+    EXPECT_EQ(TMessageId::GetCount, reply.GetId());
+    EXPECT_EQ(4, reply.GetIndex1());
+    EXPECT_EQ(9, reply.GetIndex7());
+    EXPECT_EQ(ARGUMENT_UNSIGNED, reply.GetArgument1().GetType());
+    EXPECT_EQ(1u, reply.GetArgument1().GetUnsigned());
+    EXPECT_EQ(ARGUMENT_UNKNOWN, reply.GetArgument2().GetType());
+}
+
+TEST_F(VindManagerTest, AUnitRequestIsCarriedOutOnlyByTheUnitItNames)
+{
+    Make();
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    EXPECT_TRUE(Announce(kUnitB, 8));
+    Tick();
+    ASSERT_EQ(2u, mManager->GetCount());
+    mEngine.DeliverToProxy();
+    mReceiver.Clear();
+
+    const struct
+    {
+        std::int32_t index;
+        CIpAddress sender;
+        bool answered;
+    } cases[] = {
+        {1, CIpAddress(), true},
+        {1, CIpAddress(kUnitB, 8), true},
+        {0, CIpAddress(kUnitA, 7), true},
+        {1, CIpAddress(kUnitA, 7), false},
+        {1, CIpAddress(kUnitB, 9), false},
+        {1, CIpAddress(kUnitB, 0), false},
+        {-1, CIpAddress(), false},
+        {2, CIpAddress(), false},
+    };
+    size_t dropped = 0;
+    for (const auto& c : cases)
+    {
+        mReceiver.Clear();
+        CMessage request = MakeRequest(TModuleId::Vind, TMessageId::ccGetIpAddress, c.index);
+        request.SetSender(c.sender);
+        mManager->Dispatch(request);
+        mEngine.DeliverToProxy();
+        std::vector<CMessage> replies = mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress);
+        if (c.answered)
+        {
+            ASSERT_EQ(1u, replies.size()) << c.index << " from " << c.sender.ToStringWithPort();
+            EXPECT_EQ(AddressAt(static_cast<std::uint32_t>(c.index)), replies[0].GetArgument1().GetIpAddress());
+        }
+        else
+        {
+            EXPECT_TRUE(replies.empty()) << c.index << " from " << c.sender.ToStringWithPort();
+        }
+        if (!c.answered && c.index >= 0 && c.index < 2)
+        {
+            ++dropped;
+        }
+    }
+    EXPECT_EQ(dropped, mLog.CountContaining("Dropped request 375 for unit 1"));
+}
+
+TEST_F(VindManagerTest, DeletingTheManagerWithUnitsNotifiesNothing)
+{
+    Make();
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    EXPECT_TRUE(Announce(kUnitB, 7));
+    EXPECT_TRUE(Announce(kUnitB, 8));
+    Tick();
+    EXPECT_EQ(1u, ListNotifications());
+    EXPECT_TRUE(Announce(kUnitA, 9));
+    mManager.reset();
+    EXPECT_EQ(1u, ListNotifications());
+}
+
+TEST_F(VindManagerTest, ADiscoveryThreadThatCannotStartIsReported)
+{
+    testing::internal::CaptureStderr();
+    Make(CEngineSettings::kMaxUnits, RefuseThread("Discovery"));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(mManager->IsDiscoveryRunning());
+    EXPECT_NE(errors.find("running without units"), std::string::npos) << errors;
+    EXPECT_EQ(1u, mLog.CountContaining("discovery thread could not be started"));
+    std::string bytes;
+    EXPECT_FALSE(mSink.Receive(bytes, 300));
+    Tick();
+    EXPECT_EQ(0u, mManager->GetCount());
+}
