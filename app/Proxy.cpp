@@ -6,6 +6,7 @@
 
 #include "app/PrxFirmwareManager.h"
 #include "app/PrxVindManager.h"
+#include "engine/Engine.h"
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/ModuleId.h"
 #include "shared/foundation/Notify.h"
@@ -15,6 +16,12 @@ namespace
 {
 const char* const kLogSender = "Proxy";
 const TLogLevel kLogLevel = 1;
+}
+
+CProxy::CProxy(CEngine* engine)
+    : CProxy(engine ? TEngineInbox([engine](const CMacro& macro) { engine->SendToEngine(macro); })
+                    : TEngineInbox())
+{
 }
 
 CProxy::CProxy(TEngineInbox inbox)

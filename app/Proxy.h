@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/MacroReceiver.h"
 #include "shared/foundation/Subject.h"
 #include "shared/values/Macro.h"
 
@@ -18,7 +19,7 @@ class CPrxVindManager;
 // history of the macros it posted that carry an undo list. GUI thread only:
 // Receive runs while the engine holds its outbound lock, and the requests sent
 // meanwhile take the inbound lock after it.
-class CProxy : public CSubject
+class CProxy : public CSubject, public CMacroReceiver
 {
 public:
     // Where requests go: appends a copy of the macro to the engine's inbound queue.
@@ -45,7 +46,7 @@ public:
     // Posts a request macro; one with an empty do list is dropped.
     void Send(const CMacro& macro);
     // Takes in one macro from the engine and routes each message by its module.
-    void Receive(const CMacro& macro);
+    void Receive(const CMacro& macro) override;
     // One message of the engine's own module: the beeps become sounds.
     void ReceiveEngine(const CMessage& message);
 

@@ -41,6 +41,9 @@ TEST_F(ProxyTest, SendPostsACopyAndDropsAnEmptyMacro)
 
 TEST(ProxyNoEngineTest, WithoutAnEngineNothingIsPostedOrKept)
 {
+    CProxy proxy(static_cast<CEngine*>(nullptr));
+    proxy.Send(Request(1, true));
+    EXPECT_FALSE(proxy.CanUndo());
     CProxy proxy2(CProxy::TEngineInbox{});
     proxy2.Send(Request(1, true));
     EXPECT_FALSE(proxy2.CanUndo());
