@@ -1,6 +1,8 @@
 // The engine thread and the two macro queues between the front end and the engine.
 #include "engine/Engine.h"
 
+#include "engine/Backup.h"
+#include "engine/FirmwareManager.h"
 #include "engine/MacroReceiver.h"
 #include "engine/VindManager.h"
 #include "shared/foundation/Clock.h"
@@ -203,12 +205,33 @@ void CEngine::CreateComponents()
     {
         Report(std::string("The unit list could not be made (") + error.what() + "): running without units");
     }
+    // The firmware store is examined, rebuilt when needed and listed here, on the engine thread.
+    try
+    {
+        mFirmwareManager = new CFirmwareManager(this);
+    }
+    catch (const std::exception& error)
+    {
+        Report(std::string("The firmware list could not be made (") + error.what() + "): no firmware to offer");
+    }
+    try
+    {
+        mBackup = new CBackup(this);
+    }
+    catch (const std::exception& error)
+    {
+        Log(std::string("The backup folder could not be prepared: ") + error.what());
+    }
 }
 
 void CEngine::DestroyComponents()
 {
+    delete mBackup;
+    mBackup = nullptr;
     delete mVindManager;
     mVindManager = nullptr;
+    delete mFirmwareManager;
+    mFirmwareManager = nullptr;
 }
 
 void CEngine::Tick(float seconds)
@@ -244,8 +267,15 @@ void CEngine::ProcessMessages()
                     mVindManager->Dispatch(message);
                 }
                 break;
+            case TModuleId::FirmwareManager:
+            case TModuleId::Firmware:
+                if (mFirmwareManager != nullptr)
+                {
+                    mFirmwareManager->Dispatch(message);
+                }
+                break;
             default:
-                // The firmware list and other modules have no handler here: dropped.
+                // Other modules have no handler here: dropped.
                 break;
             }
         }
@@ -254,5 +284,6 @@ void CEngine::ProcessMessages()
 
 void CEngine::Receive(const CMessage& message)
 {
-    (void)message.GetId();
+    // The engine itself offers nothing to ask for: every request is accepted and ignored.
+    (void)message;
 }

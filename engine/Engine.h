@@ -12,6 +12,8 @@
 #include "shared/foundation/Notify.h"
 #include "shared/values/Macro.h"
 
+class CBackup;
+class CFirmwareManager;
 class CMacroReceiver;
 class CVindManager;
 
@@ -81,4 +83,6 @@ private:
     std::deque<CMacro> mInbound;
     // Engine thread only.
     CVindManager* mVindManager = nullptr;
+    CFirmwareManager* mFirmwareManager = nullptr;
+    CBackup* mBackup = nullptr;
 };

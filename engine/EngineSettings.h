@@ -19,8 +19,8 @@ struct CEngineSettings
 
     // Milliseconds on a monotonic clock.
     typedef std::function<std::int64_t()> TSteadySource;
-    // Starts a thread named `name` running `body`; throws std::system_error when it cannot,
-    // as std::thread does.
+    // Starts a thread named `name` ("EngineThread" or "Discovery") running `body`; throws
+    // std::system_error when it cannot, as std::thread does.
     typedef std::function<std::thread(const std::string& name, std::function<void()> body)> TThreadStarter;
 
     // Where the identify datagram goes.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/ActionList.h"
+#include "engine/Backup.h"
 #include "engine/LabelItem.h"
 #include "engine/VindManager.h"
 #include "shared/foundation/Globals.h"
@@ -50,7 +51,7 @@ CVind::CVind(CVindManager* owner, const CIpAddress& address)
     mLock = CreateMutexCell();
     try
     {
-        mTransport = std::thread(&CVind::RunTransport, this);
+        mTransport = std::thread(&CVind::TransportThreadEntry, this);
     }
     catch (const std::exception& error)
     {
@@ -72,6 +73,7 @@ CVind::~CVind()
     {
         mTransport.join();
     }
+    CloseFirmwareFile();
     DestroyMutexCell(mLock);
     mScenes.clear();
     mActionLists.clear();
@@ -278,18 +280,6 @@ void CVind::SetProgress(float value)
     SetValue(mProgress, value > 1.0f ? 1.0f : value, NOTIFY_PROGRESS);
 }
 
-void CVind::SetUpgradeState(TUpgradeState value)
-{
-    CLock lock(mLock);
-    if (mUpgradeState == value)
-    {
-        return;
-    }
-    mUpgradeState = value;
-    Notify(NOTIFY_STATE);
-    SetProgress(0.0f);
-}
-
 void CVind::Notify(TNotify code)
 {
     if (!mOwner)
@@ -343,6 +333,20 @@ void CVind::Receive(const CMessage& message)
         return;
     }
     const CArgument argument = message.GetArgument1();
+    // Backup and restore work on files: the unit's lock is taken only while its values are
+    // read or its commands queued, not while the file is written or read.
+    if (message.GetId() == TMessageId::ccBackup)
+    {
+        CBackup backup(nullptr);
+        backup.Save(*this);
+        return;
+    }
+    if (message.GetId() == TMessageId::ccRestore)
+    {
+        CBackup backup(nullptr);
+        backup.Restore(this);
+        return;
+    }
     CMessage reply(message);
     reply.ClearArguments();
     bool answered = true;
@@ -440,6 +444,13 @@ void CVind::Receive(const CMessage& message)
             answered = false;
             QueueCommand("blink");
             break;
+        case TMessageId::ccUpgradeFirmware:
+            answered = false;
+            if (CheckArgumentType(message, ARGUMENT_STRING))
+            {
+                RequestUpgrade(argument.GetString());
+            }
+            break;
         case TMessageId::ccFactoryDefaults:
             answered = false;
             QueueCommand("fadef");
@@ -450,7 +461,7 @@ void CVind::Receive(const CMessage& message)
             break;
 
         default:
-            // Anything else, the firmware upgrade and the backup among them for now, is ignored.
+            // Anything else is ignored.
             answered = false;
             break;
         }
@@ -486,8 +497,12 @@ void CVind::Poll(float dt)
 
 void CVind::PollAt(float dt, std::int64_t nowMs)
 {
-    // dt paces the firmware upload, which this unit does not drive yet.
+    // Every interval is measured on the monotonic clock; dt is not needed.
     (void)dt;
+    {
+        CLock lock(mLock);
+        PollUpgrade(nowMs);
+    }
     if (mPolled && nowMs < mNextPollMs)
     {
         return;
@@ -501,7 +516,8 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
     {
         AppendCommand(CByteBuffer(query));
     }
-    if (gSuperuser)
+    // A new download cascade waits until the previous one has left the queue.
+    if (gSuperuser && !IsDownloadQueued())
     {
         AppendCommand(CByteBuffer(kActionListCountQuery));
     }

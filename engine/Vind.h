@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -34,20 +35,32 @@ class CVindManager;
 class CVind
 {
 public:
-    static const unsigned kSceneCount = 256;
+    static constexpr unsigned kSceneCount = 256;
     // Time between two poll lists, on the monotonic clock.
-    static const std::int64_t kPollPeriodMs = 5000;
+    static constexpr std::int64_t kPollPeriodMs = 5000;
     // Longest wait of the transport thread for a reply in one cycle.
-    static const int kReceiveWaitMs = 50;
+    static constexpr int kReceiveWaitMs = 50;
     // Longest wait of an idle transport thread (nothing queued): queueing a command or deleting
     // the unit wakes it at once, so this only bounds a lost wake-up.
-    static const int kIdleWaitMs = 1000;
+    static constexpr int kIdleWaitMs = 1000;
     // Bytes of a reply datagram that are read; the rest of a longer one is lost.
-    static const std::size_t kReceiveBufferBytes = 2048;
+    static constexpr std::size_t kReceiveBufferBytes = 2048;
     // Shortest time between two log lines about ignored datagrams or failed sends.
-    static const std::int64_t kDropLogPeriodMs = 60000;
+    static constexpr std::int64_t kDropLogPeriodMs = 60000;
     // Length of a command word at the start of every command and reply.
-    static const std::size_t kWordLength = 5;
+    static constexpr std::size_t kWordLength = 5;
+    // Firmware bytes per "fupld" chunk, and the most chunks a file may need (16-bit index).
+    static constexpr std::uint32_t kChunkBytes = 1000;
+    static constexpr std::uint32_t kMaxChunks = 65535;
+    // An upgrade step ("fprep", a chunk, "fveri") without an answer for this long is sent again,
+    // at most kMaxStepResends times; then the upgrade ends in UPGRADE_TIMEOUT.
+    static constexpr std::int64_t kStepResendMs = 1000;
+    static constexpr unsigned kMaxStepResends = 5;
+    // Time between two preparation progress questions while the unit prepares.
+    static constexpr std::int64_t kPrepareAskPeriodMs = 500;
+    // Most action lists, actions of a list and tasks of an action that a download accepts; a
+    // reply with a larger count is logged and ignored.
+    static constexpr std::uint32_t kMaxDownloadCount = 1024;
 
     // Starts the transport thread, which sends to the address and its port. A null owner
     // makes a unit whose notifications and replies go nowhere.
@@ -120,7 +133,9 @@ public:
     void SetSela(float value);
     void SetSelo(float value);
     void SetSeut(std::int32_t value);
-    // A new state is stored and notified, and a non-zero progress goes back to 0.
+    // A new state is stored, logged and notified, and a non-zero progress goes back to 0.
+    // Entering UPGRADE_UPLOADING opens the firmware file and measures it; any other state
+    // closes it.
     void SetUpgradeState(TUpgradeState value);
 
     // --- Messages ---
@@ -146,6 +161,19 @@ public:
     // unknown or malformed replies change nothing.
     void ParseReply(const std::string& text);
 
+    // --- Firmware upgrade (VindUpload.cpp) ---
+    // The operator's upgrade request (engine thread). The file must open, hold at least one
+    // byte and need at most kMaxChunks chunks; otherwise nothing is sent, the cause is logged
+    // and the failure sound is asked for. Idle, timed-out and refused upgrades start (over)
+    // with "fprep"; a request while an upgrade runs is refused the same way.
+    void RequestUpgrade(const std::string& path);
+    // A file's size when it can be uploaded; otherwise false and the cause.
+    static bool CheckFirmwareFile(const std::string& path, std::int64_t& size, std::string& problem);
+
+    // --- Action-list download (VindDownload.cpp) ---
+    // True while a query of the download cascade ("ga...") waits in the command queue.
+    bool IsDownloadQueued() const;
+
 private:
     template <typename T>
     void SetValue(T& member, const T& value, TNotify code);
@@ -158,10 +186,53 @@ private:
     void AppendCommand(const CByteBuffer& command);
     // Sends the transport thread's socket a wake-up datagram; the caller holds the lock.
     void WakeTransport();
+    // The transport thread's body: runs RunTransport for a unit that is not null; nothing that
+    // it throws leaves the thread.
+    static void TransportThreadEntry(CVind* unit);
     void RunTransport();
     // Sends the oldest queued command on the socket; 0, or the error of a failed send.
     int SendNextCommand(int socket);
     void Log(const std::string& text) const;
+
+    // Firmware upgrade (VindUpload.cpp); the caller holds the lock unless said otherwise.
+    enum TChunkRead
+    {
+        CHUNK_DATA,   // a chunk was appended
+        CHUNK_END,    // the file has no more bytes
+        CHUNK_FAILED  // no file is open, or reading failed (mFirmwareError says why)
+    };
+    // Appends index, length and up to kChunkBytes bytes of the file to "fupld", adding them to
+    // the byte sum.
+    TChunkRead ReadFirmwareChunk(std::uint32_t index, CByteBuffer& buffer);
+    // Appends the byte sum, 32 bits, low byte first.
+    void AppendChecksum(CByteBuffer& buffer) const;
+    void OpenFirmwareFile();
+    void CloseFirmwareFile();
+    // Queues a step that waits for its answer and remembers it for resending.
+    void SendStep(const CByteBuffer& command);
+    // Engine thread: the preparation pacing and the resending of unanswered steps.
+    void PollUpgrade(std::int64_t nowMs);
+    // Engine thread: notes the time of a step queued since the last call.
+    void StampStep(std::int64_t nowMs);
+    // Engine thread: resends an unanswered step, or gives up.
+    void CheckStep(std::int64_t nowMs);
+    void StartUpload();
+    // Logs the cause, goes back to idle and asks for the failure sound.
+    void FailUpgrade(const std::string& cause);
+    // Asks the front end for the failure sound (module 69).
+    void BeepFailure();
+    // "fprep", "fupld" and "fveri" replies (transport thread; takes the lock).
+    void ParseUploadReply(const std::string& word, const std::string& value);
+
+    // Action-list download (VindDownload.cpp); transport thread, each takes the lock.
+    // True when the word is one of the download's replies ("ga..." or "gscla").
+    bool ParseDownloadReply(const std::string& word, const std::string& value);
+    void ReadActionListCount(const std::string& value);
+    void ReadListReply(const std::string& word, const std::string& value);
+    void ReadActionReply(const std::string& word, const std::string& value);
+    void ReadTaskReply(const std::string& word, const std::string& value);
+    // True when the count may be read; otherwise logs it (once per new count).
+    bool CheckDownloadCount(const char* what, std::uint32_t count);
 
     CVindManager* const mOwner;
     const CIpAddress mAddress;
@@ -185,6 +256,28 @@ private:
     std::int32_t mSeut = 0;
     float mProgress = 0.0f;
     TUpgradeState mUpgradeState = UPGRADE_IDLE;
+
+    // Firmware upgrade, under the lock.
+    std::string mFirmwarePath;
+    std::FILE* mFirmwareFile = nullptr;
+    std::int32_t mFileSize = 0;
+    std::string mFirmwareError;
+    std::uint32_t mChunkIndex = 0;
+    std::uint32_t mByteSum = 0;
+    // The operator asked for an upgrade whose first "fprep" answer has not come yet.
+    bool mUpgradeRequested = false;
+    // The last step sent, and whether it still waits for its answer.
+    CByteBuffer mStep;
+    bool mStepPending = false;
+    // Counts the steps sent; the engine thread stamps each new one with its time.
+    std::uint64_t mStepSerial = 0;
+    // Engine thread only (under the lock as well).
+    std::uint64_t mStepStamped = 0;
+    std::int64_t mStepSentMs = 0;
+    unsigned mStepResends = 0;
+    // The last count that a download reply was refused for, so it is logged once. Transport
+    // thread only.
+    std::uint32_t mRefusedCount = 0;
 
     std::vector<std::unique_ptr<CActionList>> mActionLists;
     std::vector<std::unique_ptr<CLabelItem>> mScenes;

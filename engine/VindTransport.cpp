@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include <boost/lexical_cast.hpp>
 
 #include "shared/foundation/Lock.h"
@@ -131,6 +133,12 @@ const CWakeSocket& GetWakeSocket()
     return wakeSocket;
 }
 
+// The system's text for an error number (safe on any thread, unlike strerror).
+std::string ErrnoText(int error)
+{
+    return std::system_category().message(error);
+}
+
 std::string FormatAddress(const sockaddr_in& address)
 {
     const std::uint32_t host = ntohl(address.sin_addr.s_addr);
@@ -211,13 +219,35 @@ bool ReadMacAddress(const std::string& text, CMacAddress& mac)
 }
 }
 
+void CVind::TransportThreadEntry(CVind* unit)
+{
+    if (!unit)
+    {
+        return;
+    }
+    try
+    {
+        unit->RunTransport();
+    }
+    catch (...)
+    {
+        try
+        {
+            unit->Log("Unit " + unit->mAddress.ToStringWithPort() + ": the transport thread ended on an error");
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
 void CVind::RunTransport()
 {
     const int socketHandle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socketHandle < 0)
     {
-        Log("Could not open the socket of unit " + mAddress.ToStringWithPort() + ": "
-            + std::strerror(errno));
+        const std::string error = ErrnoText(errno);
+        Log("Could not open the socket of unit " + mAddress.ToStringWithPort() + ": " + error);
         return;
     }
     sockaddr_in local;
@@ -227,8 +257,8 @@ void CVind::RunTransport()
     local.sin_port = 0;
     if (::bind(socketHandle, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0)
     {
-        Log("Could not bind the socket of unit " + mAddress.ToStringWithPort() + ": "
-            + std::strerror(errno));
+        const std::string error = ErrnoText(errno);
+        Log("Could not bind the socket of unit " + mAddress.ToStringWithPort() + ": " + error);
         ::close(socketHandle);
         return;
     }
@@ -309,7 +339,7 @@ void CVind::RunTransport()
             const int sendError = SendNextCommand(socketHandle);
             if (sendError != 0)
             {
-                const std::string line = failedSends.Count(std::strerror(sendError), GetSteadyMilliseconds());
+                const std::string line = failedSends.Count(ErrnoText(sendError), GetSteadyMilliseconds());
                 if (!line.empty())
                 {
                     Log(unitName + line);
@@ -495,5 +525,14 @@ void CVind::ParseReply(const std::string& text)
             SetSeut(integer);
         }
     }
-    // Any other reply is dropped: the acknowledgements of set commands among them.
+    else if (word == "fprep" || word == "fupld" || word == "fveri")
+    {
+        ParseUploadReply(word, value);
+    }
+    else
+    {
+        // The download's replies; any other reply is dropped, the acknowledgements of set
+        // commands among them.
+        ParseDownloadReply(word, value);
+    }
 }

@@ -21,7 +21,7 @@ configure_and_build() { # dir sanitizer build-type [target]
 run_ctest() { # name dir [ctest args...]; TARVO_WRAP may hold a command prefix
   local name=$1 dir=$2; shift 2
   local log="$PWD/$dir/ctest.log"
-  (cd "$dir" && ${TARVO_WRAP:-} ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
+  (cd "$dir" && ${TARVO_WRAP:-} ctest --output-on-failure --no-tests=error -j "$jobs" "$@") 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   local line
   line=$(grep -E 'tests passed|tests failed|No tests were found' "$log" | tail -1)

@@ -4,13 +4,19 @@
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Lock.h"
 #include "shared/foundation/MutexCell.h"
+#include "shared/foundation/MessageId.h"
+#include "shared/foundation/ModuleId.h"
+#include "shared/foundation/Notify.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/FileHelpers.h"
+#include "shared/values/Argument.h"
 #include "shared/values/Date.h"
+#include "shared/values/Message.h"
 #include "shared/values/Time.h"
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -74,6 +80,18 @@ bool LocalWriteDate(const std::string& path, boost::gregorian::date& date)
         return false;
     }
     return true;
+}
+
+// "[Type:value]" of a typed value; empty for a value of no type.
+std::string ArgumentText(const CArgument& argument)
+{
+    const TArgumentType type = argument.GetType();
+    if (type == ARGUMENT_UNKNOWN)
+        return std::string();
+    std::string value = argument.ToString();
+    if (type == ARGUMENT_STRING)
+        value = "\"" + value + "\"";
+    return "[" + CArgument::GetTypeName(type) + ":" + value + "]";
 }
 
 std::vector<std::string> ListTextFiles(const std::string& folder)
@@ -159,10 +177,11 @@ void CLogger::Append(const std::string& sender, const std::string& text, TLogLev
 
 void CLogger::Update(float elapsedSeconds)
 {
-    // Written so that a timer that is not a number keeps counting too.
-    if (!(mSaveTimerSeconds >= kSaveIntervalSeconds))
+    if (mSaveTimerSeconds < kSaveIntervalSeconds)
     {
-        mSaveTimerSeconds += elapsedSeconds;
+        // A step that is not a finite number would stop the timed saves for good.
+        if (std::isfinite(elapsedSeconds))
+            mSaveTimerSeconds += elapsedSeconds;
         return;
     }
     {
@@ -179,6 +198,47 @@ void CLogger::SetLevel(TLogLevel level)
 {
     mLevel.store(level);
     Log(kSender, "Log level set to " + std::to_string(level), 1);
+}
+
+void CLogger::LogToProxy(const CMessage& message, TLogLevel level)
+{
+    LogTrace(message, level, true);
+}
+
+void CLogger::LogFromProxy(const CMessage& message, TLogLevel level)
+{
+    LogTrace(message, level, false);
+}
+
+void CLogger::LogTrace(const CMessage& message, TLogLevel level, bool toProxy)
+{
+    if (level > mLevel.load())
+        return;
+
+    const std::string module = GetModuleName(static_cast<uint32_t>(message.GetModule()));
+    const std::string sender = toProxy ? module + "->Prx" + module : "Prx" + module + "->" + module;
+
+    std::string first = ArgumentText(message.GetArgument1());
+    const std::string second = ArgumentText(message.GetArgument2());
+    if (toProxy && static_cast<uint32_t>(message.GetId()) == 0)
+        first = GetNotifyName(message.GetArgument1().GetUnsigned());
+
+    // The indexes up to the first that is -1 (none), then a blank.
+    std::string text;
+    const int32_t indexes[] = {message.GetIndex1(), message.GetIndex2(), message.GetIndex3(),
+        message.GetIndex4(), message.GetIndex5(), message.GetIndex6(), message.GetIndex7()};
+    for (size_t i = 0; i < sizeof indexes / sizeof indexes[0] && indexes[i] != -1; ++i)
+        text += (i == 0 ? "" : ",") + std::to_string(indexes[i]);
+    if (!text.empty())
+        text += " ";
+    text += GetMessageName(static_cast<uint32_t>(message.GetId()));
+    if (!first.empty())
+        text += " " + first;
+    if (!second.empty())
+        text += " " + second;
+
+    CLock lock(mMutex);
+    Append(sender, text, level);
 }
 
 std::string CLogger::GetFileName() const

@@ -1,14 +1,25 @@
 // Holder of one SDL mutex, owned by the object whose shared data it guards.
 #include "shared/foundation/MutexCell.h"
 
+#include "shared/foundation/Logger.h"
+
 #include <cstdio>
+#include <string>
 
 CMutexCell* CreateMutexCell()
 {
-    SDL_mutex* handle = SDL_CreateMutex();
+    return CreateMutexCell(SDL_CreateMutex());
+}
+
+CMutexCell* CreateMutexCell(SDL_mutex* handle)
+{
     if (handle == nullptr)
     {
-        std::fprintf(stderr, "SDL_CreateMutex failed, data will not be locked: %s\n", SDL_GetError());
+        const std::string text = std::string("SDL_CreateMutex failed, data will not be locked: ") + SDL_GetError();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        // No lock is held here: the logger's lock and the clock's are taken afresh.
+        if (gLogger)
+            gLogger->Log("Utilities", text, 1);
     }
     return new CMutexCell(handle);
 }

@@ -21,8 +21,11 @@ private:
 };
 
 // A new cell with a new mutex. A mutex that cannot be made is reported on
-// standard error; the cell then holds none.
+// standard error and, while gLogger exists, in the log; the cell then holds none.
 CMutexCell* CreateMutexCell();
+// A new cell for a mutex just made (by SDL_CreateMutex); a null handle is
+// reported as above.
+CMutexCell* CreateMutexCell(SDL_mutex* handle);
 
 // Destroys the cell's mutex, frees the cell and clears the pointer. A null
 // pointer is left alone.

@@ -44,6 +44,19 @@ std::string RateText(float rate)
 {
     return boost::lexical_cast<std::string>(rate);
 }
+
+// The largest float that an int32_t holds.
+const float kLongestPeriodMilliseconds = 2147483520.0f;
+
+// Milliseconds per frame, always a number the int arithmetic can take: a rate
+// that is not above 0 (or not a number) gives 0, which paces nothing, and a
+// tiny rate gives the longest period an int holds.
+float PeriodOf(float rate)
+{
+    if (!(rate > 0.0f))
+        return 0.0f;
+    return std::min(1000.0f / rate, kLongestPeriodMilliseconds);
+}
 }
 
 CSchedular::CSchedular(float rate)
@@ -53,7 +66,7 @@ CSchedular::CSchedular(float rate)
 
 CSchedular::CSchedular(float rate, TMillisecondSource now, TSleeper sleep)
     : mAverage(kAverageSamples)
-    , mPeriod(1000.0f / rate)
+    , mPeriod(PeriodOf(rate))
     , mLastTick(0)
     , mStart(0)
     , mEnd(0)
@@ -67,6 +80,8 @@ CSchedular::CSchedular(float rate, TMillisecondSource now, TSleeper sleep)
     // The first frame-time sample is the time from here to the first Tick.
     mLastTick = mEnd;
     LogLine("Schedular set to " + RateText(rate) + " Hz");
+    if (!(rate > 0.0f))
+        LogLine("Schedular rate is not above 0 Hz: the loop is not paced");
 }
 
 CSchedular::~CSchedular()
@@ -132,7 +147,7 @@ void CSchedular::Wait()
     }
     else
     {
-        mUsed -= mSurplus;
+        mUsed = Saturate(static_cast<int64_t>(mUsed) - mSurplus);
         mSurplus = 0;
         mPlanned = mUsed;
     }

@@ -23,7 +23,9 @@ public:
     // A surplus above this is dropped so that the loop does not race to catch up.
     static constexpr int32_t kMaxSurplusMilliseconds = 5000;
 
-    // Paced on the steady clock, sleeping with SDL_Delay.
+    // Paced on the steady clock, sleeping with SDL_Delay. A rate that is not
+    // above 0 Hz (or not a number) paces nothing: the period is 0 and Wait
+    // never sleeps; this is logged.
     explicit CSchedular(float rate);
     // Paced on the given time source, sleeping through the given sleeper.
     CSchedular(float rate, TMillisecondSource now, TSleeper sleep);

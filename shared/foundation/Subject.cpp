@@ -87,6 +87,14 @@ void CSubject::Deliver(int code)
 {
     SDelivery delivery{mObservers, mDeliveries};
     mDeliveries = &delivery;
+    // Unlinked also when an observer throws: the subject must not keep a
+    // pointer to this finished frame.
+    struct SUnlink
+    {
+        SDelivery*& deliveries;
+        SDelivery* outer;
+        ~SUnlink() { deliveries = outer; }
+    } unlink{mDeliveries, delivery.outer};
     // The list may change under each call; the snapshot only loses entries.
     for (size_t i = delivery.pending.size(); i-- > 0;)
     {
@@ -96,5 +104,4 @@ void CSubject::Deliver(int code)
             observer->Update(this, code);
         }
     }
-    mDeliveries = delivery.outer;
 }

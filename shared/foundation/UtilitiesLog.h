@@ -3,6 +3,7 @@
 
 #include <string>
 
-// Writes "[Utilities] text" to standard error. Once the logger exists this is where
-// its call goes (sender "Utilities", level 1, only while gLogger is set).
+// Logs the text under "Utilities" at level 1 while gLogger exists; before the
+// logger exists (start-up) or after it is gone, writes "[Utilities] text" to
+// standard error so the failure is not lost.
 void LogUtilities(const std::string& text);

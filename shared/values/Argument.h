@@ -80,6 +80,42 @@ public:
 
     CArgument& operator=(const CArgument& other);
 
+    // Comparisons and arithmetic, each chosen by this value's type tag
+    // (ArgumentOperators.cpp). None changes a type tag or the right value.
+    // Equal: same type and equal members of that type; "Id" and types 18 to 21
+    // equal nothing, not even themselves; "Unknown" equals every "Unknown".
+    bool operator==(const CArgument& other) const;
+    bool operator!=(const CArgument& other) const;
+    // True when this value has the plain value's type (Float, Unsigned, Bool,
+    // Colour slot 1, Coordinate, String, Shape) and that member equals it.
+    bool operator==(float value) const;
+    bool operator==(std::uint32_t value) const;
+    bool operator==(bool value) const;
+    bool operator==(const CColour16& value) const;
+    bool operator==(const CCoordinate& value) const;
+    bool operator==(const std::string& value) const;
+    bool operator==(const char* value) const;    // a null text counts as empty
+    bool operator==(const CShape& value) const;
+    bool operator!=(float value) const;
+    bool operator!=(std::uint32_t value) const;
+    bool operator!=(bool value) const;
+    bool operator!=(const CColour16& value) const;
+    bool operator!=(const CCoordinate& value) const;
+    bool operator!=(const std::string& value) const;
+    bool operator!=(const char* value) const;
+    bool operator!=(const CShape& value) const;
+    // This value's type chooses the member; the other's member of the same
+    // kind is compared whatever its type. Within one type the order is a strict
+    // weak order (floats apart from not-a-number); types without an order give
+    // false both ways.
+    bool operator>(const CArgument& other) const;
+    bool operator<(const CArgument& other) const;
+    // This value's type chooses the member; unsigned results are held at 0
+    // and 4294967295. Types without the operation are left unchanged.
+    CArgument& operator*=(float factor);
+    CArgument& operator+=(const CArgument& other);
+    CArgument& operator-=(const CArgument& other);
+
     // Back to "Unknown": resets type, float, unsigned, colour slots, bool, the
     // extra floats, command and play state; every other member keeps its content.
     void Clear();
@@ -159,6 +195,10 @@ public:
 
 private:
     friend class CMessage;
+
+    // Negative when this value's member of its type is less than the other's
+    // member of the same kind, positive when greater, 0 when neither.
+    int OrderAgainst(const CArgument& other) const;
 
     // Sets the member of the given type from text, all or nothing.
     void ParseAs(TArgumentType type, const std::string& text);

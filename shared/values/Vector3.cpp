@@ -2,7 +2,6 @@
 #include "shared/values/Vector3.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -82,13 +81,9 @@ float CVector3::GetLength() const
 CVector3 CVector3::Normalise()
 {
     const float length = GetLength();
-    if (length == 0.0f)
-    {
-        // No direction: not-a-number, without dividing by zero.
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        *this = CVector3(nan, nan, nan);
-    }
-    else
+    // A vector without a length has no direction to keep: it stays as it is
+    // rather than turning into not-a-number components.
+    if (length != 0.0f)
     {
         *this = *this / length;
     }

@@ -31,8 +31,8 @@ public:
     float GetLengthSquared() const;
     // 0 when any component is not a number.
     float GetLength() const;
-    // Scales to length 1, stores and returns the result; a zero vector (or
-    // one with a not-a-number component) becomes not-a-number components.
+    // Scales to length 1, stores and returns the result; a vector whose length
+    // is 0 (a zero vector, or one with a not-a-number component) is left as it is.
     CVector3 Normalise();
     // Cross (other), normalised.
     CVector3 GetUnitNormal(const CVector3& other) const;

@@ -186,15 +186,30 @@ TEST_F(EngineThreadTest, EachMessageOfAMacroReachesItsModuleInOrder)
     mEngine.SendToEngine(MacroOf({Tagged(1), other, firmware, engine, noUnit, otherId, Tagged(2)}));
     mEngine.SendToEngine(MacroOf({Tagged(3)}));
 
-    ASSERT_TRUE(PumpUntil(mEngine, [this]() { return mReceiver.GetMessages().size() >= 3; }));
+    // Answers only: the firmware list also announces its entries when the engine starts.
+    auto answers = [this]() {
+        std::vector<CMessage> found;
+        for (const CMessage& message : mReceiver.GetMessages())
+        {
+            if (message.GetId() != TMessageId::Notify)
+            {
+                found.push_back(message);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(PumpUntil(mEngine, [&answers]() { return answers().size() >= 4; }));
     PumpFor(mEngine, 100);
-    std::vector<CMessage> replies = mReceiver.GetMessages();
-    ASSERT_EQ(3u, replies.size()) << "only the unit list's GetCount requests are answered";
+    std::vector<CMessage> replies = answers();
+    ASSERT_EQ(4u, replies.size()) << "only the unit list's and the firmware list's GetCount requests are answered";
+    const TModuleId modules[] = {TModuleId::VindManager, TModuleId::FirmwareManager, TModuleId::VindManager,
+                                 TModuleId::VindManager};
+    const std::int32_t tags[] = {1, 60, 2, 3};
     for (size_t i = 0; i < replies.size(); ++i)
     {
-        EXPECT_EQ(TModuleId::VindManager, replies[i].GetModule());
+        EXPECT_EQ(modules[i], replies[i].GetModule());
         EXPECT_EQ(TMessageId::GetCount, replies[i].GetId());
-        EXPECT_EQ(static_cast<std::int32_t>(i + 1), replies[i].GetIndex2());
+        EXPECT_EQ(tags[i], replies[i].GetIndex2());
         EXPECT_EQ(0u, replies[i].GetArgument1().GetUnsigned());
     }
 }

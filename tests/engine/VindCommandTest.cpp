@@ -244,9 +244,12 @@ TEST_F(VindCommandTest, PollRepeatsEveryFiveSecondsOfTheMonotonicClock)
 
 TEST_F(VindCommandTest, PollRepliesFillTheUnitsValues)
 {
-    mUnit->PollAt(0.025f, 0);
+    // Differs from a new unit's value and is asked last: once it is stored, every reply has been read.
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.seut = -7; }));
     const CFakeUnitState state = mHost.GetUnit(0);
-    ASSERT_TRUE(WaitUntil([&] { return mUnit->GetSeut() == state.seut && mUnit->GetLabel() == state.label; }));
+    mUnit->PollAt(0.025f, 0);
+    ASSERT_TRUE(WaitUntil([&] { return mUnit->GetSeut() == -7; }));
+    EXPECT_EQ(mUnit->GetLabel(), state.label);
     EXPECT_EQ(mUnit->GetPcbSerial(), state.pcbSerial);
     EXPECT_EQ(mUnit->GetMacAddress(), CMacAddress(state.mac.data()));
     EXPECT_EQ(mUnit->GetSubnetMask(), CIpAddress(state.subnetMask));

@@ -3,6 +3,7 @@
 
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
+#include "shared/values/Message.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -227,6 +229,12 @@ TEST_F(LoggerTest, TimedSaveComesEvery6001stUpdateWhenLinesWereAdded)
     logger.Log("Application", "new", 1);
     RunTimedSave(logger);
     EXPECT_EQ(5u, ReadLines(file).size());
+
+    // A step that is not a number does not stop the timed saves.
+    logger.Log("Application", "newer", 1);
+    logger.Update(std::numeric_limits<float>::quiet_NaN());
+    RunTimedSave(logger);
+    EXPECT_EQ(6u, ReadLines(file).size());
 }
 
 TEST_F(LoggerTest, FailedSaveKeepsLinesAndTheNextSaveWritesThem)
@@ -357,4 +365,52 @@ TEST_F(LoggerTest, LogsFolderThatCannotBeCreatedIsReportedAndLinesKept)
     }
     EXPECT_EQ("Could not create \"Logs\" directory\n", testing::internal::GetCapturedStdout());
     testing::internal::GetCapturedStderr();
+}
+
+TEST_F(LoggerTest, MessageTracesNameModuleMessageAndArguments)
+{
+    auto message = [](uint32_t module, uint32_t id, std::vector<int32_t> indexes, CArgument first,
+                       CArgument second) {
+        CMessage m(static_cast<TModuleId>(module), static_cast<TMessageId>(id));
+        for (size_t i = 0; i < indexes.size(); ++i)
+            m.SetIndex(static_cast<unsigned>(i), indexes[i]);
+        m.SetArgument1(first);
+        m.SetArgument2(second);
+        return m;
+    };
+    struct Case
+    {
+        CMessage message;
+        bool toProxy;
+        std::string sender;
+        std::string text;
+    };
+    const Case cases[] = {
+        {message(69, 0, {3}, CArgument(uint32_t(1)), CArgument()), true, "Engine->PrxEngine",
+            "3 Notify NOTIFY_LABEL"},
+        {message(69, 0, {3}, CArgument(uint32_t(1)), CArgument()), false, "PrxEngine->Engine",
+            "3 Notify [Unsigned:1]"},
+        {message(69, 1, {4, -1, 7}, CArgument(), CArgument()), true, "Engine->PrxEngine", "4 GetCount"},
+        {message(69, 1, {4, 5, 6}, CArgument(), CArgument()), true, "Engine->PrxEngine", "4,5,6 GetCount"},
+        {message(69, 14, {}, CArgument("Stage left"), CArgument(uint32_t(7))), false, "PrxEngine->Engine",
+            "SetLabel [String:\"Stage left\"] [Unsigned:7]"},
+        {message(69, 14, {-2}, CArgument(), CArgument(uint32_t(7))), true, "Engine->PrxEngine",
+            "-2 SetLabel [Unsigned:7]"},
+        {message(90, 1, {0}, CArgument(), CArgument()), true, "->Prx", "0 GetCount"},
+        {message(90, 1, {0}, CArgument(), CArgument()), false, "Prx->", "0 GetCount"},
+    };
+    CLogger logger(2);
+    for (const Case& c : cases)
+    {
+        if (c.toProxy)
+            logger.LogToProxy(c.message, 1);
+        else
+            logger.LogFromProxy(c.message, 1);
+        const CLogLine line = logger.GetLines().back();
+        EXPECT_EQ(c.sender, line.GetSender()) << c.text;
+        EXPECT_EQ(c.text, line.GetText());
+    }
+    const size_t count = logger.GetLines().size();
+    logger.LogToProxy(cases[0].message, 3); // above the level
+    EXPECT_EQ(count, logger.GetLines().size());
 }

@@ -110,6 +110,37 @@ TEST(Lzw, RoundTripsAtEveryWidthPastAFullDictionary)
     }
 }
 
+// A run of one byte makes every code after the first the one the encoder has
+// just added, so the decoder meets each before it is in its dictionary, up to
+// and including the last entry that fits the width; the run goes on well past
+// that point.
+TEST(Lzw, RunOfOneByteFillsTheDictionaryWithCodesNotYetKnown)
+{
+    const struct
+    {
+        unsigned width;
+        size_t length;
+    } cases[] = {{9, 50000}, {10, 400000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("width " + std::to_string(c.width));
+        const CLzw::TBytes plain(c.length, 'x');
+        const CLzw::TBytes encoded = Encoded(plain, c.width);
+        // The codes of the run grow by one byte each until the dictionary is
+        // full, then stay at the longest entry's length.
+        const size_t entries = (size_t(1) << c.width) - 256;
+        const size_t filled = 1 + entries * (entries + 3) / 2;
+        ASSERT_LT(filled, c.length);
+        const size_t codes = entries + 1 + (c.length - filled + entries) / (entries + 1);
+        EXPECT_EQ((codes * c.width + 7) / 8, encoded.size());
+
+        CLzw::TBytes input = encoded;
+        CLzw::TBytes output;
+        EXPECT_TRUE(CLzw().Decode(input, output, c.width));
+        EXPECT_TRUE(output == plain);
+    }
+}
+
 TEST(Lzw, RoundTripsRepetitiveAndSmallAlphabetInputs)
 {
     std::string text;

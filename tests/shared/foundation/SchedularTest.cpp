@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,4 +267,41 @@ TEST(SchedularWithoutLogger, LogsNothingAndStillPaces)
         EXPECT_EQ(40, time.Frame(*schedular, 10));
     }
     gLogger = saved;
+}
+
+TEST_F(SchedularTest, RatesWithoutAUsablePeriodNeitherSleepNorBreakTheArithmetic)
+{
+    struct Case
+    {
+        float rate;
+        float period;  // seconds
+        bool reported; // the rate is logged as not usable
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, true},
+        {-40.0f, 0.0f, true},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, true},
+        {std::numeric_limits<float>::infinity(), 0.0f, false},
+        {1e-9f, 2147483.52f, false}, // longer than an int of milliseconds holds
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rate);
+        CFakeTime time;
+        {
+            std::unique_ptr<CSchedular> schedular = time.Make(c.rate);
+            EXPECT_FLOAT_EQ(c.period, schedular->GetPeriod());
+            for (int i = 0; i < 3; ++i)
+                time.Frame(*schedular, 10);
+            if (c.period == 0.0f)
+                EXPECT_TRUE(time.sleeps.empty());
+            else
+                EXPECT_EQ(std::vector<uint32_t>(3, 100u), time.sleeps); // cut at the longest sleep
+        }
+        const std::vector<std::string> lines = SchedularLines();
+        EXPECT_EQ(c.reported ? 1u : 0u,
+            Count(lines, "Schedular rate is not above 0 Hz: the loop is not paced"));
+        delete gLogger;
+        gLogger = new CLogger(2);
+    }
 }

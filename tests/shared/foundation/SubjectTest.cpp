@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -389,4 +390,41 @@ TEST(SubjectThreadedQueue, CopiesHaveTheirOwnQueue)
     original = other;
     original.Flush();
     EXPECT_EQ(log, TLog({"A:1"}));
+}
+
+// An observer that throws ends the delivery with its exception; the subject
+// then delivers and detaches as before, with no trace of the broken delivery.
+TEST_F(SubjectTest, ObserverThatThrowsLeavesTheSubjectUsable)
+{
+    struct Case
+    {
+        const char* name;
+        bool nested; // thrown from a delivery inside another one
+    };
+    for (const Case& c : {Case{"plain delivery", false}, Case{"nested delivery", true}})
+    {
+        SCOPED_TRACE(c.name);
+        Observer(2).mOnUpdate = [&](CSubject* subject, int code) {
+            if (c.nested && code == 1)
+            {
+                subject->Notify(7);
+            }
+        };
+        Observer(1).mOnUpdate = [&](CSubject*, int code) {
+            if (code == (c.nested ? 7 : 1))
+            {
+                throw std::runtime_error("observer failed");
+            }
+        };
+        EXPECT_THROW(mSubject.Notify(1), std::runtime_error);
+        Observer(1).mOnUpdate = nullptr;
+        Observer(2).mOnUpdate = nullptr;
+
+        // Leaving and notifying afterwards touch only live deliveries.
+        mLog.clear();
+        Observer(0).Unobserve(&mSubject);
+        mSubject.Notify(2);
+        EXPECT_EQ(mLog, TLog({"C:2", "B:2", "modified:2"}));
+        Observer(0).Observe(&mSubject);
+    }
 }

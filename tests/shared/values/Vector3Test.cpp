@@ -55,9 +55,16 @@ TEST(Vector3, Normalise)
     ExpectNear(0.6f, 0.8f, 0.0f, v);
     EXPECT_EQ(v, unit);
 
+    // Without a length there is no direction: the vector stays as it is.
     CVector3 zero;
-    zero.Normalise();
-    EXPECT_TRUE(std::isnan(zero.GetX()) && std::isnan(zero.GetY()) && std::isnan(zero.GetZ()));
+    EXPECT_EQ(CVector3(), zero.Normalise());
+    EXPECT_EQ(CVector3(), zero);
+    EXPECT_EQ(CVector3(), CVector3(1, 0, 0).GetUnitNormal(CVector3(2, 0, 0)));
+    CVector3 partNan(std::numeric_limits<float>::quiet_NaN(), 3, 4);
+    partNan.Normalise();
+    EXPECT_TRUE(std::isnan(partNan.GetX()));
+    EXPECT_EQ(3.0f, partNan.GetY());
+    EXPECT_EQ(4.0f, partNan.GetZ());
 
     ExpectNear(0, 0, 1, CVector3(2, 0, 0).GetUnitNormal(CVector3(0, 3, 0)));
 }

@@ -1,0 +1,434 @@
+// Backup of a unit's settings and action lists to an XML file, and their restore as set commands.
+#include "engine/Backup.h"
+
+#include "engine/Action.h"
+#include "engine/ActionList.h"
+#include "engine/BackupText.h"
+#include "engine/LabelItem.h"
+#include "engine/Task.h"
+#include "engine/Vind.h"
+#include "shared/foundation/Globals.h"
+#include "shared/foundation/Lock.h"
+#include "shared/foundation/Logger.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <strings.h>
+#include <system_error>
+
+namespace fs = boost::filesystem;
+
+const char* const CBackup::kFolderName = "Backups";
+const char* const CBackup::kFileName = "backup.xml";
+
+namespace
+{
+const char* const kSender = "Backup";
+
+void Log(const std::string& text)
+{
+    if (gLogger != nullptr)
+    {
+        gLogger->Log(kSender, text, 1);
+    }
+}
+
+std::string Number(unsigned value)
+{
+    return std::to_string(value);
+}
+
+// A command of numbers and a text; one that would be longer than the limit is cut there.
+std::string Formatted(const std::string& head, const std::string& text)
+{
+    std::string command = head + text;
+    if (command.size() > CBackup::kMaxFormattedCommandLength)
+    {
+        Log("Restore: a command of " + std::to_string(command.size()) + " characters is cut to "
+            + std::to_string(CBackup::kMaxFormattedCommandLength) + ": " + command.substr(0, 10) + "...");
+        command.resize(CBackup::kMaxFormattedCommandLength);
+    }
+    return command;
+}
+
+// "%u %u" of L and A, with the word in front and a blank after.
+std::string Head(const char* word, unsigned list, unsigned action)
+{
+    return word + Number(list) + " " + Number(action) + " ";
+}
+
+std::string Head(const char* word, unsigned list, unsigned action, unsigned task)
+{
+    return word + Number(list) + " " + Number(action) + " " + Number(task) + " ";
+}
+
+// The element's first child when it is text; empty otherwise.
+std::string ElementText(const TiXmlElement* element)
+{
+    const TiXmlNode* child = element->FirstChild();
+    const TiXmlText* text = child != nullptr ? child->ToText() : nullptr;
+    return text != nullptr ? text->ValueStr() : std::string();
+}
+
+// A "%u" read as the runtime library's formatted input reads it: white space skipped, a sign
+// accepted (a minus gives the two's complement), the rest ignored; out-of-range values give the
+// largest one. False when no number begins the text.
+bool ReadUnsigned(const std::string& text, std::uint32_t& value)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long read = std::strtoull(start, &end, 10);
+    if (end == start)
+    {
+        return false;
+    }
+    const bool negative = text.find('-') < static_cast<std::size_t>(end - start);
+    if (errno == ERANGE || (!negative && read > 0xFFFFFFFFull))
+    {
+        value = 0xFFFFFFFFu;
+    }
+    else
+    {
+        value = static_cast<std::uint32_t>(read);
+    }
+    return true;
+}
+
+void AddTextElement(TiXmlElement* parent, const char* name, const std::string& value)
+{
+    TiXmlElement* element = new TiXmlElement(name);
+    if (!value.empty())
+    {
+        TiXmlText* text = new TiXmlText(value);
+        // The reader drops texts of white space only, but keeps CDATA sections.
+        text->SetCDATA(CBackupText::IsBlank(value));
+        element->LinkEndChild(text);
+    }
+    parent->LinkEndChild(element);
+}
+}
+
+CBackup::CBackup(CEngine* owner)
+    : mOwner(owner)
+{
+    // The engine switches this off before its threads start; only a backup made without an
+    // engine still finds it on.
+    if (TiXmlBase::IsWhiteSpaceCondensed())
+    {
+        TiXmlBase::SetCondenseWhiteSpace(false);
+    }
+    if (gDataDirectory.empty() || !gDataDirectory.is_absolute())
+    {
+        return;
+    }
+    mFolder = gDataDirectory / kFolderName;
+    boost::system::error_code error;
+    if (!fs::is_directory(mFolder, error))
+    {
+        error.clear();
+        if (!fs::create_directory(mFolder, error) || error)
+        {
+            Log("Could not create \"" + mFolder.generic_string() + "\": " + error.message());
+            ReportFolderError();
+        }
+    }
+}
+
+void CBackup::ReportFolderError()
+{
+    std::fputs("Could not create \"Backups\" directory\n", stdout);
+    std::fflush(stdout);
+}
+
+fs::path CBackup::GetFilePath() const
+{
+    return mFolder.empty() ? fs::path() : mFolder / kFileName;
+}
+
+bool CBackup::Save(CVind& unit)
+{
+    const std::string name = "Backup of unit " + unit.GetIpAddress().ToString();
+    const fs::path path = GetFilePath();
+    if (path.empty())
+    {
+        Log(name + " not written: there is no data folder");
+        return false;
+    }
+    try
+    {
+        TiXmlDocument document;
+        TiXmlElement* root = new TiXmlElement("backup");
+        TiXmlElement* settings = new TiXmlElement("settings");
+        TiXmlElement* actions = new TiXmlElement("actions");
+        TiXmlElement* scenes = new TiXmlElement("scenes");
+        {
+            // The transport thread changes the values and the lists read here.
+            CLock lock(unit.GetLock());
+            root->SetAttribute("device", unit.GetTypeName());
+            root->SetAttribute("version_firmware", unit.GetVersion().ToShortString());
+            WriteSettings(settings, unit);
+            WriteActionLists(actions, unit);
+        }
+        root->LinkEndChild(settings);
+        root->LinkEndChild(actions);
+        root->LinkEndChild(scenes);
+        document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+        document.LinkEndChild(root);
+        CBackupText::EncodeTree(&document);
+
+        // Written beside the old file and then put in its place, so a failed write keeps it.
+        const fs::path temporary = path.generic_string() + ".tmp";
+        if (!document.SaveFile(temporary.generic_string()))
+        {
+            Log(name + " could not be written to \"" + temporary.generic_string() + "\": " + std::system_category().message(errno));
+            boost::system::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+        boost::system::error_code error;
+        fs::rename(temporary, path, error);
+        if (error)
+        {
+            Log(name + " could not be written to \"" + path.generic_string() + "\": " + error.message());
+            fs::remove(temporary, error);
+            return false;
+        }
+        Log(name + " written to \"" + path.generic_string() + "\"");
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        Log(name + " failed: " + failure.what());
+        return false;
+    }
+}
+
+std::size_t CBackup::Restore(CVind* unit)
+{
+    if (unit == nullptr)
+    {
+        Log("Restore: there is no unit");
+        return 0;
+    }
+    const std::string name = "Restore of unit " + unit->GetIpAddress().ToString() + " from \""
+                             + GetFilePath().generic_string() + "\"";
+    std::vector<std::string> commands;
+    std::string error;
+    if (!ReadCommands(commands, error))
+    {
+        Log(name + " failed, nothing sent: " + error);
+        return 0;
+    }
+    for (const std::string& command : commands)
+    {
+        unit->QueueCommand(command);
+    }
+    Log(name + ": " + std::to_string(commands.size()) + " commands queued");
+    return commands.size();
+}
+
+bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& error) const
+{
+    commands.clear();
+    const fs::path path = GetFilePath();
+    if (path.empty())
+    {
+        error = "there is no data folder";
+        return false;
+    }
+    // Read whole and parsed from memory: the library's file loading would turn the carriage
+    // returns of CDATA sections into line feeds.
+    std::FILE* file = std::fopen(path.generic_string().c_str(), "rb");
+    if (file == nullptr)
+    {
+        error = std::string("the file cannot be opened: ") + std::system_category().message(errno);
+        return false;
+    }
+    std::string data;
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    {
+        data.append(buffer, count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+    {
+        error = "the file cannot be read";
+        return false;
+    }
+
+    TiXmlDocument document;
+    document.Parse(data.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document.Error())
+    {
+        error = std::string("the file is not XML: ") + document.ErrorDesc() + " (line "
+                + std::to_string(document.ErrorRow()) + ")";
+        return false;
+    }
+    CBackupText::DecodeTree(&document);
+    if (!GetCommands(document, commands))
+    {
+        error = "the file has no \"backup\" element";
+        return false;
+    }
+    return true;
+}
+
+bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands)
+{
+    const TiXmlElement* root = document.FirstChildElement("backup");
+    if (root == nullptr)
+    {
+        return false;
+    }
+    commands.push_back("samcl");
+    for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        if (child->ValueStr() == "settings")
+        {
+            RestoreSettings(child, commands);
+        }
+        else if (child->ValueStr() == "actions")
+        {
+            RestoreActionLists(child, commands);
+        }
+    }
+    return true;
+}
+
+void CBackup::RestoreSettings(const TiXmlElement* settings, std::vector<std::string>& commands)
+{
+    if (settings == nullptr)
+    {
+        return;
+    }
+    for (const TiXmlElement* child = settings->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        const std::string text = ElementText(child);
+        if (child->ValueStr() == "label")
+        {
+            commands.push_back("slabl" + text);
+        }
+        else if (child->ValueStr() == "duplicate")
+        {
+            commands.push_back(strcasecmp(text.c_str(), "true") == 0 ? "ssedu1" : "ssedu0");
+        }
+        else if (child->ValueStr() == "memories")
+        {
+            std::uint32_t memories = 0;
+            if (ReadUnsigned(text, memories))
+            {
+                commands.push_back("sseme" + Number(memories));
+            }
+        }
+    }
+}
+
+void CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<std::string>& commands)
+{
+    if (actions == nullptr)
+    {
+        return;
+    }
+    unsigned listIndex = 0;
+    for (const TiXmlElement* element = actions->FirstChildElement("actionlist"); element != nullptr;
+         element = element->NextSiblingElement("actionlist"), ++listIndex)
+    {
+        // A fresh list for every element: a missing "source" or "enabled" means the defaults,
+        // never the values of the list before.
+        CActionList list(nullptr);
+        list.ReadXml(element);
+        const bool touchPanel = list.IsTouchPanel();
+        const unsigned l = listIndex;
+
+        commands.push_back("samad" + list.GetSource());
+        if (!list.GetEnabled())
+        {
+            commands.push_back("salen" + Number(l) + " 0");
+        }
+        for (unsigned a = 0; a < list.GetActionCount(); ++a)
+        {
+            const CAction* action = list.GetAction(a);
+            commands.push_back("salad" + Number(l));
+            commands.push_back(Formatted(Head("sacla", l, a), action->GetLabel()));
+            if (!touchPanel)
+            {
+                commands.push_back(Formatted(Head("sactt", l, a), action->GetTriggerType()));
+                commands.push_back(Formatted(Head("sactv", l, a), action->GetTriggerValue()));
+                commands.push_back(Formatted(Head("sactf", l, a), action->GetTriggerFlank()));
+            }
+            else
+            {
+                commands.push_back(Formatted(Head("sacty", l, a), action->GetType()));
+                commands.push_back(Formatted(Head("saccl", l, a), action->GetColour().ToString()));
+            }
+            for (unsigned t = 0; t < action->GetTaskCount(); ++t)
+            {
+                const CTask* task = action->GetTask(t);
+                commands.push_back(Formatted(Head("sacad", l, a), task->GetType()));
+                commands.push_back(Formatted(Head("satfe", l, a, t), task->GetFeature()));
+                commands.push_back(Formatted(Head("satfu", l, a, t), task->GetFunction()));
+                commands.push_back(Formatted(Head("satp0", l, a, t), task->GetParameter0()));
+                commands.push_back(Formatted(Head("satp1", l, a, t), task->GetParameter1()));
+            }
+        }
+    }
+}
+
+void CBackup::RestoreScenes(const TiXmlElement* scenes, std::vector<std::string>& commands)
+{
+    if (scenes == nullptr)
+    {
+        return;
+    }
+    unsigned sceneIndex = 0;
+    for (const TiXmlElement* element = scenes->FirstChildElement("scene"); element != nullptr;
+         element = element->NextSiblingElement("scene"), ++sceneIndex)
+    {
+        // A scene without a label sends an empty one, not the label of the scene before.
+        CLabelItem scene(nullptr);
+        scene.ReadLabel(element);
+        commands.push_back(Formatted("sscla" + Number(sceneIndex) + " ", scene.GetLabel()));
+    }
+}
+
+void CBackup::WriteSettings(TiXmlElement* settings, const CVind& unit)
+{
+    if (settings == nullptr)
+    {
+        return;
+    }
+    AddTextElement(settings, "ip", unit.GetIpAddress().ToString());
+    AddTextElement(settings, "subnet", unit.GetSubnetMask().ToString());
+    AddTextElement(settings, "mac", unit.GetMacAddress().ToString());
+    AddTextElement(settings, "pcb_serial", Number(unit.GetPcbSerial()));
+    AddTextElement(settings, "label", unit.GetLabel());
+    AddTextElement(settings, "memories", Number(unit.GetMemories()));
+    AddTextElement(settings, "duplicate", unit.GetDuplicate() ? "true" : "false");
+}
+
+void CBackup::WriteActionLists(TiXmlElement* actions, const CVind& unit)
+{
+    if (actions == nullptr)
+    {
+        return;
+    }
+    for (unsigned i = 0; i < unit.GetActionListCount(); ++i)
+    {
+        TiXmlElement* element = new TiXmlElement("actionlist");
+        unit.GetActionList(i)->WriteXml(element);
+        actions->LinkEndChild(element);
+    }
+}

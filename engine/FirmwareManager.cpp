@@ -1,0 +1,340 @@
+// The firmware store in the data folder and the list of its firmware files for the front end.
+#include "engine/FirmwareManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Firmware.h"
+#include "shared/foundation/FileHelpers.h"
+#include "shared/foundation/Globals.h"
+#include "shared/foundation/Logger.h"
+#include "shared/foundation/TextWriter.h"
+#include "shared/foundation/Tokenizer.h"
+#include "shared/values/Macro.h"
+#include "shared/values/Message.h"
+#include "shared/values/Version.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <exception>
+
+namespace fs = boost::filesystem;
+
+const char* const CFirmwareManager::kStoreFolder = "Firmware";
+const char* const CFirmwareManager::kFactoryFolder = "Firmware/Factory";
+const char* const CFirmwareManager::kUserFolder = "Firmware/User";
+const char* const CFirmwareManager::kVersionFile = "Firmware/version.txt";
+const char* const CFirmwareManager::kShippedFolder = "firmware";
+const char* const CFirmwareManager::kPattern = "*.bin";
+
+namespace
+{
+const char* const kSender = "FirmwareManager";
+
+void Log(const std::string& text)
+{
+    if (gLogger != nullptr)
+    {
+        gLogger->Log(kSender, text, 1);
+    }
+}
+
+std::string Describe(const boost::system::error_code& error)
+{
+    return error ? " (" + error.message() + ")" : std::string();
+}
+
+// The entry itself, a link not followed.
+fs::file_type TypeOf(const fs::path& path)
+{
+    boost::system::error_code error;
+    return fs::symlink_status(path, error).type();
+}
+
+bool IsRealFolder(const fs::path& path)
+{
+    return TypeOf(path) == fs::directory_file;
+}
+
+// Makes the folder unless it is one already; a link or a file in its place fails. True when the
+// folder is there afterwards.
+bool MakeFolder(const fs::path& path)
+{
+    const fs::file_type type = TypeOf(path);
+    if (type == fs::directory_file)
+    {
+        return true;
+    }
+    boost::system::error_code error;
+    if (type == fs::symlink_file)
+    {
+        Log("Failed to create directory: " + path.generic_string() + " (a link is in its place)");
+        return false;
+    }
+    if (!fs::create_directory(path, error) || error)
+    {
+        Log("Failed to create directory: " + path.generic_string() + Describe(error));
+        return false;
+    }
+    return true;
+}
+}
+
+CFirmwareManager::CFirmwareManager(CEngine* engine)
+    : mEngine(engine), mShippedFolder(gApplicationDirectory / kShippedFolder)
+{
+    CheckStore();
+    Load();
+}
+
+CFirmwareManager::~CFirmwareManager()
+{
+    Clear();
+    Notify(NOTIFY_RELEASE);
+}
+
+fs::path CFirmwareManager::GetStorePath(const char* relative)
+{
+    if (gDataDirectory.empty() || !gDataDirectory.is_absolute())
+    {
+        return fs::path();
+    }
+    return gDataDirectory / relative;
+}
+
+void CFirmwareManager::CheckStore()
+{
+    if (!IsStoreCurrent())
+    {
+        RebuildStore();
+    }
+}
+
+bool CFirmwareManager::IsStoreCurrent() const
+{
+    const fs::path store = GetStorePath(kStoreFolder);
+    if (store.empty())
+    {
+        return false;
+    }
+    if (!IsRealFolder(store) || !IsRealFolder(GetStorePath(kFactoryFolder)) || !IsRealFolder(GetStorePath(kUserFolder))
+        || TypeOf(GetStorePath(kVersionFile)) != fs::regular_file)
+    {
+        return false;
+    }
+    CTokenizer tokenizer(GetStorePath(kVersionFile).generic_string());
+    if (tokenizer.IsFailed())
+    {
+        return false;
+    }
+    tokenizer.NextToken();
+    try
+    {
+        const CVersion stored(tokenizer.GetToken());
+        return gVersion <= stored;
+    }
+    catch (const std::exception&)
+    {
+        // Not a version: the store is rebuilt.
+        return false;
+    }
+}
+
+bool CFirmwareManager::RebuildStore()
+{
+    const fs::path store = GetStorePath(kStoreFolder);
+    if (store.empty())
+    {
+        Log("No data folder: the firmware store is not built");
+        return false;
+    }
+    try
+    {
+        Log("Building the firmware store in \"" + store.generic_string() + "\"");
+        if (TypeOf(store) == fs::symlink_file)
+        {
+            Log("The firmware store is a link and is left alone: " + store.generic_string());
+            return false;
+        }
+        bool complete = MakeFolder(store);
+
+        // Factory is emptied by every build; a link in its place is removed, never followed.
+        const fs::path factory = GetStorePath(kFactoryFolder);
+        boost::system::error_code error;
+        fs::remove_all(factory, error);
+        if (error)
+        {
+            Log("Failed to delete directory: " + factory.generic_string() + Describe(error));
+            complete = false;
+        }
+        complete = MakeFolder(factory) && complete;
+        complete = MakeFolder(GetStorePath(kUserFolder)) && complete;
+
+        std::vector<std::string> shipped;
+        GetFileList(mShippedFolder, kPattern, shipped, true);
+        for (const std::string& source : shipped)
+        {
+            const fs::path target = factory / fs::path(source).filename();
+            error.clear();
+            fs::copy_file(source, target, fs::copy_options::none, error);
+            if (error)
+            {
+                Log("Failed to copy file: " + source + Describe(error));
+                complete = false;
+            }
+        }
+
+        // The version file marks a finished build; without it the next start builds again.
+        if (!complete)
+        {
+            Log("The firmware store is incomplete and is built again at the next start");
+            return false;
+        }
+        CTextWriter writer(GetStorePath(kVersionFile).generic_string());
+        writer.AddLine(gVersion.ToString());
+        if (!writer.Write())
+        {
+            Log("Failed to write file: " + GetStorePath(kVersionFile).generic_string());
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        Log(std::string("Building the firmware store failed: ") + failure.what());
+        return false;
+    }
+}
+
+void CFirmwareManager::Load()
+{
+    const fs::path store = GetStorePath(kStoreFolder);
+    if (store.empty())
+    {
+        Log("No data folder: no firmware files are listed");
+    }
+    else
+    {
+        Log("Loading from \"" + store.generic_string() + "\"");
+        try
+        {
+            for (const char* folder : {kFactoryFolder, kUserFolder})
+            {
+                std::vector<std::string> files;
+                GetFileList(GetStorePath(folder), kPattern, files, true);
+                for (const std::string& file : files)
+                {
+                    AddFirmware(file);
+                }
+            }
+        }
+        catch (const std::exception& failure)
+        {
+            Log(std::string("Listing the firmware store failed: ") + failure.what());
+        }
+    }
+    Log(std::to_string(mFirmwares.size()) + " firmwares loaded");
+    Notify(NOTIFY_LIST);
+}
+
+void CFirmwareManager::AddFirmware(const std::string& path)
+{
+    mFirmwares.push_back(new CFirmware(this, path));
+}
+
+void CFirmwareManager::Clear()
+{
+    if (mFirmwares.empty())
+    {
+        return;
+    }
+    while (!mFirmwares.empty())
+    {
+        // Out of the list first, so the entry's release notification carries index -1.
+        CFirmware* firmware = mFirmwares.back();
+        mFirmwares.pop_back();
+        delete firmware;
+    }
+    Notify(NOTIFY_LIST);
+}
+
+CFirmware* CFirmwareManager::GetFirmware(std::uint32_t index) const
+{
+    return index < mFirmwares.size() ? mFirmwares[index] : nullptr;
+}
+
+unsigned CFirmwareManager::GetCount() const
+{
+    return static_cast<unsigned>(mFirmwares.size());
+}
+
+int CFirmwareManager::IndexOf(const CFirmware* firmware) const
+{
+    for (std::size_t i = 0; i < mFirmwares.size(); ++i)
+    {
+        if (mFirmwares[i] == firmware)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void CFirmwareManager::Dispatch(const CMessage& message)
+{
+    if (message.GetModule() == TModuleId::FirmwareManager)
+    {
+        Receive(message);
+    }
+    else if (message.GetModule() == TModuleId::Firmware && message.GetIndex1() >= 0)
+    {
+        if (CFirmware* firmware = GetFirmware(static_cast<std::uint32_t>(message.GetIndex1())))
+        {
+            firmware->Receive(message);
+        }
+    }
+}
+
+void CFirmwareManager::Receive(const CMessage& message)
+{
+    CMessage reply(message);
+    reply.ClearArguments();
+    CMacro macro;
+    switch (message.GetId())
+    {
+    case TMessageId::GetCount:
+        reply.SetArgument1(CArgument(static_cast<std::uint32_t>(mFirmwares.size())));
+        macro.Add(reply);
+        break;
+    case TMessageId::Clear:
+        Clear();
+        break;
+    default:
+        break;
+    }
+    if (macro.GetCount() > 0)
+    {
+        SendToProxy(macro);
+    }
+}
+
+void CFirmwareManager::Notify(TNotify code)
+{
+    CMessage message(TModuleId::FirmwareManager, TMessageId::Notify);
+    message.SetArgument1(CArgument(static_cast<std::uint32_t>(code)));
+    NotifyProxy(message);
+}
+
+void CFirmwareManager::NotifyProxy(const CMessage& message)
+{
+    if (mEngine != nullptr)
+    {
+        mEngine->NotifyProxy(message);
+    }
+}
+
+void CFirmwareManager::SendToProxy(const CMacro& macro)
+{
+    if (mEngine != nullptr)
+    {
+        mEngine->SendToProxy(macro);
+    }
+}
