@@ -46,6 +46,19 @@ public:
         return mMessages;
     }
 
+    // Messages of one module: the engine thread's own components (the firmware
+    // list) post beside the object a test drives.
+    std::vector<CMessage> GetMessagesOf(TModuleId module) const
+    {
+        std::vector<CMessage> found;
+        for (const CMessage& message : GetMessages())
+        {
+            if (message.GetModule() == module)
+                found.push_back(message);
+        }
+        return found;
+    }
+
     size_t GetMacroCount() const
     {
         std::lock_guard<std::mutex> lock(mMutex);

@@ -339,7 +339,7 @@ TEST_F(VindManagerTest, GetCountIsAnsweredWithTheRequestsIndexesAndOtherRequests
     mManager->Dispatch(MakeRequest(TModuleId::VindManager, TMessageId::GetLabel));
     mEngine.DeliverToProxy();
 
-    std::vector<CMessage> messages = mReceiver.GetMessages();
+    std::vector<CMessage> messages = mReceiver.GetMessagesOf(TModuleId::VindManager);
     ASSERT_EQ(2u, messages.size()) << "the list notification and one reply";
     const CMessage& reply = messages[1];
     EXPECT_EQ(TModuleId::VindManager, reply.GetModule());

@@ -222,14 +222,14 @@ TEST_F(VindNotifyTest, GetRequestsAreAnsweredFromTheStoredValues)
     }
 
     // Set requests and unknown ids get no reply; nor does a request meant for another unit.
-    const size_t replies = mReceiver.GetMessages().size();
+    const size_t replies = mReceiver.GetMessagesOf(TModuleId::Vind).size();
     unit.Receive(MakeUnitRequest(TMessageId::ccBlink));
     unit.Receive(MakeUnitRequest(static_cast<TMessageId>(386)));
     CMessage stray = MakeUnitRequest(TMessageId::GetLabel);
     stray.SetSender(CIpAddress(10, 0, 0, 1, 9));
     unit.Receive(stray);
     mEngine->DeliverToProxy();
-    EXPECT_EQ(mReceiver.GetMessages().size(), replies);
+    EXPECT_EQ(mReceiver.GetMessagesOf(TModuleId::Vind).size(), replies);
 }
 
 TEST_F(VindNotifyTest, PollRepliesNotifyEachChangedValueOnceAndUnchangedOnesNever)

@@ -1,0 +1,79 @@
+// The front end's end of the macro queues: posts requests to the engine and routes its answers to the mirrors.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/MacroReceiver.h"
+#include "shared/foundation/Subject.h"
+#include "shared/values/Macro.h"
+
+class CEngine;
+class CMessage;
+class CPrxFirmwareManager;
+class CPrxVindManager;
+
+// Owns the unit list mirror and the firmware list mirror, and keeps a bounded undo
+// history of the macros it posted that carry an undo list. GUI thread only:
+// Receive runs while the engine holds its outbound lock, and the requests sent
+// meanwhile take the inbound lock after it.
+class CProxy : public CSubject, public CMacroReceiver
+{
+public:
+    // Where requests go: appends a copy of the macro to the engine's inbound queue.
+    typedef std::function<void(const CMacro&)> TEngineInbox;
+    // Plays a named sound ("success", "failure", "positive", "negative").
+    typedef std::function<void(const std::string&)> TSoundPlayer;
+
+    // At most this many macros in the undo history.
+    static const std::size_t kUndoDepth = 16;
+
+    // Requests go to the engine's inbound queue; a null engine takes none.
+    explicit CProxy(CEngine* engine);
+    // Requests go to the inbox; an empty inbox takes none.
+    explicit CProxy(TEngineInbox inbox);
+    // Logs the received count, deletes the unit list mirror, then the firmware list mirror.
+    ~CProxy() override;
+
+    CProxy(const CProxy&) = delete;
+    CProxy& operator=(const CProxy&) = delete;
+
+    // Notifying the proxy never marks it modified.
+    void SetModified(int code) override;
+
+    // Posts a request macro; one with an empty do list is dropped.
+    void Send(const CMacro& macro);
+    // Takes in one macro from the engine and routes each message by its module.
+    void Receive(const CMacro& macro) override;
+    // One message of the engine's own module: the beeps become sounds.
+    void ReceiveEngine(const CMessage& message);
+
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return !mUndo.empty(); }
+    bool CanRedo() const { return !mRedo.empty(); }
+
+    CPrxVindManager* GetPrxVindManager() const { return mVindManager; }
+    CPrxFirmwareManager* GetPrxFirmwareManager() const { return mFirmwareManager; }
+
+    // The sound hook for the engine's beeps; set while sounds can play, empty
+    // otherwise (the beeps are then ignored).
+    void SetSoundPlayer(TSoundPlayer player);
+
+    // Once per GUI frame, after the engine's macros were taken in: ends the frame.
+    void Update(float elapsedSeconds);
+
+    // Macros passed to Receive so far.
+    std::uint32_t GetReceivedCount() const { return mReceived; }
+
+private:
+    TEngineInbox mInbox;
+    CPrxVindManager* mVindManager;
+    CPrxFirmwareManager* mFirmwareManager;
+    std::deque<CMacro> mUndo;
+    std::deque<CMacro> mRedo;
+    std::uint32_t mReceived;
+    TSoundPlayer mSoundPlayer;
+};

@@ -1,0 +1,167 @@
+// The front end's mirror of the engine's unit list: one unit mirror per unit, in the engine's order.
+#include "app/PrxVindManager.h"
+
+#include <algorithm>
+
+#include "app/ObservedSet.h"
+#include "app/Proxy.h"
+#include "app/PrxVind.h"
+#include "shared/foundation/MessageId.h"
+#include "shared/foundation/ModuleId.h"
+#include "shared/foundation/Notify.h"
+#include "shared/foundation/Observer.h"
+#include "shared/values/Macro.h"
+#include "shared/values/Message.h"
+
+CPrxVindManager::CPrxVindManager(CProxy* proxy)
+    : mProxy(proxy),
+      mFrame(1)
+{
+}
+
+CPrxVindManager::~CPrxVindManager()
+{
+    Notify(NOTIFY_RELEASE);
+    while (!mList.empty())
+    {
+        CPrxVind* mirror = mList.back();
+        mList.erase(std::remove(mList.begin(), mList.end(), mirror), mList.end());
+        delete mirror;
+    }
+}
+
+CPrxVind* CPrxVindManager::GetPrxVind(std::uint32_t index) const
+{
+    return index < mList.size() ? mList[index] : nullptr;
+}
+
+std::uint32_t CPrxVindManager::GetCount() const
+{
+    return static_cast<std::uint32_t>(mList.size());
+}
+
+int CPrxVindManager::IndexOf(const CPrxVind* mirror) const
+{
+    const auto found = std::find(mList.begin(), mList.end(), mirror);
+    return found == mList.end() ? -1 : static_cast<int>(found - mList.begin());
+}
+
+void CPrxVindManager::Send(const CMacro& macro)
+{
+    if (mProxy)
+    {
+        mProxy->Send(macro);
+    }
+}
+
+void CPrxVindManager::Receive(const CMessage& message)
+{
+    if (message.GetModule() == TModuleId::VindManager)
+    {
+        ReceiveList(message);
+        return;
+    }
+    if (message.GetModule() != TModuleId::Vind)
+    {
+        return;
+    }
+    const std::int32_t index = message.GetIndex1();
+    if (index < 0)
+    {
+        return;
+    }
+    if (CPrxVind* mirror = GetPrxVind(static_cast<std::uint32_t>(index)))
+    {
+        mirror->Receive(message);
+    }
+}
+
+void CPrxVindManager::ReceiveList(const CMessage& message)
+{
+    switch (message.GetId())
+    {
+    case TMessageId::Notify:
+    {
+        const std::uint32_t code = message.GetArgument1().GetUnsigned();
+        CMacro macro;
+        if (code != NOTIFY_MODIFIED && code != NOTIFY_RELEASE)
+        {
+            macro.Add(CMessage(TModuleId::VindManager, TMessageId::GetCount));
+        }
+        Send(macro);
+        break;
+    }
+    case TMessageId::GetCount:
+        ReceiveCount(message.GetArgument1().GetUnsigned());
+        break;
+    default:
+        break;
+    }
+}
+
+void CPrxVindManager::ReceiveCount(std::uint32_t count)
+{
+    bool changed = false;
+    // The surplus goes from the front of the list.
+    while (mList.size() > count)
+    {
+        CPrxVind* mirror = mList.front();
+        mList.erase(std::remove(mList.begin(), mList.end(), mirror), mList.end());
+        delete mirror;
+        changed = true;
+    }
+    while (mList.size() < count)
+    {
+        mList.push_back(new CPrxVind(this));
+        changed = true;
+    }
+
+    // Every mirror reads all its values again under its position, which may now
+    // stand for another unit than before.
+    CMessage refresh(TModuleId::Vind, TMessageId::Notify);
+    refresh.SetArgument1(CArgument(static_cast<std::uint32_t>(NOTIFY_UNKNOWN)));
+    for (std::size_t k = 0; k < mList.size(); ++k)
+    {
+        refresh.SetIndex1(static_cast<std::int32_t>(k));
+        mList[k]->ClearUnitAddress();
+        mList[k]->Receive(refresh);
+    }
+
+    if (changed)
+    {
+        Notify(NOTIFY_LIST);
+    }
+}
+
+void CPrxVindManager::Tick()
+{
+    ++mFrame;
+}
+
+std::uint32_t ObservePrxVinds(CObserver* area, TObservedSet* set, CPrxVindManager* list)
+{
+    if (!set || !list)
+    {
+        return 0;
+    }
+    if (area)
+    {
+        for (CSubject* subject : set->subjects)
+        {
+            area->Unobserve(subject);
+        }
+    }
+    set->subjects.clear();
+    const std::uint32_t count = list->GetCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        CPrxVind* mirror = list->GetPrxVind(i);
+        if (area && mirror && set->subjects.size() < set->capacity &&
+            set->subjects.count(mirror) == 0)
+        {
+            set->subjects.insert(mirror);
+            area->Observe(mirror);
+        }
+    }
+    return count;
+}

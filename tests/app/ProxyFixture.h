@@ -1,0 +1,105 @@
+// Shared pieces of the proxy and mirror tests: a proxy whose requests are captured, and message builders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "app/Proxy.h"
+#include "app/PrxFirmware.h"
+#include "app/PrxFirmwareManager.h"
+#include "app/PrxVind.h"
+#include "app/PrxVindManager.h"
+#include "shared/foundation/MessageId.h"
+#include "shared/foundation/ModuleId.h"
+#include "shared/foundation/Notify.h"
+#include "shared/foundation/Observer.h"
+#include "shared/values/Macro.h"
+#include "shared/values/Message.h"
+
+// Records every code a subject delivers, with the subject.
+class CRecordingObserver : public CObserver
+{
+public:
+    void Update(CSubject* subject, int code) override
+    {
+        codes.push_back(std::make_pair(subject, code));
+    }
+    int Count(int code) const
+    {
+        int n = 0;
+        for (const auto& entry : codes)
+        {
+            n += entry.second == code ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<std::pair<CSubject*, int>> codes;
+};
+
+inline CMacro MacroOf(const CMessage& message)
+{
+    CMacro macro;
+    macro.Add(message);
+    return macro;
+}
+
+inline CMessage Notification(TModuleId module, std::int32_t index, std::uint32_t code)
+{
+    CMessage message(module, TMessageId::Notify);
+    message.SetIndex1(index);
+    message.SetArgument1(CArgument(code));
+    return message;
+}
+
+inline CMessage Reply(TModuleId module, TMessageId id, std::int32_t index, const CArgument& value)
+{
+    CMessage message(module, id);
+    message.SetIndex1(index);
+    message.SetArgument1(value);
+    return message;
+}
+
+inline std::vector<TMessageId> IdsOf(const CMacro& macro)
+{
+    std::vector<TMessageId> ids;
+    for (unsigned i = 0; i < macro.GetCount(); ++i)
+    {
+        ids.push_back(macro.GetMessageAt(i).GetId());
+    }
+    return ids;
+}
+
+// A proxy without engine thread: what it posts lands in sent.
+class ProxyFixture : public ::testing::Test
+{
+protected:
+    ProxyFixture()
+        : proxy([this](const CMacro& macro) { sent.push_back(macro); })
+    {
+    }
+
+    CPrxVindManager* Units() { return proxy.GetPrxVindManager(); }
+    CPrxFirmwareManager* Firmwares() { return proxy.GetPrxFirmwareManager(); }
+
+    void Feed(const CMessage& message) { proxy.Receive(MacroOf(message)); }
+
+    // Makes the unit list hold count mirrors and forgets what that posted.
+    void GiveUnits(std::uint32_t count)
+    {
+        Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(count)));
+        sent.clear();
+    }
+
+    // Tells the mirror at index its unit's address, as the engine's reply does.
+    void GiveAddress(std::int32_t index, const CIpAddress& address)
+    {
+        Feed(Reply(TModuleId::Vind, TMessageId::ccGetIpAddress, index, CArgument(address)));
+        sent.clear();
+    }
+
+    std::vector<CMacro> sent;
+    CProxy proxy;
+};
