@@ -1,6 +1,7 @@
 // A unit's action-list download: the "ga" query cascade and the replies that fill its lists,
 // actions, tasks and scene slots.
 #include "engine/Vind.h"
+#include "engine/ReplyText.h"
 
 #include "engine/Action.h"
 #include "engine/ActionList.h"
@@ -10,24 +11,9 @@
 #include "shared/foundation/Util.h"
 #include "shared/values/Colour8.h"
 
-#include <cstdlib>
 
 namespace
 {
-// "%u" from the start of the text: white space skipped, a sign accepted, low 32 bits kept.
-bool ReadNumber(const std::string& text, std::uint32_t& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const unsigned long long number = std::strtoull(start, &end, 10);
-    if (end == start)
-    {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(number);
-    return true;
-}
-
 std::string Indexes(int list, std::uint32_t action)
 {
     return std::to_string(list) + " " + std::to_string(action);
@@ -91,7 +77,7 @@ bool CVind::ParseDownloadReply(const std::string& word, const std::string& value
     else if (word == "gscla")
     {
         std::uint32_t slot = 0;
-        if (ReadNumber(value, slot))
+        if (ReadUnsigned(value, slot))
         {
             CLock lock(mLock);
             if (slot < mScenes.size())
@@ -110,7 +96,7 @@ bool CVind::ParseDownloadReply(const std::string& word, const std::string& value
 void CVind::ReadActionListCount(const std::string& value)
 {
     std::uint32_t count = 0;
-    if (!ReadNumber(value, count) || !CheckDownloadCount("action lists", count))
+    if (!ReadUnsigned(value, count) || !CheckDownloadCount("action lists", count))
     {
         return;
     }
@@ -145,7 +131,7 @@ void CVind::ReadActionListCount(const std::string& value)
 void CVind::ReadListReply(const std::string& word, const std::string& value)
 {
     std::uint32_t index = 0;
-    if (!ReadNumber(value, index))
+    if (!ReadUnsigned(value, index))
     {
         return;
     }
@@ -170,7 +156,7 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     else
     {
         std::uint32_t count = 0;
-        if (text.empty() || !ReadNumber(text, count) || !CheckDownloadCount("actions", count))
+        if (text.empty() || !ReadUnsigned(text, count) || !CheckDownloadCount("actions", count))
         {
             return;
         }
@@ -200,7 +186,7 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
 {
     std::uint32_t listIndex = 0;
     std::uint32_t actionIndex = 0;
-    if (!ReadNumber(value, listIndex))
+    if (!ReadUnsigned(value, listIndex))
     {
         return;
     }
@@ -209,7 +195,7 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
     {
         return;
     }
-    if (!ReadNumber(afterList, actionIndex))
+    if (!ReadUnsigned(afterList, actionIndex))
     {
         return;
     }
@@ -250,7 +236,7 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
     else
     {
         std::uint32_t count = 0;
-        if (text.empty() || !ReadNumber(text, count) || !CheckDownloadCount("tasks", count))
+        if (text.empty() || !ReadUnsigned(text, count) || !CheckDownloadCount("tasks", count))
         {
             return;
         }
@@ -280,17 +266,17 @@ void CVind::ReadTaskReply(const std::string& word, const std::string& value)
     std::uint32_t listIndex = 0;
     std::uint32_t actionIndex = 0;
     std::uint32_t taskIndex = 0;
-    if (!ReadNumber(value, listIndex))
+    if (!ReadUnsigned(value, listIndex))
     {
         return;
     }
     const std::string afterList = Util::GetTextAfterSpace(value);
-    if (!ReadNumber(afterList, actionIndex))
+    if (!ReadUnsigned(afterList, actionIndex))
     {
         return;
     }
     const std::string afterAction = Util::GetTextAfterSpace(afterList);
-    if (afterAction.empty() || !ReadNumber(afterAction, taskIndex))
+    if (afterAction.empty() || !ReadUnsigned(afterAction, taskIndex))
     {
         return;
     }

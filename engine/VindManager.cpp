@@ -1,5 +1,6 @@
 // The engine's list of units: discovery thread, intake, expiry and the requests of module 89.
 #include "engine/VindManager.h"
+#include "engine/ReplyText.h"
 
 #include "engine/Engine.h"
 #include "engine/Vind.h"
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <system_error>
 
 
 namespace
@@ -58,11 +58,6 @@ bool IsBlank(const std::string& text)
 bool IsMulticast(std::uint32_t address)
 {
     return (address >> 28) == 0xE;
-}
-
-std::string ErrorText(int error)
-{
-    return std::generic_category().message(error);
 }
 
 std::string AddressText(std::uint32_t address)

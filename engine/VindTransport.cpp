@@ -1,5 +1,6 @@
 // A unit's transport thread: sends its queued commands over UDP and reads the unit's replies.
 #include "engine/Vind.h"
+#include "engine/ReplyText.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <system_error>
 
 #include <boost/lexical_cast.hpp>
 
@@ -133,60 +133,10 @@ const CWakeSocket& GetWakeSocket()
     return wakeSocket;
 }
 
-// The system's text for an error number (safe on any thread, unlike strerror).
-std::string ErrnoText(int error)
-{
-    return std::system_category().message(error);
-}
-
 std::string FormatAddress(const sockaddr_in& address)
 {
     const std::uint32_t host = ntohl(address.sin_addr.s_addr);
     return CIpAddress(host, ntohs(address.sin_port)).ToStringWithPort();
-}
-
-// The runtime's formatted-input conversions, without their undefined behaviour on overflow:
-// leading white space is skipped, the number is read as far as it goes, the rest is ignored.
-// "%u": decimal with an optional sign; "-" gives the two's complement; low 32 bits kept.
-bool ReadUnsigned(const std::string& text, std::uint32_t& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const unsigned long long number = std::strtoull(start, &end, 10);
-    if (end == start)
-    {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(number);
-    return true;
-}
-
-// "%i": decimal, hexadecimal after "0x" or octal after a leading 0; low 32 bits kept.
-bool ReadInteger(const std::string& text, std::int32_t& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const long long number = std::strtoll(start, &end, 0);
-    if (end == start)
-    {
-        return false;
-    }
-    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(number)));
-    return true;
-}
-
-// "%f".
-bool ReadFloat(const std::string& text, float& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const float number = std::strtof(start, &end);
-    if (end == start)
-    {
-        return false;
-    }
-    value = number;
-    return true;
 }
 
 // "%X:%X:%X:%X:%X:%X": six hexadecimal fields joined by colons, each keeping its low 8 bits.
@@ -246,7 +196,7 @@ void CVind::RunTransport()
     const int socketHandle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socketHandle < 0)
     {
-        const std::string error = ErrnoText(errno);
+        const std::string error = ErrorText(errno);
         Log("Could not open the socket of unit " + mAddress.ToStringWithPort() + ": " + error);
         return;
     }
@@ -257,7 +207,7 @@ void CVind::RunTransport()
     local.sin_port = 0;
     if (::bind(socketHandle, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0)
     {
-        const std::string error = ErrnoText(errno);
+        const std::string error = ErrorText(errno);
         Log("Could not bind the socket of unit " + mAddress.ToStringWithPort() + ": " + error);
         ::close(socketHandle);
         return;
@@ -339,7 +289,7 @@ void CVind::RunTransport()
             const int sendError = SendNextCommand(socketHandle);
             if (sendError != 0)
             {
-                const std::string line = failedSends.Count(ErrnoText(sendError), GetSteadyMilliseconds());
+                const std::string line = failedSends.Count(ErrorText(sendError), GetSteadyMilliseconds());
                 if (!line.empty())
                 {
                     Log(unitName + line);

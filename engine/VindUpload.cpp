@@ -1,6 +1,7 @@
 // A unit's firmware upgrade: the file check, the preparation, the chunk upload, the verification
 // and the resending of steps that get no answer.
 #include "engine/Vind.h"
+#include "engine/ReplyText.h"
 
 #include "shared/foundation/Lock.h"
 #include "shared/values/Macro.h"
@@ -9,8 +10,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <system_error>
 
 namespace
 {
@@ -37,43 +36,10 @@ void AppendLittleEndian(CByteBuffer& buffer, std::uint32_t value, unsigned bytes
     }
 }
 
-// "%f" and "%i" as the runtime's formatted input reads them, without undefined overflow.
-bool ReadFraction(const std::string& text, float& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const float number = std::strtof(start, &end);
-    if (end == start)
-    {
-        return false;
-    }
-    value = number;
-    return true;
-}
-
-bool ReadChunkIndex(const std::string& text, std::uint32_t& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const long long number = std::strtoll(start, &end, 0);
-    if (end == start)
-    {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(static_cast<unsigned long long>(number));
-    return true;
-}
-
 // The command word of a step, for the log.
 std::string WordOf(const CByteBuffer& command)
 {
     return command.ToString().substr(0, CVind::kWordLength);
-}
-
-// The system's text for an error number (safe on any thread, unlike strerror).
-std::string ErrorText(int error)
-{
-    return std::system_category().message(error);
 }
 }
 
@@ -366,7 +332,7 @@ void CVind::ParseUploadReply(const std::string& word, const std::string& value)
         }
         mStepPending = false;
         float progress = 0.0f;
-        if (ReadFraction(value, progress))
+        if (ReadFloat(value, progress))
         {
             SetProgress(progress);
         }
@@ -377,8 +343,8 @@ void CVind::ParseUploadReply(const std::string& word, const std::string& value)
         {
             return;
         }
-        std::uint32_t index = 0;
-        if (ReadChunkIndex(value, index) && index == mChunkIndex && mStepPending)
+        std::int32_t index = 0;
+        if (ReadInteger(value, index) && static_cast<std::uint32_t>(index) == mChunkIndex && mStepPending)
         {
             mStepPending = false;
             ++mChunkIndex;

@@ -1,0 +1,49 @@
+// Number readers for unit replies and the text of a system error number, shared by the engine.
+#include "engine/ReplyText.h"
+
+#include <cstdlib>
+#include <system_error>
+
+bool ReadUnsigned(const std::string& text, std::uint32_t& value)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const unsigned long long number = std::strtoull(start, &end, 10);
+    if (end == start)
+    {
+        return false;
+    }
+    value = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+bool ReadInteger(const std::string& text, std::int32_t& value)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const long long number = std::strtoll(start, &end, 0);
+    if (end == start)
+    {
+        return false;
+    }
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long long>(number)));
+    return true;
+}
+
+bool ReadFloat(const std::string& text, float& value)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const float number = std::strtof(start, &end);
+    if (end == start)
+    {
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+std::string ErrorText(int error)
+{
+    return std::system_category().message(error);
+}

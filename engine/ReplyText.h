@@ -1,0 +1,21 @@
+// Number readers for unit replies and the text of a system error number, shared by the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The runtime's formatted-input conversions, without their undefined behaviour on overflow:
+// leading white space is skipped, the number is read as far as it goes, the rest is ignored.
+// Each returns false, leaving the value, when no number begins the text.
+
+// "%u": decimal with an optional sign; "-" gives the two's complement; low 32 bits kept.
+bool ReadUnsigned(const std::string& text, std::uint32_t& value);
+
+// "%i": decimal, hexadecimal after "0x" or octal after a leading 0; low 32 bits kept.
+bool ReadInteger(const std::string& text, std::int32_t& value);
+
+// "%f".
+bool ReadFloat(const std::string& text, float& value);
+
+// The system's text for an error number (safe on any thread, unlike strerror).
+std::string ErrorText(int error);
