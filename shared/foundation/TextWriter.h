@@ -7,6 +7,8 @@
 
 #include "shared/values/Colour8.h"
 
+class CImage;
+
 class CTextWriter
 {
 public:
@@ -43,6 +45,8 @@ public:
     void AddValue(const std::string& key, bool value);
     // "0xRRGGBB" in double quotes.
     void AddValue(const std::string& key, const CColour8& value);
+    // The image's text form in double quotes; defined beside CImage in the resources library.
+    void AddValue(const std::string& key, const CImage& value);
     // The six lines of the signature block: the application's name and the program version.
     void AddSignature();
 
