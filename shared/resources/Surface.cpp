@@ -1,13 +1,34 @@
 // Holder of one SDL software surface, and the bridge between it and CImage.
 #include "shared/resources/Surface.h"
 
+#include "shared/resources/SurfacePixel.h"
+
 #include <SDL.h>
 
+#include <algorithm>
+
+namespace {
+
+const Uint32 kRedMask = 0x00FF0000;
+const Uint32 kGreenMask = 0x0000FF00;
+const Uint32 kBlueMask = 0x000000FF;
+const Uint32 kAlphaMask = 0xFF000000;
+
+} // namespace
+
 CSurface::CSurface() : CSurface(10, 10) {}
+
 CSurface::CSurface(uint32_t width, uint32_t height) : mSurface(CreateRgba(width, height)) {}
-CSurface::CSurface(const CImage& image) : mSurface(nullptr) { SetImage(image); }
+
+CSurface::CSurface(const CImage& image) : mSurface(CreateRgba(image.GetWidth(), image.GetHeight()))
+{
+    SetPixels(image);
+}
+
 CSurface::CSurface(SDL_Surface* surface) : mSurface(Copy(surface)) {}
+
 CSurface::CSurface(const CSurface& other) : mSurface(Copy(other.mSurface)) {}
+
 CSurface& CSurface::operator=(const CSurface& other)
 {
     if (this != &other)
@@ -17,21 +38,180 @@ CSurface& CSurface::operator=(const CSurface& other)
     }
     return *this;
 }
-CSurface::~CSurface() { Free(); }
-uint32_t CSurface::GetWidth() const { return mSurface ? uint32_t(mSurface->w) : 0; }
-uint32_t CSurface::GetHeight() const { return mSurface ? uint32_t(mSurface->h) : 0; }
-void CSurface::SetImage(const CImage&) {}
-void CSurface::SetPixels(const CImage&) {}
-CImage CSurface::ToImage() const { return CImage(); }
-void CSurface::ScaleBrightness(float) {}
-void CSurface::Fill(const CColour8&) {}
-void CSurface::DrawImageScaled(const CImage&, bool) {}
-int32_t CSurface::MulDiv(int32_t, int32_t, int32_t) { return 0; }
+
+CSurface::~CSurface()
+{
+    Free();
+}
+
 void CSurface::Free()
 {
     if (mSurface)
         SDL_FreeSurface(mSurface);
     mSurface = nullptr;
 }
-SDL_Surface* CSurface::CreateRgba(uint32_t, uint32_t) { return nullptr; }
-SDL_Surface* CSurface::Copy(SDL_Surface*) { return nullptr; }
+
+SDL_Surface* CSurface::CreateRgba(uint32_t width, uint32_t height)
+{
+    return SDL_CreateRGBSurface(0, int(ClampImageSize(width)), int(ClampImageSize(height)), 32, kRedMask,
+        kGreenMask, kBlueMask, kAlphaMask);
+}
+
+SDL_Surface* CSurface::Copy(SDL_Surface* surface)
+{
+    if (!surface)
+        return nullptr;
+    return SDL_ConvertSurface(surface, surface->format, 0);
+}
+
+uint32_t CSurface::GetWidth() const
+{
+    return mSurface ? uint32_t(mSurface->w) : 0;
+}
+
+uint32_t CSurface::GetHeight() const
+{
+    return mSurface ? uint32_t(mSurface->h) : 0;
+}
+
+void CSurface::SetImage(const CImage& image)
+{
+    Free();
+    mSurface = CreateRgba(image.GetWidth(), image.GetHeight());
+    SetPixels(image);
+}
+
+// Images are mostly flat areas: a run of equal colours costs one mapping.
+void CSurface::SetPixels(const CImage& image)
+{
+    if (!mSurface)
+        return;
+    CSurfaceLock lock(mSurface);
+    if (!lock.Locked())
+        return;
+    const uint32_t width = std::min<uint32_t>(image.GetWidth(), uint32_t(mSurface->w));
+    const uint32_t height = std::min<uint32_t>(image.GetHeight(), uint32_t(mSurface->h));
+    CColour8 cached;
+    Uint32 mapped = SDL_MapRGBA(mSurface->format, 0, 0, 0, 255);
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const CColour8 pixel = image.GetPixel(x, y);
+            if (pixel != cached)
+            {
+                cached = pixel;
+                mapped = SDL_MapRGBA(mSurface->format, pixel.GetRed(), pixel.GetGreen(), pixel.GetBlue(),
+                    pixel.GetAlpha());
+            }
+            WriteRawPixel(mSurface, int32_t(x), int32_t(y), mapped);
+        }
+    }
+}
+
+CImage CSurface::ToImage() const
+{
+    CImage image;
+    if (!mSurface)
+        return image;
+    image.SetWidth(uint32_t(mSurface->w));
+    image.SetHeight(uint32_t(mSurface->h));
+    CSurfaceLock lock(mSurface);
+    if (!lock.Locked())
+        return image;
+    // A surface larger than any image gives its top-left part.
+    const uint32_t width = std::min<uint32_t>(image.GetWidth(), uint32_t(mSurface->w));
+    const uint32_t height = std::min<uint32_t>(image.GetHeight(), uint32_t(mSurface->h));
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            Uint8 red = 0, green = 0, blue = 0, alpha = 0;
+            SDL_GetRGBA(ReadRawPixel(mSurface, int32_t(x), int32_t(y)), mSurface->format, &red, &green,
+                &blue, &alpha);
+            image.SetPixel(x, y, CColour8(red, green, blue, alpha));
+        }
+    }
+    return image;
+}
+
+void CSurface::ScaleBrightness(float factor)
+{
+    if (!mSurface)
+        return;
+    CSurfaceLock lock(mSurface);
+    if (!lock.Locked())
+        return;
+    for (int32_t y = 0; y < mSurface->h; ++y)
+    {
+        for (int32_t x = 0; x < mSurface->w; ++x)
+        {
+            Uint8 red = 0, green = 0, blue = 0;
+            SDL_GetRGB(ReadRawPixel(mSurface, x, y), mSurface->format, &red, &green, &blue);
+            const CColour8 scaled = CColour8(red, green, blue) * factor;
+            // SDL_MapRGB fills the alpha mask: the pixel comes out opaque.
+            WriteRawPixel(mSurface, x, y,
+                SDL_MapRGB(mSurface->format, scaled.GetRed(), scaled.GetGreen(), scaled.GetBlue()));
+        }
+    }
+}
+
+void CSurface::Fill(const CColour8& colour)
+{
+    if (!mSurface)
+        return;
+    CSurfaceLock lock(mSurface);
+    if (!lock.Locked())
+        return;
+    const Uint32 mapped = SDL_MapRGB(mSurface->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue());
+    for (int32_t y = 0; y < mSurface->h; ++y)
+        for (int32_t x = 0; x < mSurface->w; ++x)
+            WriteRawPixel(mSurface, x, y, mapped);
+}
+
+void CSurface::DrawImageScaled(const CImage& image, bool colourKey)
+{
+    if (!mSurface)
+        return;
+    CSurfaceLock lock(mSurface);
+    if (!lock.Locked())
+        return;
+    const int32_t surfaceWidth = mSurface->w;
+    const int32_t surfaceHeight = mSurface->h;
+    const int32_t imageWidth = int32_t(image.GetWidth());
+    const int32_t imageHeight = int32_t(image.GetHeight());
+    const CColour8 key = image.GetPixel(0, 0);
+    CColour8 cached;
+    Uint32 mapped = SDL_MapRGB(mSurface->format, 0, 0, 0);
+    for (int32_t y = 0; y < surfaceHeight; ++y)
+    {
+        // 64-bit products: a surface from elsewhere may be larger than any image.
+        const uint32_t imageY = uint32_t(int64_t(y) * imageHeight / surfaceHeight);
+        for (int32_t x = 0; x < surfaceWidth; ++x)
+        {
+            const uint32_t imageX = uint32_t(int64_t(imageWidth) * x / surfaceWidth);
+            const CColour8 pixel = image.GetPixel(imageX, imageY);
+            if (colourKey && pixel == key)
+                continue;
+            if (pixel.GetRed() != cached.GetRed() || pixel.GetGreen() != cached.GetGreen()
+                || pixel.GetBlue() != cached.GetBlue())
+            {
+                cached = pixel;
+                mapped = SDL_MapRGB(mSurface->format, pixel.GetRed(), pixel.GetGreen(), pixel.GetBlue());
+            }
+            WriteRawPixel(mSurface, x, y, mapped);
+        }
+    }
+}
+
+int32_t CSurface::MulDiv(int32_t a, int32_t b, int32_t c)
+{
+    if (c == 0)
+        return 0;
+    // The product wraps like the 32-bit machine word; the one quotient that
+    // does not fit (the smallest value divided by -1) wraps too.
+    const int32_t product = int32_t(uint32_t(a) * uint32_t(b));
+    if (product == INT32_MIN && c == -1)
+        return INT32_MIN;
+    return product / c;
+}
