@@ -9,6 +9,7 @@ packages=(
   libgd-dev libtinyxml-dev
   libboost-filesystem-dev libboost-regex-dev libboost-date-time-dev libboost-system-dev
   iproute2
+  fonts-dejavu-core
 )
 
 missing=()
