@@ -16,7 +16,7 @@
 #include "shared/values/Rect.h"
 
 class CImage;
-struct TFontEntry;
+class TFontEntry;
 
 // An area's result as a dialog.
 enum TDialogResult : int32_t

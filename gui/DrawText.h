@@ -12,7 +12,7 @@
 #include "shared/values/Rect.h"
 
 class CImage;
-struct TFontEntry;
+class TFontEntry;
 
 // One open font is shared by every text primitive; every area selects its
 // own font and size before drawing or measuring. Without an open font text

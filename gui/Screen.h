@@ -10,10 +10,8 @@
 #include "shared/values/Rect.h"
 
 class CArea;
-class CAudioManager;
 
-// Created by InitVideo, deleted by ShutdownVideo; null outside a pass.
-extern CAudioManager* gAudioManager;
+// InitVideo creates and loads gAudioManager (gui/AudioManager.h), ShutdownVideo deletes it.
 
 // --- Video ---
 
