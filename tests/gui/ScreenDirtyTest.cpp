@@ -1,0 +1,146 @@
+// The dirty list: clipping to the screen on every side, empty rectangles dropped, an overfull list, what Render presents.
+#include <gtest/gtest.h>
+
+#include "GuiTestSupport.h"
+#include "gui/Draw.h"
+#include "gui/Screen.h"
+
+using namespace guitest;
+
+namespace {
+
+SDL_Rect Rect(int x, int y, int w, int h)
+{
+    SDL_Rect r;
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(w);
+    r.h = static_cast<Uint16>(h);
+    return r;
+}
+
+bool Same(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+std::string Text(const SDL_Rect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+}
+
+}  // namespace
+
+TEST(ScreenDirtyTest, RectanglesAreClippedToTheScreen)
+{
+    COffscreenScreen screen(800, 600);
+    struct TCase
+    {
+        const char* what;
+        SDL_Rect in;
+        bool kept;
+        SDL_Rect out;
+    };
+    const TCase cases[] = {
+        {"inside", Rect(10, 20, 30, 40), true, Rect(10, 20, 30, 40)},
+        {"whole screen", Rect(0, 0, 800, 600), true, Rect(0, 0, 800, 600)},
+        {"across the right edge", Rect(790, 10, 20, 5), true, Rect(790, 10, 10, 5)},
+        {"across the bottom edge", Rect(10, 590, 5, 50), true, Rect(10, 590, 5, 10)},
+        {"across the left edge", Rect(-5, 10, 20, 5), true, Rect(0, 10, 15, 5)},
+        {"across the top edge", Rect(10, -30, 5, 40), true, Rect(10, 0, 5, 10)},
+        {"across all four", Rect(-10, -10, 1000, 1000), true, Rect(0, 0, 800, 600)},
+        {"at the right edge", Rect(800, 0, 10, 10), false, Rect(0, 0, 0, 0)},
+        {"below the bottom", Rect(0, 600, 10, 10), false, Rect(0, 0, 0, 0)},
+        {"left of the screen", Rect(-20, 0, 20, 10), false, Rect(0, 0, 0, 0)},
+        {"above the screen", Rect(0, -50, 10, 40), false, Rect(0, 0, 0, 0)},
+        {"far negative", Rect(-32768, -32768, 65535, 100), false, Rect(0, 0, 0, 0)},
+        {"empty width", Rect(10, 10, 0, 10), false, Rect(0, 0, 0, 0)},
+        {"empty height", Rect(10, 10, 10, 0), false, Rect(0, 0, 0, 0)},
+    };
+    for (const TCase& c : cases)
+    {
+        ClearDirtyRects();
+        AddDirtyRect(c.in);
+        ClipDirtyRects();
+        if (!c.kept)
+        {
+            EXPECT_EQ(0, GetDirtyRectCount()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(1, GetDirtyRectCount()) << c.what;
+        EXPECT_TRUE(Same(c.out, GetDirtyRects()[0])) << c.what << ": " << Text(GetDirtyRects()[0]);
+    }
+
+    // All at once: the dropped ones leave no gap and nothing else changes.
+    ClearDirtyRects();
+    for (const TCase& c : cases)
+        AddDirtyRect(c.in);
+    ClipDirtyRects();
+    std::vector<std::string> got;
+    for (int32_t i = 0; i < GetDirtyRectCount(); ++i)
+        got.push_back(Text(GetDirtyRects()[i]));
+    std::vector<std::string> want;
+    for (const TCase& c : cases)
+        if (c.kept)
+            want.push_back(Text(c.out));
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(want, got);
+}
+
+// A rectangle given in 32-bit coordinates far outside never wraps onto the
+// screen through the 16-bit SDL_Rect.
+TEST(ScreenDirtyTest, FarRectanglesDoNotWrap)
+{
+    COffscreenScreen screen(800, 600);
+    AddDirtyRectangle(CRect(65536 + 10, 10, 20, 20));
+    AddDirtyRectangle(CRect(-70000, 0, 70100, 10));
+    ClipDirtyRects();
+    ASSERT_EQ(1, GetDirtyRectCount());
+    EXPECT_EQ("0,0 100x10", Text(GetDirtyRects()[0]));
+}
+
+TEST(ScreenDirtyTest, OverfullListBecomesOneWholeScreenUpdate)
+{
+    COffscreenScreen screen(800, 600);
+    for (int i = 0; i < kMaxDirtyRects + 500; ++i)
+        AddDirtyRect(Rect(i % 700, 0, 1, 1));
+    EXPECT_EQ(kMaxDirtyRects, GetDirtyRectCount());
+    EXPECT_TRUE(IsDirtyListOverflowed());
+    Render();
+    ASSERT_EQ(1u, screen.presented.size());
+    ASSERT_EQ(1u, screen.presented[0].size());
+    EXPECT_EQ("0,0 800x600", Text(screen.presented[0][0]));
+    EXPECT_EQ(0, GetDirtyRectCount());
+    EXPECT_FALSE(IsDirtyListOverflowed());
+}
+
+TEST(ScreenDirtyTest, RenderPresentsOnlyClippedRectanglesAndNothingWhenEmpty)
+{
+    COffscreenScreen screen(800, 600);
+    Render();
+    EXPECT_TRUE(screen.presented.empty());
+    FillRect(CRect(780, 590, 100, 100), CColour8(1, 2, 3));
+    FillRect(CRect(900, 10, 10, 10), CColour8(1, 2, 3));
+    Render();
+    ASSERT_EQ(1u, screen.presented.size());
+    ASSERT_EQ(1u, screen.presented[0].size());
+    EXPECT_EQ("780,590 20x10", Text(screen.presented[0][0]));
+    Render();
+    EXPECT_EQ(1u, screen.presented.size());
+}
+
+TEST(ScreenDirtyTest, ScreenRectAndInsideTest)
+{
+    {
+        COffscreenScreen screen(640, 480);
+        EXPECT_EQ(CRect(0, 0, 640, 480), GetScreenRect());
+        EXPECT_TRUE(IsVideoReady());
+    }
+    EXPECT_EQ(CRect(0, 0, 0, 0), GetScreenRect());
+    EXPECT_FALSE(IsVideoReady());
+    EXPECT_TRUE(IsRectInside(Rect(1, 1, 5, 5), Rect(0, 0, 10, 10)));
+    EXPECT_TRUE(IsRectInside(Rect(0, 0, 10, 10), Rect(0, 0, 10, 10)));
+    EXPECT_FALSE(IsRectInside(Rect(6, 1, 5, 5), Rect(0, 0, 10, 10)));
+    EXPECT_FALSE(IsRectInside(Rect(-1, 1, 5, 5), Rect(0, 0, 10, 10)));
+}
