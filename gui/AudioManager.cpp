@@ -88,6 +88,8 @@ TSound* CAudioManager::Find(const std::string& name) const
 
 void CAudioManager::Play(const std::string& name, bool flag)
 {
+    if (mPlayListener)
+        mPlayListener(name);
     PlaySound(Find(name), flag);
 }
 

@@ -1,7 +1,9 @@
 // Short sounds of the application folder's "audio" folder, played by name through SDL_mixer.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Mix_Chunk;
@@ -51,6 +53,9 @@ public:
     TSound* Find(const std::string& name) const;
     // Plays the named sound once on a free channel. The flag has no effect.
     void Play(const std::string& name, bool flag = false);
+    // Test seam: every Play request's name is handed to the listener first
+    // (also when the sound is unknown or the manager disabled); empty removes it.
+    void SetPlayListener(std::function<void(const std::string&)> listener) { mPlayListener = std::move(listener); }
     void PlaySound(TSound* sound, bool flag = false);
 
     TSound* GetSound(unsigned int index) const;
@@ -65,6 +70,7 @@ public:
 private:
     std::vector<TSound*> mSounds;
     bool mEnabled;
+    std::function<void(const std::string&)> mPlayListener;
 };
 
 // The audio manager of the current video pass; null outside a pass. Defined here;

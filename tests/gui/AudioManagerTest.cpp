@@ -283,3 +283,17 @@ TEST(AudioManager, LoadsWithoutLoggerOrDevice)
     EXPECT_EQ("positive", manager.GetSound(0)->GetName());
     manager.Play("positive");
 }
+
+TEST(AudioManager, PlayListenerHearsEveryRequest)
+{
+    CAudioManager manager(false);
+    std::vector<std::string> heard;
+    manager.SetPlayListener([&heard](const std::string& name) { heard.push_back(name); });
+    manager.Play("negative");
+    manager.Play("unknown");
+    manager.SetEnabled(true);
+    manager.Play("positive");
+    manager.SetPlayListener(nullptr);
+    manager.Play("success");
+    EXPECT_EQ(std::vector<std::string>({"negative", "unknown", "positive"}), heard);
+}
