@@ -7,9 +7,13 @@
 #include "engine/LabelItem.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
+#include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
 #include "shared/foundation/Logger.h"
+#include "shared/foundation/XmlInput.h"
+#include "shared/values/Macro.h"
+#include "shared/values/Message.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <tinyxml.h>
@@ -101,6 +105,49 @@ bool ReadUnsigned(const std::string& text, std::uint32_t& value)
     return true;
 }
 
+// A failed backup or restore is heard as well as logged; success stays silent.
+void AskForFailureSound(CVind* unit)
+{
+    if (unit != nullptr)
+    {
+        CMacro macro;
+        macro.Add(CMessage(TModuleId::Engine, TMessageId::ccBeepFailure));
+        unit->PostReply(macro);
+    }
+}
+
+// The document as the library prints it to a file, cut into its lines.
+bool PrintLines(const TiXmlDocument& document, std::vector<std::string>& lines)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (memory == nullptr)
+    {
+        return false;
+    }
+    const bool printed = document.SaveFile(memory);
+    const bool closed = std::fclose(memory) == 0;
+    const std::string text = buffer != nullptr ? std::string(buffer, size) : std::string();
+    std::free(buffer);
+    if (!printed || !closed)
+    {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+        {
+            end = text.size();
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return true;
+}
+
 void AddTextElement(TiXmlElement* parent, const char* name, const std::string& value)
 {
     TiXmlElement* element = new TiXmlElement(name);
@@ -154,6 +201,16 @@ fs::path CBackup::GetFilePath() const
 
 bool CBackup::Save(CVind& unit)
 {
+    const bool written = Write(unit);
+    if (!written)
+    {
+        AskForFailureSound(&unit);
+    }
+    return written;
+}
+
+bool CBackup::Write(CVind& unit)
+{
     const std::string name = "Backup of unit " + unit.GetIpAddress().ToString();
     const fs::path path = GetFilePath();
     if (path.empty())
@@ -183,21 +240,18 @@ bool CBackup::Save(CVind& unit)
         document.LinkEndChild(root);
         CBackupText::EncodeTree(&document);
 
-        // Written beside the old file and then put in its place, so a failed write keeps it.
-        const fs::path temporary = path.generic_string() + ".tmp";
-        if (!document.SaveFile(temporary.generic_string()))
+        // The library's own saving does not check the file's close, so a full disk would
+        // pass for a backup. The checked writer writes beside the old file, checks every
+        // write, the sync and the close, and only then puts the new file in its place.
+        std::vector<std::string> lines;
+        if (!PrintLines(document, lines))
         {
-            Log(name + " could not be written to \"" + temporary.generic_string() + "\": " + std::system_category().message(errno));
-            boost::system::error_code ignored;
-            fs::remove(temporary, ignored);
+            Log(name + " could not be written: the document could not be printed");
             return false;
         }
-        boost::system::error_code error;
-        fs::rename(temporary, path, error);
-        if (error)
+        if (!WriteLinesToFile(path.generic_string(), lines))
         {
-            Log(name + " could not be written to \"" + path.generic_string() + "\": " + error.message());
-            fs::remove(temporary, error);
+            Log(name + " could not be written to \"" + path.generic_string() + "\": the previous file is kept");
             return false;
         }
         Log(name + " written to \"" + path.generic_string() + "\"");
@@ -224,6 +278,7 @@ std::size_t CBackup::Restore(CVind* unit)
     if (!ReadCommands(commands, error))
     {
         Log(name + " failed, nothing sent: " + error);
+        AskForFailureSound(unit);
         return 0;
     }
     for (const std::string& command : commands)
@@ -266,8 +321,23 @@ bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& erro
         return false;
     }
 
+    // The parser recurses for every level of nesting: a deep file is refused before it can
+    // overflow the stack.
+    std::size_t depth = 0;
+    std::string problem;
+    if (!MeasureXmlNesting(data, depth, problem))
+    {
+        error = "the file is not XML: " + problem;
+        return false;
+    }
+    if (depth > kMaxNestingDepth)
+    {
+        error = "the file nests its elements " + std::to_string(depth) + " deep, more than "
+                + std::to_string(kMaxNestingDepth);
+        return false;
+    }
     TiXmlDocument document;
-    document.Parse(data.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    ParseXmlInput(document, data, TIXML_DEFAULT_ENCODING);
     if (document.Error())
     {
         error = std::string("the file is not XML: ") + document.ErrorDesc() + " (line "
@@ -291,6 +361,8 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         return false;
     }
     commands.push_back("samcl");
+    // The lists are numbered across every "actions" element, as the unit creates them.
+    unsigned nextList = 0;
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement())
     {
@@ -300,7 +372,7 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         }
         else if (child->ValueStr() == "actions")
         {
-            RestoreActionLists(child, commands);
+            nextList = RestoreActionLists(child, commands, nextList);
         }
     }
     return true;
@@ -335,13 +407,14 @@ void CBackup::RestoreSettings(const TiXmlElement* settings, std::vector<std::str
     }
 }
 
-void CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<std::string>& commands)
+unsigned CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<std::string>& commands,
+                                     unsigned firstList)
 {
     if (actions == nullptr)
     {
-        return;
+        return firstList;
     }
-    unsigned listIndex = 0;
+    unsigned listIndex = firstList;
     for (const TiXmlElement* element = actions->FirstChildElement("actionlist"); element != nullptr;
          element = element->NextSiblingElement("actionlist"), ++listIndex)
     {
@@ -384,6 +457,7 @@ void CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<std::s
             }
         }
     }
+    return listIndex;
 }
 
 void CBackup::RestoreScenes(const TiXmlElement* scenes, std::vector<std::string>& commands)

@@ -22,6 +22,9 @@ public:
     static const char* const kFileName;    // "backup.xml"
     // Longest command built from numbers and a text; a longer text is cut.
     static const std::size_t kMaxFormattedCommandLength = 255;
+    // Deepest nesting of elements a restore reads (a backup nests six deep): the XML library
+    // parses by recursion, so a deeper file is refused before it is parsed.
+    static const std::size_t kMaxNestingDepth = 16;
 
     // Makes the folder when it is missing. Also makes sure the XML reader keeps the white space
     // of element texts (the engine has switched it off already when it runs).
@@ -30,22 +33,27 @@ public:
     CBackup& operator=(const CBackup&) = delete;
 
     // Writes the unit's settings and action lists, read under the unit's lock. The result is
-    // logged with the file's path. True when the file was written.
+    // logged with the file's path. True when the file was written; a failed write keeps the
+    // previous file and asks the front end for the failure sound through the unit.
     bool Save(CVind& unit);
     // Reads the file and queues its commands on the unit: "samcl", then the settings and the
-    // action lists in the order of the file. A file that is missing or does not read is logged
-    // and nothing is queued. Returns the number of commands queued.
+    // action lists in the order of the file. A file that is missing or does not read is logged,
+    // nothing is queued and the failure sound is asked for. Returns the number of commands queued.
     std::size_t Restore(CVind* unit);
 
     // The commands that a restore of the file would queue, in order; false (and no commands)
-    // when the file is missing, does not read or has no "backup" root, with the cause in `error`.
+    // when the file is missing, does not read, nests deeper than kMaxNestingDepth or has no
+    // "backup" root, with the cause in `error`.
     bool ReadCommands(std::vector<std::string>& commands, std::string& error) const;
     // The commands of a parsed document; false when it has no "backup" root.
     static bool GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands);
 
     // The parts of a restore, appended to `commands`; nothing for a null element.
     static void RestoreSettings(const TiXmlElement* settings, std::vector<std::string>& commands);
-    static void RestoreActionLists(const TiXmlElement* actions, std::vector<std::string>& commands);
+    // The lists of one "actions" element are numbered from `firstList`; returns the number after
+    // its last list, so that a second "actions" element goes on counting.
+    static unsigned RestoreActionLists(const TiXmlElement* actions, std::vector<std::string>& commands,
+                                       unsigned firstList = 0);
     // Scene labels ("sscla"); the restore does not use it.
     static void RestoreScenes(const TiXmlElement* scenes, std::vector<std::string>& commands);
 
@@ -59,6 +67,8 @@ public:
 
 private:
     static void ReportFolderError();
+    // Save without the failure sound.
+    bool Write(CVind& unit);
 
     CEngine* const mOwner;
     boost::filesystem::path mFolder;

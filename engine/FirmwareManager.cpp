@@ -14,7 +14,9 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace fs = boost::filesystem;
 
@@ -204,6 +206,27 @@ bool CFirmwareManager::RebuildStore()
     }
 }
 
+std::vector<std::string> CFirmwareManager::ListStore() const
+{
+    std::vector<std::string> files;
+    if (GetStorePath(kStoreFolder).empty())
+    {
+        return files;
+    }
+    try
+    {
+        for (const char* folder : {kFactoryFolder, kUserFolder})
+        {
+            GetFileList(GetStorePath(folder), kPattern, files, true);
+        }
+    }
+    catch (const std::exception& failure)
+    {
+        Log(std::string("Listing the firmware store failed: ") + failure.what());
+    }
+    return files;
+}
+
 void CFirmwareManager::Load()
 {
     const fs::path store = GetStorePath(kStoreFolder);
@@ -214,25 +237,62 @@ void CFirmwareManager::Load()
     else
     {
         Log("Loading from \"" + store.generic_string() + "\"");
-        try
+        for (const std::string& file : ListStore())
         {
-            for (const char* folder : {kFactoryFolder, kUserFolder})
-            {
-                std::vector<std::string> files;
-                GetFileList(GetStorePath(folder), kPattern, files, true);
-                for (const std::string& file : files)
-                {
-                    AddFirmware(file);
-                }
-            }
-        }
-        catch (const std::exception& failure)
-        {
-            Log(std::string("Listing the firmware store failed: ") + failure.what());
+            AddFirmware(file);
         }
     }
     Log(std::to_string(mFirmwares.size()) + " firmwares loaded");
     Notify(NOTIFY_LIST);
+}
+
+bool CFirmwareManager::Refresh()
+{
+    const std::vector<std::string> files = ListStore();
+    // The same files with the same sizes and dates, in any order: the list stays as it is, so
+    // the front end's indexes stay valid.
+    typedef std::tuple<std::string, std::uint32_t, CDate> TEntry;
+    std::vector<TEntry> listed;
+    std::vector<TEntry> found;
+    for (const CFirmware* firmware : mFirmwares)
+    {
+        listed.emplace_back(firmware->GetPath(), firmware->GetSize(), firmware->GetDate());
+    }
+    for (const std::string& file : files)
+    {
+        const CFirmware probe(nullptr, file);
+        found.emplace_back(probe.GetPath(), probe.GetSize(), probe.GetDate());
+    }
+    const auto before = [](const TEntry& a, const TEntry& b) {
+        if (std::get<0>(a) != std::get<0>(b))
+        {
+            return std::get<0>(a) < std::get<0>(b);
+        }
+        if (std::get<1>(a) != std::get<1>(b))
+        {
+            return std::get<1>(a) < std::get<1>(b);
+        }
+        return !(std::get<2>(b) <= std::get<2>(a));
+    };
+    std::sort(listed.begin(), listed.end(), before);
+    std::sort(found.begin(), found.end(), before);
+    if (listed == found)
+    {
+        return false;
+    }
+    while (!mFirmwares.empty())
+    {
+        CFirmware* firmware = mFirmwares.back();
+        mFirmwares.pop_back();
+        delete firmware;
+    }
+    for (const std::string& file : files)
+    {
+        AddFirmware(file);
+    }
+    Log("The firmware store changed: " + std::to_string(mFirmwares.size()) + " firmwares listed");
+    Notify(NOTIFY_LIST);
+    return true;
 }
 
 void CFirmwareManager::AddFirmware(const std::string& path)
@@ -306,6 +366,9 @@ void CFirmwareManager::Receive(const CMessage& message)
         break;
     case TMessageId::Clear:
         Clear();
+        break;
+    case TMessageId::Refresh:
+        Refresh();
         break;
     default:
         break;

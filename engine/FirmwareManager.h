@@ -50,6 +50,9 @@ public:
     bool RebuildStore();
     // Appends an entry for every "*.bin" file of Factory, then of User, and notifies NOTIFY_LIST.
     void Load();
+    // Lists the store again. When its files (paths, sizes and dates) differ from the list, the
+    // list is made anew from them and NOTIFY_LIST follows; true then. Unchanged: nothing.
+    bool Refresh();
 
     void AddFirmware(const std::string& path);
     // Deletes every entry, last first, and notifies NOTIFY_LIST; nothing when already empty.
@@ -61,7 +64,8 @@ public:
 
     // Module 91 goes to Receive, module 92 to the entry at the first index; others are dropped.
     void Dispatch(const CMessage& message);
-    // A module-91 request: GetCount is answered, Clear empties the list, others are ignored.
+    // A module-91 request: GetCount is answered, Clear empties the list, Refresh lists the
+    // store again; others are ignored.
     void Receive(const CMessage& message);
     // Posts a module-91 notification.
     void Notify(TNotify code);
@@ -72,6 +76,9 @@ public:
     static boost::filesystem::path GetStorePath(const char* relative);
 
 private:
+    // The "*.bin" files of Factory, then of User; none without an absolute data folder.
+    std::vector<std::string> ListStore() const;
+
     std::vector<CFirmware*> mFirmwares;
     CEngine* const mEngine;
     boost::filesystem::path mShippedFolder;

@@ -6,6 +6,7 @@
 #include "engine/Vind.h"
 #include "shared/foundation/Lock.h"
 #include "shared/foundation/Logger.h"
+#include "shared/foundation/XmlInput.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 
@@ -63,6 +64,24 @@ bool IsMulticast(std::uint32_t address)
 std::string AddressText(std::uint32_t address)
 {
     return CIpAddress(address).ToString();
+}
+
+// The number of an "ip" text's fifth piece (after four separators '.' or ':'), the port, read
+// before it is cut to 16 bits; 0 when the text has no fifth piece.
+std::uint32_t PortPieceOf(const std::string& text)
+{
+    std::string::size_type start = 0;
+    for (unsigned separators = 0; separators < 4; ++separators)
+    {
+        const std::string::size_type end = text.find_first_of(".:", start);
+        if (end == std::string::npos)
+        {
+            return 0;
+        }
+        start = end + 1;
+    }
+    const std::string::size_type end = text.find_first_of(".:", start);
+    return boost::lexical_cast<std::uint32_t>(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 }
 
@@ -297,7 +316,7 @@ bool CVindManager::ReadIdentifyReply(const std::string& text, CIpAddress& addres
 {
     // The XML library's error status is not looked at: what it built before an error counts.
     TiXmlDocument document;
-    document.Parse(text.substr(0, text.find('\0')).c_str());
+    ParseXmlInput(document, text);
     TiXmlNode* node = document.FirstChild(kReplyElement);
     const TiXmlElement* root = node != nullptr ? node->ToElement() : nullptr;
     if (root == nullptr)
@@ -305,6 +324,8 @@ bool CVindManager::ReadIdentifyReply(const std::string& text, CIpAddress& addres
         return false;
     }
     CIpAddress announced;
+    // The port as written, so that one beyond 16 bits is not taken for a smaller one.
+    std::uint32_t port = 0;
     try
     {
         for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
@@ -319,10 +340,12 @@ bool CVindManager::ReadIdentifyReply(const std::string& text, CIpAddress& addres
             if (child->ValueStr() == "ip")
             {
                 announced.Parse(textNode->ValueStr());
+                port = PortPieceOf(textNode->ValueStr());
             }
             else if (child->ValueStr() == "port")
             {
-                announced.SetPort(static_cast<std::uint16_t>(boost::lexical_cast<std::uint32_t>(textNode->ValueStr())));
+                port = boost::lexical_cast<std::uint32_t>(textNode->ValueStr());
+                announced.SetPort(static_cast<std::uint16_t>(port));
             }
         }
     }
@@ -332,6 +355,12 @@ bool CVindManager::ReadIdentifyReply(const std::string& text, CIpAddress& addres
     }
     const char* label = root->Attribute("label");
     if (label == nullptr || std::strcmp(label, kUnitLabel) != 0)
+    {
+        return false;
+    }
+    // No unit can be reached without a port: such a reply would list a unit that every
+    // command fails to.
+    if (port < kMinUnitPort || port > kMaxUnitPort)
     {
         return false;
     }

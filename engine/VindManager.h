@@ -82,8 +82,13 @@ public:
     int IndexOf(const CVind* vind) const;
     bool FindByAddress(const CIpAddress& address) const;
 
+    // Ports a unit may announce; a reply with another port, or none, is ignored.
+    static constexpr std::uint32_t kMinUnitPort = 1;
+    static constexpr std::uint32_t kMaxUnitPort = 65535;
+
     // Reads a discovery reply's text (up to its first byte 0): true, with the announced address
-    // and port, when it is a well-formed reply of a unit (label "Kalvind").
+    // and port, when it is a well-formed reply of a unit (label "Kalvind") with a port from
+    // kMinUnitPort to kMaxUnitPort.
     static bool ReadIdentifyReply(const std::string& text, CIpAddress& address);
     // True when a datagram from `source` may announce `announced`: the same address, and not
     // 0.0.0.0, the limited broadcast or a multicast address.

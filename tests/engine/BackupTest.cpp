@@ -9,6 +9,8 @@
 #include "EngineProbe.h"
 #include "support/TempDir.h"
 
+#include "engine/Engine.h"
+#include "engine/VindManager.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
 #include "tools/fakeunit/FakeAddress.h"
@@ -17,6 +19,9 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -258,6 +263,8 @@ TEST_F(BackupTest, FilesThatDoNotReadSendNothing)
         {"<backup><settings>", "not XML"},
         {"<?xml version=\"1.0\" ?>\n<restore><settings><label>x</label></settings></restore>\n",
          "no \"backup\" element"},
+        // Ends on a UTF-8 lead byte: the XML library would read on past the end of the text.
+        {"<?xml version=\"1.0\" ?>\n<backup><settings><label>x\xC9", "not XML"},
     };
     for (const Case& c : cases)
     {
@@ -273,6 +280,54 @@ TEST_F(BackupTest, FilesThatDoNotReadSendNothing)
         EXPECT_GE(mLog->CountContaining(c.cause), 1u) << c.cause;
     }
     EXPECT_EQ(mBackup->Restore(nullptr), 0u);
+}
+
+TEST_F(BackupTest, ListsOfEveryActionsElementAreNumberedOnwards)
+{
+    // The unit creates a list for every "samad": the second element's lists come after the first's.
+    const std::vector<std::string> commands = CommandsOf(Document(
+        "<actions><actionlist source=\"A\" /><actionlist source=\"B\" /></actions>"
+        "<settings><label>L</label></settings>"
+        "<actions><actionlist enabled=\"false\" source=\"C\"><action label=\"x\"><trigger type=\"1\" />"
+        "<tasks><task type=\"3\" /></tasks></action></actionlist></actions>"));
+    const std::vector<std::string> expected = {
+        "samcl", "samadA", "samadB", "slablL", "samadC", "salen2 0", "salad2", "sacla2 0 x", "sactt2 0 1",
+        "sactv2 0 ", "sactf2 0 ", "sacad2 0 3", "satfe2 0 0 ", "satfu2 0 0 ", "satp02 0 0 ", "satp12 0 0 ",
+    };
+    EXPECT_EQ(commands, expected);
+}
+
+TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
+{
+    // "backup" and depth - 1 levels of "a" inside, closed.
+    const auto nested = [](std::size_t depth) {
+        std::string text = "<backup>";
+        for (std::size_t i = 1; i < depth; ++i)
+        {
+            text += "<a>";
+        }
+        for (std::size_t i = 1; i < depth; ++i)
+        {
+            text += "</a>";
+        }
+        return text + "</backup>";
+    };
+    // At the bound the file reads (its unknown elements send nothing); one deeper it does not.
+    std::vector<std::string> commands;
+    std::string error;
+    WriteFile(File(), nested(CBackup::kMaxNestingDepth));
+    EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+    EXPECT_EQ(commands, std::vector<std::string>{"samcl"});
+    WriteFile(File(), nested(CBackup::kMaxNestingDepth + 1));
+    EXPECT_FALSE(mBackup->ReadCommands(commands, error));
+    EXPECT_TRUE(commands.empty());
+    EXPECT_NE(error.find("nests its elements 17 deep"), std::string::npos) << error;
+
+    // 40,000 levels overflowed the engine thread's stack inside the parser.
+    WriteFile(File(), nested(40001));
+    CVind unit(nullptr, kUnitAddress);
+    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file nests its elements 40001 deep"), 1u);
 }
 
 TEST_F(BackupTest, WithoutADataFolderNothingIsWritten)
@@ -441,4 +496,138 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
             }
         }
     }
+}
+
+namespace
+{
+// A unit whose replies reach a probe through a unit list and an engine without threads, so that
+// the failure sound can be heard.
+class BackupSoundTest : public BackupTest
+{
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        CEngineSettings settings;
+        settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+        mEngine.reset(new CEngine(settings));
+        mEngine->SetProxy(&mProbe);
+        mManager.reset(new CVindManager(mEngine.get(), settings));
+        mUnit.reset(new CVind(mManager.get(), kUnitAddress));
+        FillUnit(*mUnit);
+    }
+
+    void TearDown() override
+    {
+        mUnit.reset();
+        mManager.reset();
+        mEngine.reset();
+        BackupTest::TearDown();
+    }
+
+    // Failure sounds asked for since the last call.
+    std::size_t Beeps()
+    {
+        mProbe.Clear();
+        mEngine->DeliverToProxy();
+        return mProbe.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).size();
+    }
+
+    CProbeReceiver mProbe;
+    std::unique_ptr<CEngine> mEngine;
+    std::unique_ptr<CVindManager> mManager;
+    std::unique_ptr<CVind> mUnit;
+};
+
+// Files may grow to `bytes` only, and going beyond fails with EFBIG instead of ending the process.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        mSignal = std::signal(SIGXFSZ, SIG_IGN);
+        mSet = ::getrlimit(RLIMIT_FSIZE, &mSaved) == 0;
+        rlimit limit = mSaved;
+        limit.rlim_cur = bytes;
+        mSet = mSet && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~CFileSizeLimit()
+    {
+        if (mSet)
+        {
+            ::setrlimit(RLIMIT_FSIZE, &mSaved);
+        }
+        std::signal(SIGXFSZ, mSignal);
+    }
+    bool IsSet() const { return mSet; }
+
+private:
+    rlimit mSaved{};
+    bool mSet = false;
+    void (*mSignal)(int) = SIG_DFL;
+};
+}
+
+TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
+{
+    ASSERT_TRUE(mBackup->Save(*mUnit));
+    const std::string previous = ReadFile(File());
+    ASSERT_GT(previous.size(), 300u);
+    EXPECT_EQ(Beeps(), 0u);
+
+    mUnit->SetLabel("A label long enough that the new file cannot fit where the old one did");
+    bool saved = true;
+    {
+        CFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.IsSet());
+        saved = mBackup->Save(*mUnit);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(File()), previous);
+    // Nothing is left beside it.
+    std::size_t files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(File().parent_path()))
+    {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "backup.xml");
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(mLog->CountContaining("Backup of unit 127.0.0.20 could not be written to \"" + File().generic_string()
+                                    + "\": the previous file is kept"),
+              1u);
+    EXPECT_EQ(mLog->CountContaining("127.0.0.20 written to"), 1u);
+    EXPECT_EQ(Beeps(), 1u);
+}
+
+TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardAndSuccessIsSilent)
+{
+    // Success: silent.
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    EXPECT_EQ(Beeps(), 0u);
+
+    // A missing file and one that does not read.
+    fs::remove(File());
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    EXPECT_EQ(Beeps(), 1u);
+    WriteFile(File(), "<backup><settings>");
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    EXPECT_EQ(Beeps(), 1u);
+    WriteFile(File(), "<restore />");
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    EXPECT_EQ(Beeps(), 1u);
+
+    // A folder that cannot be written to.
+    fs::remove(File());
+    fs::remove(File().parent_path());
+    WriteFile(File().parent_path(), "a file in place of the folder");
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+    EXPECT_EQ(Beeps(), 1u);
+
+    // No data folder.
+    gDataDirectory.clear();
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+    EXPECT_EQ(Beeps(), 1u);
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    EXPECT_EQ(Beeps(), 1u);
 }

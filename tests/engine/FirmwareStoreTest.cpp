@@ -394,6 +394,53 @@ TEST_F(FirmwareStoreTest, ClearEmptiesTheListAndNotifiesOnce)
     EXPECT_EQ(mProbe.CountNotify(TModuleId::FirmwareManager, NOTIFY_RELEASE), 1u);
 }
 
+TEST_F(FirmwareStoreTest, RefreshListsTheStoreAgainAndNotifiesOnlyAChange)
+{
+    std::unique_ptr<CFirmwareManager> manager = MakeManager();
+    Deliver();
+    const auto refresh = [&]() {
+        manager->Dispatch(MakeRequest(TModuleId::FirmwareManager, TMessageId::Refresh));
+        return Deliver();
+    };
+    const auto listNotifications = [&]() { return mProbe.CountNotify(TModuleId::FirmwareManager, NOTIFY_LIST); };
+
+    // Unchanged: no message at all.
+    EXPECT_TRUE(refresh().empty());
+
+    // A file put into User after the start appears, after the factory files.
+    WriteFile(Store("Firmware/User/mine.bin"), std::string(10, 'm'));
+    refresh();
+    EXPECT_EQ(listNotifications(), 1u);
+    std::vector<std::string> names = Names(*manager);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[2], "mine.bin");
+    EXPECT_TRUE(refresh().empty());
+
+    // A file that changed its size is read again.
+    WriteFile(Store("Firmware/User/mine.bin"), std::string(20, 'm'));
+    refresh();
+    EXPECT_EQ(listNotifications(), 1u);
+    ASSERT_EQ(manager->GetCount(), 3u);
+    EXPECT_EQ(manager->GetFirmware(2)->GetSize(), 20u);
+
+    // A removed file leaves the list; the old entries said goodbye outside the list.
+    fs::remove(Store("Firmware/Factory/a.bin"));
+    const std::vector<CMessage> messages = refresh();
+    EXPECT_EQ(listNotifications(), 1u);
+    EXPECT_EQ(Names(*manager), (std::vector<std::string>{"FW.BIN", "mine.bin"}));
+    for (const CMessage& message : messages)
+    {
+        if (message.GetModule() == TModuleId::Firmware)
+        {
+            EXPECT_EQ(message.GetIndex1(), -1);
+        }
+    }
+    manager->Dispatch(MakeRequest(TModuleId::FirmwareManager, TMessageId::GetCount));
+    const std::vector<CMessage> replies = Deliver();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].GetArgument1().GetUnsigned(), 2u);
+}
+
 TEST(FirmwareCompare, PathsOrderNameByName)
 {
     struct Case
