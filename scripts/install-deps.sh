@@ -10,6 +10,7 @@ packages=(
   libboost-filesystem-dev libboost-regex-dev libboost-date-time-dev libboost-system-dev
   iproute2
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()
