@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "gui/DrawText.h"
 #include "gui/FontManager.h"
@@ -20,6 +21,69 @@ constexpr uint32_t kWrapMargin = 8;
 constexpr uint32_t kMinDrawnSize = 10;
 constexpr uint32_t kHeightLimitMargin = 4;
 constexpr double kLineSpacing = 1.1;
+
+// The start of the UTF-8 character that holds the byte at index.
+size_t CharacterStart(const std::string& text, size_t index)
+{
+    while (index > 0 && (static_cast<uint8_t>(text[index]) & 0xC0) == 0x80)
+        --index;
+    return index;
+}
+
+int32_t LineWidth(const std::string& line, TFontEntry* font, int32_t points)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    MeasureText(line, font, points, width, height);
+    return width;
+}
+
+// The next line of the text: cut before its last blank while too wide; a
+// word too wide alone keeps the most whole characters that fit (at least one).
+std::string FitLine(const std::string& rest, TFontEntry* font, int32_t points, int32_t maxWidth, int32_t& width)
+{
+    std::string line = rest;
+    // No line of more bytes than this fits: cutting there first keeps a long
+    // text cheap, and ends as cutting at the blanks beyond it would.
+    const size_t cap = 4 * (static_cast<size_t>(std::max(maxWidth, 0)) + 1);
+    if (line.size() > cap)
+    {
+        const bool insideWord = rest[cap] != ' ';
+        line.erase(CharacterStart(rest, cap));
+        const size_t space = line.rfind(' ');
+        if (insideWord && space != std::string::npos)
+            line.erase(space);
+    }
+    width = LineWidth(line, font, points);
+    while (width > maxWidth && line.size() >= 2)
+    {
+        const size_t space = line.rfind(' ');
+        if (space != std::string::npos)
+        {
+            line.erase(space);
+            width = LineWidth(line, font, points);
+            continue;
+        }
+        std::vector<size_t> ends;
+        for (size_t i = 1; i <= line.size(); ++i)
+            if (i == line.size() || (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80)
+                ends.push_back(i);
+        size_t low = 0;  // ends[low] is kept even when too wide
+        size_t high = ends.size() - 1;  // too wide
+        while (low + 1 < high)
+        {
+            const size_t middle = (low + high) / 2;
+            if (LineWidth(line.substr(0, ends[middle]), font, points) <= maxWidth)
+                low = middle;
+            else
+                high = middle;
+        }
+        line.erase(ends[low]);
+        width = LineWidth(line, font, points);
+        break;
+    }
+    return line;
+}
 
 }  // namespace
 
@@ -248,17 +312,7 @@ void CLabel::WrapText(CImage& image, uint32_t heightLimit)
     uint32_t lines = 0;
     while (!rest.empty())
     {
-        std::string line = rest;
-        MeasureText(line, font, points, width, lineHeight);
-        while (width > maxWidth && line.size() >= 2)
-        {
-            const size_t space = line.rfind(' ');
-            if (space != std::string::npos)
-                line.erase(space);
-            else
-                line.pop_back();
-            MeasureText(line, font, points, width, lineHeight);
-        }
+        const std::string line = FitLine(rest, font, points, maxWidth, width);
         if (font != nullptr)
         {
             DrawTextOnImage(image, line, noFill, textColour, anchorX, centreY, font->GetName(), points,
@@ -275,6 +329,13 @@ void CLabel::WrapText(CImage& image, uint32_t heightLimit)
             image.DrawLine(CPoint(left, underline), CPoint(left + width - 1, underline), kLinkColour);
         }
         centreY = static_cast<int32_t>(lineHeight * kLineSpacing + centreY);
+        // Lines wholly below the image show nothing, and the block is cut
+        // to the limit already: a long text stops here.
+        if (centreY - lineHeight > static_cast<int32_t>(image.GetHeight()))
+        {
+            ++lines;
+            break;
+        }
         rest.erase(0, line.size());
         const size_t firstKept = rest.find_first_not_of(' ');
         rest.erase(0, firstKept == std::string::npos ? rest.size() : firstKept);

@@ -128,6 +128,15 @@ TEST_F(LabelTest, AWordWiderThanTheLabelIsCutBetweenCharacters)
     EXPECT_LE(ink.GetX(), 2);
 }
 
+TEST_F(LabelTest, AHugeTextWrapsWithoutStallingAndFillsTheLabel)
+{
+    CLabel* label = AddLabel(1, CRect(0, 0, 200, 100));
+    label->SetText(std::string(200000, 'x') + " " + std::string(1000, 'y'));
+    EXPECT_EQ(96u, label->GetWrappedImage().GetHeight());
+    Paint(root);
+    EXPECT_NE(CRect(), InkBox(CRect(0, 0, 200, 100), kLabelBackground));
+}
+
 TEST_F(LabelTest, TheBlockIsCutToTheLabelHeightLessFour)
 {
     CLabel* label = AddLabel(1, CRect(0, 0, 60, 30));
