@@ -448,11 +448,13 @@ void CGrid::DrawHeader()
         const uint32_t width = mEqualColumns ? EqualColumnWidth() : GetColumnWidth(column);
         if (mEqualColumns)
             x = int64_t(column) * width;
+        // Titles fit the column as drawn: the last listed column takes the rest of the row.
+        const uint32_t room = CellRect(column, mFirstVisibleRow).GetWidth();
         std::string title = GetColumnTitle(column);
         int32_t textWidth = 0;
         int32_t textHeight = 0;
         GetTextSize(title, textWidth, textHeight);
-        while (textWidth > int64_t(width) && Util::ShortenMiddle(title))
+        while (textWidth > int64_t(room) && Util::ShortenMiddle(title))
             GetTextSize(title, textWidth, textHeight);
         const CPoint at(int32_t(x) + kTitleIndent, middle);
         DrawText(title, at, ALIGN_LEFT, ALIGN_MIDDLE);
