@@ -1,0 +1,256 @@
+// The tarvo program itself, headless inside a network namespace of its own so that its discovery stays there.
+// Needs root and iproute2; skips with the reason otherwise.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace
+{
+const int kDeadlineMs = 30000;
+
+// Spawns the words (no shell) with the extra environment; stdout and stderr go to the files.
+pid_t Spawn(const std::vector<std::string>& words, const std::vector<std::string>& environment,
+            const std::string& outPath, const std::string& errPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> wordCopy = words;
+    std::vector<char*> argv;
+    for (std::string& word : wordCopy)
+    {
+        argv.push_back(&word[0]);
+    }
+    argv.push_back(nullptr);
+    // The parent's environment less the names set here, then the extra settings.
+    std::vector<std::string> envCopy;
+    for (char** e = environ; *e != nullptr; ++e)
+    {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& extra : environment)
+        {
+            replaced = replaced || entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+        }
+        if (!replaced)
+        {
+            envCopy.push_back(entry);
+        }
+    }
+    envCopy.insert(envCopy.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : envCopy)
+    {
+        envp.push_back(&entry[0]);
+    }
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -1;
+}
+
+// Waits for the child up to the deadline; its wait status, or -1 when it did not end (it is then killed).
+int WaitFor(pid_t child, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+        {
+            return status;
+        }
+        if (done < 0 || std::chrono::steady_clock::now() > deadline)
+        {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+int RunQuietly(const std::vector<std::string>& words)
+{
+    const pid_t child = Spawn(words, {}, "/dev/null", "/dev/null");
+    if (child < 0)
+    {
+        return -1;
+    }
+    const int status = WaitFor(child, kDeadlineMs);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// True once the process has a handler for SIGTERM in place (SDL's, which turns it into a quit event).
+bool CatchesTerm(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 7, "SigCgt:") == 0)
+        {
+            const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+            return (mask >> (SIGTERM - 1)) & 1u;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The tarvo program: TARVO_EXECUTABLE, or the first "tarvo" in a folder above this test program.
+std::string FindProgram()
+{
+    const char* given = std::getenv("TARVO_EXECUTABLE");
+    if (given != nullptr && *given != '\0')
+    {
+        return given;
+    }
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+    {
+        return std::string();
+    }
+    std::string folder(self, static_cast<size_t>(length));
+    while (folder.size() > 1)
+    {
+        folder = folder.substr(0, folder.find_last_of('/'));
+        const std::string candidate = (folder.empty() ? std::string() : folder) + "/tarvo";
+        struct stat info;
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+        {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+        {
+            GTEST_SKIP() << "needs root to create a network namespace; skipped";
+        }
+        mProgram = FindProgram();
+        ASSERT_FALSE(mProgram.empty()) << "the tarvo program is not built (build the tarvo target, or set "
+                                          "TARVO_EXECUTABLE)";
+        mNamespace = "tarvo-p-" + std::to_string(getpid());
+        if (RunQuietly({"ip", "netns", "add", mNamespace}) != 0)
+        {
+            GTEST_SKIP() << "network namespaces are not available here";
+        }
+        mMade = true;
+        // Only loopback: the discovery broadcast has no route out.
+        ASSERT_EQ(0, RunQuietly({"ip", "-n", mNamespace, "link", "set", "lo", "up"}));
+    }
+
+    void TearDown() override
+    {
+        if (mMade)
+        {
+            RunQuietly({"ip", "netns", "del", mNamespace});
+        }
+    }
+
+    // Starts the program inside the namespace with a home folder of the test's own.
+    pid_t Start(const std::string& videoDriver, const std::vector<std::string>& arguments = {})
+    {
+        std::vector<std::string> words{"ip", "netns", "exec", mNamespace, mProgram};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return Spawn(words, {"HOME=" + mHome.Path(), "SDL_VIDEODRIVER=" + videoDriver, "SDL_AUDIODRIVER=dummy"},
+                     Out(), Err());
+    }
+
+    std::string Out() const { return mOutput / "stdout.txt"; }
+    std::string Err() const { return mOutput / "stderr.txt"; }
+
+    std::string mProgram;
+    std::string mNamespace;
+    bool mMade = false;
+    CTempDir mHome;
+    CTempDir mOutput;
+};
+
+TEST_F(ProgramTest, StartsHeadlessAndEndsCleanlyOnSigterm)
+{
+    const pid_t child = Start("dummy", {"-superuser"});
+    ASSERT_GT(child, 0);
+    // The window is up once SDL catches SIGTERM; before that the signal would simply kill it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while (!CatchesTerm(child) && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(CatchesTerm(child)) << ReadAll(Out()) << ReadAll(Err());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few ticks
+    ASSERT_EQ(0, kill(child, SIGTERM));
+    const int status = WaitFor(child, kDeadlineMs);
+
+    const std::vector<std::string> lines = ReadLines(Out());
+    ASSERT_FALSE(lines.empty()) << ReadAll(Err());
+    EXPECT_EQ(mProgram + " started...", lines.front());
+    EXPECT_EQ("Exited cleanly", lines.back());
+    ASSERT_NE(-1, status) << "the program did not end after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
+TEST_F(ProgramTest, SaysSoAndFailsWhenVideoCannotStart)
+{
+    const pid_t child = Start("no-such-driver");
+    ASSERT_GT(child, 0);
+    const int status = WaitFor(child, kDeadlineMs);
+    ASSERT_NE(-1, status) << "the program kept trying without video";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(0, WEXITSTATUS(status));
+    const std::string output = ReadAll(Out());
+    EXPECT_EQ(0u, output.find(mProgram + " started...\n"));
+    EXPECT_NE(std::string::npos, output.find("Video could not be started")) << output;
+    EXPECT_EQ(std::string::npos, output.find("Exited cleanly"));
+}
+}  // namespace
