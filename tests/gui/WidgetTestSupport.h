@@ -37,17 +37,18 @@ inline std::string FindResourceSet()
     return std::string();
 }
 
-// Loads the fonts, glyph pages and skin of the resource set into the global
-// managers once per test program. False when there is no resource set.
+// Loads the fonts of the resource set into the global font manager (every
+// call: other tests load their own), and the glyph pages and skin once per
+// test program. False when there is no resource set.
 inline bool LoadResourceSet()
 {
     static const std::string folder = FindResourceSet();
     static bool loaded = false;
     if (folder.empty())
         return false;
+    gFontManager.LoadFolder(folder + "/fonts");
     if (!loaded)
     {
-        gFontManager.LoadFolder(folder + "/fonts");
         gGlyphManager.Load(folder + "/glyphs");
         gSkinManager.Load(folder + "/skin");
         loaded = true;
