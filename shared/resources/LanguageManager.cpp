@@ -1,20 +1,122 @@
-// The languages of the program, the current one, and the phrase look-up every translated text goes through.
+// The languages of the program, the current one, the phrase look-up every translated text goes
+// through, and the language store in the common folder that the languages are read from.
 #include "shared/resources/LanguageManager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
 #include <map>
+#include <system_error>
 
+#include <boost/filesystem/operations.hpp>
+#include <tinyxml.h>
+
+#include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/NameLookup.h"
 #include "shared/foundation/Notify.h"
+#include "shared/foundation/TextWriter.h"
+#include "shared/foundation/Tokenizer.h"
+#include "shared/foundation/XmlInput.h"
 #include "shared/resources/Language.h"
+#include "shared/values/Version.h"
+
+namespace fs = boost::filesystem;
 
 CLanguageManager* gLanguageManager = nullptr;
+
+const char* const CLanguageManager::kStoreFolder = "Languages";
+const char* const CLanguageManager::kFactoryFolder = "Languages/Factory";
+const char* const CLanguageManager::kUserFolder = "Languages/User";
+const char* const CLanguageManager::kVersionFile = "Languages/version.txt";
 
 namespace
 {
 const char* const kSender = "LanguageManager";
+const char* const kPattern = "*.xml";
+// A language file nests four deep (show, languages, language, phrase); deeper files are refused
+// long before the parser's recursion could exhaust the stack.
+const std::size_t kMaxNestingDepth = 32;
+
+void Log(const std::string& text)
+{
+    if (gLogger)
+        gLogger->Log(kSender, text, 1);
+}
+
+std::string Describe(const boost::system::error_code& error)
+{
+    return error ? " (" + error.message() + ")" : std::string();
+}
+
+// The entry itself, a link not followed.
+fs::file_type TypeOf(const fs::path& path)
+{
+    boost::system::error_code error;
+    return fs::symlink_status(path, error).type();
+}
+
+bool IsRealFolder(const fs::path& path)
+{
+    return TypeOf(path) == fs::directory_file;
+}
+
+// Makes the folder unless it is one already; a link or a file in its place fails. True when the
+// folder is there afterwards.
+bool MakeFolder(const fs::path& path)
+{
+    const fs::file_type type = TypeOf(path);
+    if (type == fs::directory_file)
+        return true;
+    if (type == fs::symlink_file)
+    {
+        Log("Failed to create directory: " + path.generic_string() + " (a link is in its place)");
+        return false;
+    }
+    boost::system::error_code error;
+    if (!fs::create_directory(path, error) || error)
+    {
+        Log("Failed to create directory: " + path.generic_string() + Describe(error));
+        return false;
+    }
+    return true;
+}
+
+// The whole file; false with the cause when it cannot be read. Carriage returns before line feeds
+// and lone ones become line feeds, as the XML library does when it reads a file itself.
+bool ReadXmlFile(const std::string& path, std::string& data, std::string& problem)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+    {
+        problem = "Failed to open file (" + std::system_category().message(errno) + ")";
+        return false;
+    }
+    std::string raw;
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        raw.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+    {
+        problem = "Failed to read file";
+        return false;
+    }
+    data.clear();
+    data.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i)
+    {
+        if (raw[i] != '\r')
+            data.push_back(raw[i]);
+        else if (i + 1 >= raw.size() || raw[i + 1] != '\n')
+            data.push_back('\n');
+    }
+    return true;
+}
 
 unsigned char UpperByte(char c)
 {
@@ -127,6 +229,225 @@ void CLanguageManager::ReportMissingPhrases() const
                              "\"" + language->GetLabel() + "\" does not contain phrase \"" + count.first + "\"", 1);
         }
     }
+}
+
+fs::path CLanguageManager::GetStorePath(const char* relative)
+{
+    if (gCommonDirectory.empty() || !gCommonDirectory.is_absolute())
+        return fs::path();
+    return gCommonDirectory / relative;
+}
+
+void CLanguageManager::LoadFile(const std::string& path)
+{
+    // The "User" folder holds files the user writes: they are read as outside text.
+    std::string data;
+    std::string problem;
+    std::size_t depth = 0;
+    TiXmlDocument document;
+    if (ReadXmlFile(path, data, problem) && MeasureXmlNesting(data, depth, problem))
+    {
+        if (depth > kMaxNestingDepth)
+        {
+            problem = "Elements nest " + std::to_string(depth) + " deep, more than "
+                      + std::to_string(kMaxNestingDepth);
+        }
+        else
+        {
+            ParseXmlInput(document, data, TIXML_DEFAULT_ENCODING);
+            if (document.Error())
+                problem = document.ErrorDesc() ? document.ErrorDesc() : "Unknown error";
+        }
+    }
+    if (!problem.empty())
+    {
+        Log("Error loading file \"" + path + "\", error = \"" + problem + "\"");
+        return;
+    }
+
+    const TiXmlElement* show = document.FirstChildElement("show");
+    if (!show)
+        return;
+    const std::string stem = GetFileName(path, false);
+    for (const TiXmlElement* languages = show->FirstChildElement("languages"); languages;
+         languages = languages->NextSiblingElement("languages"))
+    {
+        for (const TiXmlElement* element = languages->FirstChildElement(); element;
+             element = element->NextSiblingElement())
+        {
+            const char* label = element->Attribute("label");
+            if (!label)
+            {
+                Log("Skipped a language without \"label\" in \"" + path + "\" (line "
+                    + std::to_string(element->Row()) + ")");
+                continue;
+            }
+            CLanguage* language = FindLanguage(label);
+            if (!language)
+            {
+                language = new CLanguage(this, label, stem);
+                AddLanguage(language);
+            }
+            for (const TiXmlElement* phrase = element->FirstChildElement(); phrase;
+                 phrase = phrase->NextSiblingElement())
+            {
+                const char* reference = phrase->Attribute("ref");
+                const char* text = phrase->GetText();
+                if (!reference || !text)
+                {
+                    Log(std::string("Skipped a phrase without ") + (reference ? "text" : "\"ref\"") + " in \""
+                        + path + "\" (line " + std::to_string(phrase->Row()) + ")");
+                    continue;
+                }
+                language->AddPhrase(reference, text);
+            }
+        }
+    }
+}
+
+void CLanguageManager::Load()
+{
+    const fs::path store = GetStorePath(kStoreFolder);
+    if (store.empty())
+        Log("No common folder: no language files are read");
+    else
+        Log("Loading from \"" + store.generic_string() + "\"");
+
+    // The languages of an earlier load go; observers hear of it below when none becomes current.
+    const bool hadCurrent = mCurrent != nullptr;
+    ClearLanguages();
+    if (!store.empty())
+    {
+        for (const char* folder : {kFactoryFolder, kUserFolder})
+        {
+            std::vector<std::string> files;
+            try
+            {
+                GetFileList(GetStorePath(folder), kPattern, files, true);
+            }
+            catch (const std::exception& failure)
+            {
+                Log(std::string("Listing the language store failed: ") + failure.what());
+            }
+            for (const std::string& file : files)
+                LoadFile(file);
+        }
+    }
+    std::stable_sort(mLanguages.begin(), mLanguages.end(), CompareLanguageLabels);
+
+    SetLanguage("english");
+    if (hadCurrent && !mCurrent)
+        Notify(NOTIFY_UNKNOWN);
+
+    char line[64];
+    std::snprintf(line, sizeof(line), "%u languages loaded", GetLanguageCount());
+    Log(line);
+    ReportMissingPhrases();
+}
+
+bool CLanguageManager::IsCurrent() const
+{
+    if (GetStorePath(kStoreFolder).empty())
+        return false;
+    if (!IsRealFolder(GetStorePath(kStoreFolder)) || !IsRealFolder(GetStorePath(kFactoryFolder))
+        || !IsRealFolder(GetStorePath(kUserFolder)) || TypeOf(GetStorePath(kVersionFile)) != fs::regular_file)
+        return false;
+    CTokenizer tokenizer(GetStorePath(kVersionFile).generic_string());
+    if (tokenizer.IsFailed())
+        return false;
+    tokenizer.NextToken();
+    try
+    {
+        const CVersion stored(tokenizer.GetToken());
+        return gVersion <= stored;
+    }
+    catch (const std::exception&)
+    {
+        // Not a version: the store is installed again.
+        return false;
+    }
+}
+
+bool CLanguageManager::Install()
+{
+    const fs::path store = GetStorePath(kStoreFolder);
+    if (store.empty())
+    {
+        Log("No common folder: the language store is not installed");
+        return false;
+    }
+    try
+    {
+        if (TypeOf(store) == fs::symlink_file)
+        {
+            Log("The language store is a link and is left alone: " + store.generic_string());
+            return false;
+        }
+        if (!MakeFolder(store))
+            return false;
+
+        // The version file goes first: until the last step has succeeded the store is not current.
+        const fs::path version = GetStorePath(kVersionFile);
+        boost::system::error_code error;
+        fs::remove(version, error);
+        bool complete = true;
+        if (error)
+        {
+            Log("Failed to delete file: " + version.generic_string() + Describe(error));
+            complete = false;
+        }
+
+        // Factory is emptied by every installation; a link in its place is removed, never followed.
+        const fs::path factory = GetStorePath(kFactoryFolder);
+        error.clear();
+        fs::remove_all(factory, error);
+        if (error)
+        {
+            Log("Failed to delete directory: " + factory.generic_string() + Describe(error));
+            complete = false;
+        }
+        complete = MakeFolder(factory) && complete;
+        complete = MakeFolder(GetStorePath(kUserFolder)) && complete;
+
+        std::vector<std::string> shipped;
+        GetFileList(mFolder, kPattern, shipped, true);
+        for (const std::string& source : shipped)
+        {
+            const fs::path target = factory / fs::path(source).filename();
+            error.clear();
+            fs::copy_file(source, target, fs::copy_options::none, error);
+            if (error)
+            {
+                Log("Failed to copy file: " + source + Describe(error));
+                complete = false;
+            }
+        }
+
+        if (!complete)
+        {
+            Log("The language store is incomplete and is installed again next time");
+            return false;
+        }
+        CTextWriter writer(version.generic_string());
+        writer.AddLine(gVersion.ToString());
+        if (!writer.Write())
+        {
+            Log("Failed to write file: " + version.generic_string());
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        Log(std::string("Installing the language store failed: ") + failure.what());
+        return false;
+    }
+}
+
+void CLanguageManager::UpdateUserFolder()
+{
+    if (!IsCurrent())
+        Install();
 }
 
 bool CompareLanguageLabels(const CLanguage* a, const CLanguage* b)

@@ -1,8 +1,11 @@
-// The languages of the program, the current one, and the phrase look-up every translated text goes through.
+// The languages of the program, the current one, the phrase look-up every translated text goes
+// through, and the language store in the common folder that the languages are read from.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <boost/filesystem/path.hpp>
 
 #include "shared/foundation/Subject.h"
 
@@ -49,6 +52,40 @@ public:
 
     // The installed-languages folder: the application folder's "languages".
     std::string GetFolder() const { return mFolder; }
+
+    // The language store: "Languages" in the common folder with "Factory" (copies of the
+    // installed-languages folder's "*.xml" files), "User" (the user's own files, never emptied)
+    // and "version.txt" (the program version that installed it).
+    static const char* const kStoreFolder;    // "Languages"
+    static const char* const kFactoryFolder;  // "Languages/Factory"
+    static const char* const kUserFolder;     // "Languages/User"
+    static const char* const kVersionFile;    // "Languages/version.txt"
+
+    // Reads one language file: under its first "show" element, every child element of every
+    // "languages" element is a language named by its "label", and every child element of a
+    // language is a phrase: its "ref" and its text. A label already listed (ignoring case) takes
+    // the phrases into that language. An unreadable or malformed file adds nothing and is logged;
+    // an element without its attribute or text is skipped and logged.
+    void LoadFile(const std::string& path);
+    // Replaces the languages with those of the store's "*.xml" files, Factory before User (so a
+    // factory phrase wins over a user's one), sorts them by label and makes "english" current.
+    // Reads nothing without an absolute common folder.
+    void Load();
+    // True when the store's folders and version file are there (links do not count) and the
+    // version file names this program's version or a newer one. False without an absolute
+    // common folder.
+    bool IsCurrent() const;
+    // Makes the store's folders, empties Factory, copies the installed-languages folder's "*.xml"
+    // files into it and, only when all of that succeeded, writes the version file, so an
+    // incomplete store is installed again next time. Failures are logged, never thrown. Without
+    // an absolute common folder, or when "Languages" is a link, nothing is touched. True when
+    // the store is complete.
+    bool Install();
+    // Install unless IsCurrent.
+    void UpdateUserFolder();
+
+    // The store's path in the current common folder; empty without an absolute common folder.
+    static boost::filesystem::path GetStorePath(const char* relative);
 
 private:
     std::vector<CLanguage*> mLanguages;
