@@ -18,6 +18,7 @@
 #include "app/PrxVindManager.h"
 #include "engine/Engine.h"
 #include "engine/EngineSettings.h"
+#include "gui/Area.h"
 #include "gui/AudioManager.h"
 #include "gui/Screen.h"
 #include "shared/foundation/Clock.h"
@@ -74,6 +75,8 @@ public:
     {
         CApplication::Update(elapsedSeconds);
         ++ticks;
+        rootIsScreen = rootIsScreen && GetRootArea() == GetScreen();
+        rootRect = GetScreen()->GetRect();
         if (!mQuitPushed && (mCondition() || std::chrono::steady_clock::now() > mDeadline))
         {
             mQuitPushed = true;
@@ -82,6 +85,8 @@ public:
     }
 
     int ticks = 0;
+    bool rootIsScreen = true;
+    CRect rootRect;
 
 private:
     std::function<bool()> mCondition;
@@ -271,6 +276,10 @@ TEST_F(ApplicationTest, PassesFillTheMirrorsAndEndOnQuit)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(expected, labels);
         EXPECT_GT(application.ticks, 1);
+        // The root area covered the 800 x 600 window.
+        EXPECT_TRUE(application.rootIsScreen);
+        EXPECT_EQ(800u, application.rootRect.GetWidth());
+        EXPECT_EQ(600u, application.rootRect.GetHeight());
         // Nothing of the pass is left behind.
         EXPECT_EQ(nullptr, gAudioManager);
         EXPECT_EQ(nullptr, GetRootArea());
@@ -299,6 +308,11 @@ TEST_F(ApplicationTest, EngineBeepsPlayOnlyDuringAPass)
     application.Update(gUiPeriod);
 
     ASSERT_TRUE(InitVideo(application.GetVideoMode(), application.HasAudio()));
+    // The dummy driver gives the 800 x 600 window at 24 bits.
+    ASSERT_NE(nullptr, ::GetScreen());
+    EXPECT_EQ(800, ::GetScreen()->w);
+    EXPECT_EQ(600, ::GetScreen()->h);
+    EXPECT_EQ(24, ::GetScreen()->format->BitsPerPixel);
     ASSERT_NE(nullptr, gAudioManager);
     std::vector<std::string> played;
     gAudioManager->SetPlayListener([&](const std::string& name) { played.push_back(name); });
