@@ -20,6 +20,14 @@ constexpr int32_t kIconOffsetY = 105;
 constexpr int32_t kTopImageOffsetX = 24;
 constexpr int32_t kTopImageY = 15;
 
+// The start of the UTF-8 character that holds the byte at index.
+size_t CharacterStart(const std::string& text, size_t index)
+{
+    while (index > 0 && index < text.size() && (static_cast<uint8_t>(text[index]) & 0xC0) == 0x80)
+        --index;
+    return index;
+}
+
 }  // namespace
 
 CCaptionBar::CCaptionBar(CArea* parent, bool flip) : CArea(parent, kWidth, kHeight), mFlip(flip)
@@ -132,8 +140,13 @@ std::string CCaptionBar::GetShownText()
     GetTextSize(text, width, height);
     while (length - kTextMargin < width && text.size() > kMinShortened)
     {
+        // Byte positions, widened to whole UTF-8 characters so none is split.
         const size_t half = text.size() / 2;
-        text = text.substr(0, half - 2) + "..." + text.substr(half + 3);
+        const size_t keepEnd = CharacterStart(text, half - 2);
+        size_t resume = half + 3;
+        while (resume < text.size() && (static_cast<uint8_t>(text[resume]) & 0xC0) == 0x80)
+            ++resume;
+        text = text.substr(0, keepEnd) + "..." + text.substr(resume);
         GetTextSize(text, width, height);
     }
     return text;

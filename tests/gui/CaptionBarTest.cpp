@@ -76,6 +76,24 @@ TEST_F(CaptionBarTest, ALongTitleLosesTwoCharactersAroundItsMiddlePerCut)
     EXPECT_LE(narrow.GetShownText().size(), 7u);
 }
 
+TEST_F(CaptionBarTest, ShorteningKeepsWholeCharacters)
+{
+    CCaptionBar bar(nullptr, false);
+    bar.SetHeight(60);
+    // Two-byte characters throughout: a cut by bytes would split one.
+    std::string title;
+    for (int i = 0; i < 20; ++i)
+        title += "\xc3\xa4";
+    bar.SetText(title);
+    const std::string shown = bar.GetShownText();
+    ASSERT_LT(shown.size(), title.size());
+    const size_t dots = shown.find("...");
+    ASSERT_NE(std::string::npos, dots);
+    EXPECT_EQ(0u, dots % 2);
+    EXPECT_EQ(0u, (shown.size() - dots - 3) % 2);
+    EXPECT_EQ(0xc3, static_cast<unsigned char>(shown[dots + 3]));
+}
+
 TEST_F(CaptionBarTest, TheSameTitleTwiceLaysOutOnce)
 {
     CArea root(nullptr, CRect(0, 0, 800, 600));
