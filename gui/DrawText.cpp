@@ -68,9 +68,10 @@ void ReopenFont()
     }
     if (t.open.size() >= kMaxOpenFonts)
         CloseAll();
+    // A file that cannot be opened is remembered too, so that drawing does
+    // not try it again every frame.
     TTF_Font* font = TTF_OpenFont(key.first.c_str(), t.size);
-    if (font != nullptr)
-        t.open[key] = font;
+    t.open[key] = font;
     t.font = font;
 }
 
