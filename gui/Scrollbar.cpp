@@ -40,13 +40,14 @@ void CScrollbar::SetRange(uint32_t total, uint32_t visible, uint32_t position)
     mPosition = position;
     // Unsigned on purpose: with visible above total nothing limits the position.
     const uint32_t last = total - visible;
-    if (last < mPosition)
-    {
+    const bool pulledBack = last < mPosition;
+    if (pulledBack)
         mPosition = last;
-        CallBack();
-    }
     RenderGrip();
     Invalidate();
+    // Last: the owner may change this bar again.
+    if (pulledBack)
+        CallBack();
 }
 
 bool CScrollbar::CanScrollUp() const

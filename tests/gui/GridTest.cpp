@@ -5,6 +5,7 @@
 
 #include "GuiTestSupport.h"
 #include "RecordingGrid.h"
+#include "gui/FontManager.h"
 #include "gui/Grid.h"
 #include "gui/Scrollbar.h"
 
@@ -674,4 +675,29 @@ TEST_F(GridTest, CellLooks)
     EXPECT_EQ(bg, at(3, 36, 3));
     EXPECT_EQ(fg, at(3, 100, -2));
     EXPECT_EQ(bg, at(3, -3, -2));
+}
+
+TEST_F(GridTest, HugeTextsAreShortenedWithoutMeasuringThemWhole)
+{
+    CTrueType trueType;
+    ASSERT_TRUE(trueType.ok);
+    TFontEntry font(FindTestFontPath());
+    grid->SetFont(&font);
+    struct THuge
+    {
+        static void Cell(void* owner, CGrid* g, uint32_t column, uint32_t row, std::string& text, CColour8& colour,
+            bool& highlighted, std::vector<CImage>& images)
+        {
+            TCellRecorder::Cell(owner, g, column, row, text, colour, highlighted, images);
+            text = std::string(200000, 'x');
+        }
+        static void Title(void*, CGrid*, uint32_t, std::string& text) { text = std::string(200000, 'y'); }
+    };
+    grid->SetCellCallback(&cells, &THuge::Cell);
+    grid->SetColumnTitleCallback(nullptr, &THuge::Title);
+    grid->SetRowCount(3);
+    // Finishes (shortening two characters per measurement would take hours).
+    EXPECT_EQ(HeaderAndRows(true, 0, 2), PaintNow());
+    grid->SetFont(nullptr);
+    SelectFont(nullptr);
 }
