@@ -282,6 +282,9 @@ inline std::string FindTestFontPath()
             const fs::path fonts = folder / "fonts";
             if (!fs::is_directory(fonts, error))
                 continue;
+            // The proportional face first, else any TrueType file of the set.
+            if (fs::is_regular_file(fonts / "arial.ttf", error))
+                return (fonts / "arial.ttf").string();
             for (fs::directory_iterator it(fonts, error), end; !error && it != end; it.increment(error))
             {
                 if (it->path().extension() == ".ttf")
