@@ -28,6 +28,9 @@ struct TTextState
 {
     TTF_Font* font = nullptr;
     TFontEntry* entry = nullptr;
+    // The selected entry's file: the font manager frees its entries on every
+    // load, so a new entry may reuse an old one's address.
+    std::string path;
     int32_t size = kStartFontSize;
     CColour8 colour = CColour8(0, 0, 0, 255);
     // Fonts opened for (path, size), so that switching between areas' fonts
@@ -57,9 +60,10 @@ void ReopenFont()
 {
     TTextState& t = Text();
     t.font = nullptr;
+    t.path = t.entry != nullptr ? t.entry->GetPath() : std::string();
     if (t.entry == nullptr || TTF_WasInit() == 0)
         return;
-    const auto key = std::make_pair(t.entry->GetPath(), t.size);
+    const auto key = std::make_pair(t.path, t.size);
     const auto found = t.open.find(key);
     if (found != t.open.end())
     {
@@ -122,7 +126,7 @@ SDL_Rect MakeRect(int64_t x, int64_t y, int32_t width, int32_t height)
 void SelectFont(TFontEntry* entry)
 {
     TTextState& t = Text();
-    if (entry == t.entry && t.font != nullptr)
+    if (entry == t.entry && t.font != nullptr && entry->GetPath() == t.path)
         return;
     t.entry = entry;
     ReopenFont();

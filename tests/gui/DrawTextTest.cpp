@@ -227,3 +227,20 @@ TEST_F(DrawTextTest, TextOnImage)
     SelectFont(nullptr);
     gFontManager.LoadFolder("/nonexistent/fonts");
 }
+
+// The font manager frees its entries on every load, so a new entry may sit
+// at an old one's address: the selection follows the file, not the address.
+TEST_F(DrawTextTest, AnEntryAtTheSameAddressWithAnotherFileReopens)
+{
+    const std::string mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!boost::filesystem::exists(mono))
+        GTEST_SKIP() << "no second font";
+    TFontEntry reused(fontPath);
+    SelectFont(&reused);
+    const std::string before = TTF_FontFaceFamilyName(GetOpenFont());
+    reused.SetPath(mono);
+    SelectFont(&reused);
+    ASSERT_NE(nullptr, GetOpenFont());
+    EXPECT_STREQ("DejaVu Sans Mono", TTF_FontFaceFamilyName(GetOpenFont()));
+    EXPECT_NE(before, TTF_FontFaceFamilyName(GetOpenFont()));
+}
