@@ -1,0 +1,166 @@
+// The day spin control, and the buttons, layout and drawing it shares with the hour control.
+#include "gui/UpDownDay.h"
+
+#include <cstdio>
+
+#include "gui/FontManager.h"
+#include "gui/ViewButton.h"
+#include "shared/resources/GlyphManager.h"
+
+namespace updown {
+
+CViewButton* AddStepButton(CArea* control, const std::string& icon, void (*callback)(void*, CAreaButton*))
+{
+    CViewButton* button = new CViewButton(control, 0u);
+    button->SetIconVisible(true);
+    button->SetLabelVisible(false);
+    button->SetIcon(gGlyphManager.GetGlyph("display", icon, CGlyphManager::kGlyphSize));
+    button->SetOnClick(control, callback);
+    button->SetAutoRepeat(true);
+    control->AddChild(button);
+    return button;
+}
+
+void PlaceStepButtons(CArea& control, int32_t orientation, CArea* up, CArea* down)
+{
+    if (up == nullptr || down == nullptr)
+        return;
+    const int32_t width = static_cast<int32_t>(control.GetWidth());
+    const int32_t height = static_cast<int32_t>(control.GetHeight());
+    if (orientation == kHorizontal)
+    {
+        down->SetRect(CRect(0, 0, kButtonSize, control.GetHeight()));
+        up->SetRect(CRect(width - kButtonSize, 0, kButtonSize, control.GetHeight()));
+    }
+    else
+    {
+        up->SetRect(CRect(0, 0, control.GetWidth(), kButtonSize));
+        down->SetRect(CRect(0, height - kButtonSize, control.GetWidth(), kButtonSize));
+    }
+}
+
+void DrawValue(CArea& control, int32_t orientation, const std::string& text)
+{
+    const uint32_t width = control.GetWidth();
+    const uint32_t height = control.GetHeight();
+    control.Fill(control.GetForeground());
+    if (orientation == kHorizontal)
+        control.FillRect(CRect(0, 2, width, height > 4 ? height - 4 : 0), control.GetBackground());
+    else
+        control.FillRect(CRect(2, 0, width > 4 ? width - 4 : 0, height), control.GetBackground());
+    control.DrawText(text, CPoint(static_cast<int32_t>(width / 2), static_cast<int32_t>(height / 2)), ALIGN_CENTRE,
+        ALIGN_MIDDLE, true);
+}
+
+}  // namespace updown
+
+CUpDownDay::CUpDownDay(CArea* parent, int32_t orientation) : CArea(parent), mOrientation(orientation)
+{
+    SetName("CUpDownDay");
+    const bool horizontal = orientation == updown::kHorizontal;
+    mUpButton = updown::AddStepButton(this, horizontal ? "right" : "up", &CUpDownDay::OnButtonClicked);
+    mDownButton = updown::AddStepButton(this, horizontal ? "left" : "down", &CUpDownDay::OnButtonClicked);
+    SetFontSize(updown::kFontSize);
+    SetTextColour(GetForeground());
+    SetFont(gFontManager.GetFont("arial"));
+    if (horizontal)
+    {
+        SetHeight(40);
+        SetWidth(120);
+    }
+    else
+    {
+        SetHeight(120);
+        SetWidth(40);
+    }
+}
+
+CUpDownDay::~CUpDownDay()
+{
+    *mAlive = false;
+}
+
+void CUpDownDay::SetDay(uint32_t day)
+{
+    if (day == mDay)
+        return;
+    mDay = day;
+    Refresh();
+    Invalidate();
+}
+
+std::string CUpDownDay::GetValueText() const
+{
+    if (mDay == kNoDay)
+        return "X";
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", mDay);
+    return text;
+}
+
+void CUpDownDay::SetOnChange(void* owner, TChangeCallback callback)
+{
+    mOwner = owner;
+    mChangeCallback = callback;
+}
+
+void CUpDownDay::SetOnStep(void* owner, TStepCallback callback)
+{
+    mOwner = owner;
+    mStepCallback = callback;
+}
+
+void CUpDownDay::StepUp()
+{
+    mUpButton->Press();
+    mUpButton->Release();
+}
+
+void CUpDownDay::StepDown()
+{
+    mDownButton->Press();
+    mDownButton->Release();
+}
+
+void CUpDownDay::Layout()
+{
+    updown::PlaceStepButtons(*this, mOrientation, mUpButton, mDownButton);
+}
+
+void CUpDownDay::Draw()
+{
+    updown::DrawValue(*this, mOrientation, GetValueText());
+}
+
+void CUpDownDay::OnButton(CAreaButton* button)
+{
+    const std::shared_ptr<bool> alive = mAlive;
+    if (button != nullptr && button == mUpButton)
+    {
+        mDay = mDay >= kLastDay ? kNoDay : mDay + 1;
+        if (mStepCallback != nullptr)
+            mStepCallback(mOwner, this, 0);
+    }
+    else if (button != nullptr && button == mDownButton)
+    {
+        mDay = mDay == kNoDay ? kLastDay : mDay - 1;
+        if (mStepCallback != nullptr)
+            mStepCallback(mOwner, this, 1);
+    }
+    // The step callback may have deleted the control.
+    if (!*alive)
+        return;
+    Refresh();
+    Invalidate();
+    if (mChangeCallback != nullptr)
+        mChangeCallback(mOwner, this);
+}
+
+void CUpDownDay::Refresh()
+{
+}
+
+void CUpDownDay::OnButtonClicked(void* owner, CAreaButton* button)
+{
+    static_cast<CUpDownDay*>(owner)->OnButton(button);
+}
