@@ -1,5 +1,5 @@
 // Printed names of the message ids.
-#include "shared/foundation/MessageId.h"
+#include "shared/foundation/names/MessageId.h"
 
 std::string GetMessageName(std::uint32_t id)
 {

@@ -1,7 +1,7 @@
 // Names of MIDI channel messages, notes and controllers.
-#include "shared/foundation/MidiMessage.h"
+#include "shared/foundation/names/MidiMessage.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sMessageNames[] = {
     "Note Off",

@@ -1,5 +1,5 @@
 // Printed names of the module ids.
-#include "shared/foundation/ModuleId.h"
+#include "shared/foundation/names/ModuleId.h"
 
 std::string GetModuleName(std::uint32_t id)
 {

@@ -1,7 +1,7 @@
 // Names of the fixture classes.
-#include "shared/foundation/FixtureClass.h"
+#include "shared/foundation/names/FixtureClass.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "Scanner",

@@ -1,7 +1,7 @@
 // Names of the TPlaybackCommand values.
-#include "shared/foundation/PlaybackCommand.h"
+#include "shared/foundation/names/PlaybackCommand.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "Start",

@@ -1,7 +1,7 @@
 // Short and long names of the channel functions.
-#include "shared/foundation/ChannelFunction.h"
+#include "shared/foundation/names/ChannelFunction.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sShortNames[] = {
     "On",

@@ -1,5 +1,5 @@
 // Month names.
-#include "shared/foundation/Month.h"
+#include "shared/foundation/names/Month.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 

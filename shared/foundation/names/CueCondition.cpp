@@ -1,7 +1,7 @@
 // Names of the TCueCondition values.
-#include "shared/foundation/CueCondition.h"
+#include "shared/foundation/names/CueCondition.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "Halt",

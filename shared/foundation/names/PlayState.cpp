@@ -1,7 +1,7 @@
 // Names of the TPlayState values.
-#include "shared/foundation/PlayState.h"
+#include "shared/foundation/names/PlayState.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "Playing",

@@ -1,5 +1,5 @@
 // Printed names of the notification codes.
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 
 std::string GetNotifyName(std::uint32_t code)
 {
