@@ -4,27 +4,34 @@
 #include <cstdint>
 #include <string>
 
+// One line per value, in value order: X(enumerator, value, name); the enum and
+// the names are both made from it.
+#define TARVO_FIXTURE_CLASSES(X) \
+    X(Scanner, 0, "Scanner") \
+    X(YokeSpot, 1, "Yoke spot") \
+    X(ColourChanger, 2, "Colour changer") \
+    X(Strobe, 3, "Strobe") \
+    X(Fog, 4, "Fog") \
+    X(Dimmer, 5, "Dimmer") \
+    X(DimmerChannel, 6, "Dimmer Channel") \
+    X(Conventional, 7, "Conventional") \
+    X(YokeWash, 8, "Yoke wash") \
+    X(Panel, 9, "Panel") \
+    X(Pixel, 10, "Pixel") \
+    X(Fan, 11, "Fan") \
+    X(Barrel, 12, "Barrel") \
+    X(Flower, 13, "Flower") \
+    X(Led, 14, "Led") \
+    X(Switchpack, 15, "Switchpack") \
+    X(SwitchChannel, 16, "Switch Channel") \
+    X(Laser, 17, "Laser") \
+    X(Unknown, 18, "Unknown")
+
 enum class TFixtureClass : std::uint32_t
 {
-    Scanner = 0,
-    YokeSpot = 1,
-    ColourChanger = 2,
-    Strobe = 3,
-    Fog = 4,
-    Dimmer = 5,
-    DimmerChannel = 6,
-    Conventional = 7,
-    YokeWash = 8,
-    Panel = 9,
-    Pixel = 10,
-    Fan = 11,
-    Barrel = 12,
-    Flower = 13,
-    Led = 14,
-    Switchpack = 15,
-    SwitchChannel = 16,
-    Laser = 17,
-    Unknown = 18,
+#define TARVO_ENUMERATOR(id, value, name) id = value,
+    TARVO_FIXTURE_CLASSES(TARVO_ENUMERATOR)
+#undef TARVO_ENUMERATOR
 };
 
 // The name of a class; 18 and above give "Unknown".

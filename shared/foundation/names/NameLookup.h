@@ -9,6 +9,21 @@
 // without regard to case.
 bool IsSameNameIgnoringCase(const std::string& a, const std::string& b);
 
+// True when the values run first, first + 1, ... in list order, so that a value, less the
+// first, indexes the names made from the same list.
+template <std::size_t N>
+constexpr bool AreConsecutiveFrom(const std::uint32_t (&values)[N], std::uint32_t first)
+{
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        if (values[i] != first + i)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The name of a value, or the fallback when the value lies outside the table.
 template <std::size_t N>
 const char* GetTableName(const char* const (&names)[N], std::uint32_t value, const char* fallback)

@@ -5,98 +5,13 @@ std::string GetNotifyName(std::uint32_t code)
 {
     switch (code)
     {
-    case NOTIFY_UNKNOWN: return "NOTIFY_UNKNOWN";
-    case NOTIFY_LABEL: return "NOTIFY_LABEL";
-    case NOTIFY_NOTES: return "NOTIFY_NOTES";
-    case NOTIFY_LIST: return "NOTIFY_LIST";
-    case NOTIFY_MODIFIED: return "NOTIFY_MODIFIED";
-    case NOTIFY_VERSION: return "NOTIFY_VERSION";
-    case NOTIFY_RELEASE: return "NOTIFY_RELEASE";
-    case NOTIFY_STATE: return "NOTIFY_STATE";
-    case NOTIFY_DURATION: return "NOTIFY_DURATION";
-    case NOTIFY_GLOBAL: return "NOTIFY_GLOBAL";
-    case NOTIFY_FILENAME: return "NOTIFY_FILENAME";
-    case NOTIFY_LOOP: return "NOTIFY_LOOP";
-    case NOTIFY_TIMING_SOURCE: return "NOTIFY_TIMING_SOURCE";
-    case NOTIFY_SPEED: return "NOTIFY_SPEED";
-    case NOTIFY_TIME: return "NOTIFY_TIME";
-    case NOTIFY_FIXTURE: return "NOTIFY_FIXTURE";
-    case NOTIFY_SOURCE: return "NOTIFY_SOURCE";
-    case NOTIFY_TRIGGER: return "NOTIFY_TRIGGER";
-    case NOTIFY_ACTION: return "NOTIFY_ACTION";
-    case NOTIFY_ENABLED: return "NOTIFY_ENABLED";
-    case NOTIFY_ADDRESS: return "NOTIFY_ADDRESS";
-    case NOTIFY_MANUFACTURER: return "NOTIFY_MANUFACTURER";
-    case NOTIFY_FADE_IN: return "NOTIFY_FADE_IN";
-    case NOTIFY_FADE_OUT: return "NOTIFY_FADE_OUT";
-    case NOTIFY_USER: return "NOTIFY_USER";
-    case NOTIFY_TARGET: return "NOTIFY_TARGET";
-    case NOTIFY_PATCH: return "NOTIFY_PATCH";
-    case NOTIFY_COORDINATE: return "NOTIFY_COORDINATE";
-    case NOTIFY_PERSONALITY: return "NOTIFY_PERSONALITY";
-    case NOTIFY_LIST_MODE: return "NOTIFY_LIST_MODE";
-    case NOTIFY_LOCK: return "NOTIFY_LOCK";
-    case NOTIFY_VENUE: return "NOTIFY_VENUE";
-    case NOTIFY_LENS: return "NOTIFY_LENS";
-    case NOTIFY_SELECTION: return "NOTIFY_SELECTION";
-    case NOTIFY_FUNCTION: return "NOTIFY_FUNCTION";
-    case NOTIFY_REPORT: return "NOTIFY_REPORT";
-    case NOTIFY_DELAY: return "NOTIFY_DELAY";
-    case NOTIFY_SPECIAL: return "NOTIFY_SPECIAL";
-    case NOTIFY_ARGUMENT: return "NOTIFY_ARGUMENT";
-    case NOTIFY_PROGRESS: return "NOTIFY_PROGRESS";
-    case NOTIFY_LEVEL_PRI: return "NOTIFY_LEVEL_PRI";
-    case NOTIFY_LEVEL_SEC: return "NOTIFY_LEVEL_SEC";
-    case NOTIFY_LEVEL_TER: return "NOTIFY_LEVEL_TER";
-    case NOTIFY_CATAGORY: return "NOTIFY_CATAGORY";
-    case NOTIFY_REVISION: return "NOTIFY_REVISION";
-    case NOTIFY_CHECK: return "NOTIFY_CHECK";
-    case NOTIFY_STATUS: return "NOTIFY_STATUS";
-    case NOTIFY_LIST_SUB: return "NOTIFY_LIST_SUB";
-    case NOTIFY_RELEASE_PLAYBACK: return "NOTIFY_RELEASE_PLAYBACK";
-    case NOTIFY_COLOUR_MIX_HTP: return "NOTIFY_COLOUR_MIX_HTP";
-    case NOTIFY_BUTTON_SEC: return "NOTIFY_BUTTON_SEC";
-    case NOTIFY_BUTTON_TER: return "NOTIFY_BUTTON_TER";
-    case NOTIFY_STACK: return "NOTIFY_STACK";
-    case NOTIFY_LIST_WHEEL: return "NOTIFY_LIST_WHEEL";
-    case NOTIFY_LIST_SLOT: return "NOTIFY_LIST_SLOT";
-    case NOTIFY_LIST_RANGE: return "NOTIFY_LIST_RANGE";
-    case NOTIFY_OFFSET: return "NOTIFY_OFFSET";
-    case NOTIFY_MAX: return "NOTIFY_MAX";
-    case NOTIFY_MIN: return "NOTIFY_MIN";
-    case NOTIFY_24HOURS_CLOCK: return "NOTIFY_24HOURS_CLOCK";
-    case NOTIFY_FADER_START: return "NOTIFY_FADER_START";
-    case NOTIFY_ALIAS: return "NOTIFY_ALIAS";
-    case NOTIFY_ANGLE: return "NOTIFY_ANGLE";
-    case NOTIFY_INSERT: return "NOTIFY_INSERT";
-    case NOTIFY_POSITION: return "NOTIFY_POSITION";
-    case NOTIFY_SHAPE: return "NOTIFY_SHAPE";
-    case NOTIFY_DIMMER: return "NOTIFY_DIMMER";
-    case NOTIFY_SHUTTER: return "NOTIFY_SHUTTER";
-    case NOTIFY_STROBE_LINEAR: return "NOTIFY_STROBE_LINEAR";
-    case NOTIFY_STROBE_PULSE: return "NOTIFY_STROBE_PULSE";
-    case NOTIFY_STROBE_RANDOM: return "NOTIFY_STROBE_RANDOM";
-    case NOTIFY_COLOUR_RGB: return "NOTIFY_COLOUR_RGB";
-    case NOTIFY_COLOUR_CMY: return "NOTIFY_COLOUR_CMY";
-    case NOTIFY_COLOUR1: return "NOTIFY_COLOUR1";
-    case NOTIFY_COLOUR2: return "NOTIFY_COLOUR2";
-    case NOTIFY_COLOUR3: return "NOTIFY_COLOUR3";
-    case NOTIFY_COLOUR1_SCROLL: return "NOTIFY_COLOUR1_SCROLL";
-    case NOTIFY_COLOUR2_SCROLL: return "NOTIFY_COLOUR2_SCROLL";
-    case NOTIFY_COLOUR3_SCROLL: return "NOTIFY_COLOUR3_SCROLL";
-    case NOTIFY_COLOUR1_RANDOM: return "NOTIFY_COLOUR1_RANDOM";
-    case NOTIFY_COLOUR2_RANDOM: return "NOTIFY_COLOUR2_RANDOM";
-    case NOTIFY_COLOUR_RANDOM: return "NOTIFY_COLOUR_RANDOM";
-    case NOTIFY_GOBO1_ROTATION: return "NOTIFY_GOBO1_ROTATION";
-    case NOTIFY_GOBO2: return "NOTIFY_GOBO2";
-    case NOTIFY_GOBO2_ROTATION: return "NOTIFY_GOBO2_ROTATION";
-    case NOTIFY_GOBO3: return "NOTIFY_GOBO3";
-    case NOTIFY_GOBO3_ROTATION: return "NOTIFY_GOBO3_ROTATION";
-    case NOTIFY_GOBO1_SCROLL: return "NOTIFY_GOBO1_SCROLL";
-    case NOTIFY_GOBO_INDEX: return "NOTIFY_GOBO_INDEX";
-    case NOTIFY_PRISM: return "NOTIFY_PRISM";
-    case NOTIFY_PRISM_SCROLL: return "NOTIFY_PRISM_SCROLL";
-    case NOTIFY_PRISM_SHAKE: return "NOTIFY_PRISM_SHAKE";
+#define TARVO_NOTIFY(id, value) \
+    case id: \
+        return #id;
+#define TARVO_NOTIFY_UNNAMED(id, value)
+#include "shared/foundation/names/NotifyList.h"
+#undef TARVO_NOTIFY
+#undef TARVO_NOTIFY_UNNAMED
     default:
         break;
     }

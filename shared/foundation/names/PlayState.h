@@ -4,13 +4,20 @@
 #include <cstdint>
 #include <string>
 
+// One line per value, in value order: X(enumerator, value, name); the enum and
+// the names are both made from it.
+#define TARVO_PLAY_STATES(X) \
+    X(Playing, 0, "Playing") \
+    X(Paused, 1, "Paused") \
+    X(Releasing, 2, "Releasing") \
+    X(Stopped, 3, "Stopped") \
+    X(Unknown, 4, "Unknown")
+
 enum class TPlayState : std::uint32_t
 {
-    Playing = 0,
-    Paused = 1,
-    Releasing = 2,
-    Stopped = 3,
-    Unknown = 4,
+#define TARVO_ENUMERATOR(id, value, name) id = value,
+    TARVO_PLAY_STATES(TARVO_ENUMERATOR)
+#undef TARVO_ENUMERATOR
 };
 
 // The name of a value; any value outside the table gives the empty text.

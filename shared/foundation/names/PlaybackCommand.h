@@ -4,17 +4,24 @@
 #include <cstdint>
 #include <string>
 
+// One line per value, in value order: X(enumerator, value, name); the enum and
+// the names are both made from it.
+#define TARVO_PLAYBACK_COMMANDS(X) \
+    X(Start, 0, "Start") \
+    X(Go, 1, "Go") \
+    X(GoBack, 2, "Go Back") \
+    X(Pause, 3, "Pause") \
+    X(Stop, 4, "Stop") \
+    X(Restart, 5, "Restart") \
+    X(GoRelease, 6, "Go-Release") \
+    X(Flash, 7, "Flash") \
+    X(Unknown, 8, "Unknown")
+
 enum class TPlaybackCommand : std::uint32_t
 {
-    Start = 0,
-    Go = 1,
-    GoBack = 2,
-    Pause = 3,
-    Stop = 4,
-    Restart = 5,
-    GoRelease = 6,
-    Flash = 7,
-    Unknown = 8,
+#define TARVO_ENUMERATOR(id, value, name) id = value,
+    TARVO_PLAYBACK_COMMANDS(TARVO_ENUMERATOR)
+#undef TARVO_ENUMERATOR
 };
 
 // The name of a value; any value outside the table gives the empty text.
