@@ -134,15 +134,33 @@ void CEngine::NotifyProxy(const CMessage& message)
 
 void CEngine::DeliverToProxy()
 {
-    CLock lock(mOutboundLock);
-    while (!mOutbound.empty())
+    // The queue is taken out under the lock and handed over outside it, so the threads that
+    // notify (transport threads holding their unit's lock) never wait for the front end's work.
+    // Macros queued meanwhile wait for the next call, behind these.
+    std::deque<CMacro> batch;
     {
-        CMacro macro = mOutbound.front();
-        mOutbound.pop_front();
-        if (mProxy != nullptr)
+        CLock lock(mOutboundLock);
+        batch.swap(mOutbound);
+    }
+    if (mProxy == nullptr)
+    {
+        return;
+    }
+    try
+    {
+        while (!batch.empty())
         {
-            mProxy->Receive(macro);
+            mProxy->Receive(batch.front());
+            batch.pop_front();
         }
+    }
+    catch (...)
+    {
+        // What the receiver did not take goes back to the front of the queue, in order.
+        batch.pop_front();
+        CLock lock(mOutboundLock);
+        mOutbound.insert(mOutbound.begin(), batch.begin(), batch.end());
+        throw;
     }
 }
 

@@ -1,7 +1,7 @@
 // Names of the attribute classes.
 #include "shared/foundation/AttributeClass.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 #include "shared/values/Argument.h"
 
 static const char* const sNames[] = {

@@ -2,7 +2,7 @@
 #include "shared/foundation/Clock.h"
 
 #include "shared/foundation/Lock.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 

@@ -1,7 +1,7 @@
 // Names of the TDirection values.
 #include "shared/foundation/Direction.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "Forward",

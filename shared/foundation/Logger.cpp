@@ -4,9 +4,9 @@
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Lock.h"
 #include "shared/foundation/MutexCell.h"
-#include "shared/foundation/MessageId.h"
-#include "shared/foundation/ModuleId.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/MessageId.h"
+#include "shared/foundation/names/ModuleId.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/FileHelpers.h"
 #include "shared/values/Argument.h"
@@ -19,6 +19,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <system_error>
+
+#include <pthread.h>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/filesystem.hpp>
@@ -109,16 +112,25 @@ std::vector<std::string> ListTextFiles(const std::string& folder)
 }
 }
 
-CLogger::CLogger(TLogLevel level)
+CLogger::CLogger(TLogLevel level, TWriter writer)
     : mDirty(true)
-    , mMutex(CreateMutexCell())
-    , mLevel(level)
-    , mWritesFiles(false)
-    , mFailureReported(false)
-    , mSaving(false)
+    , mFileLines(0)
     , mNextRotation(0)
+    , mMutex(CreateMutexCell())
+    , mFailureReported(false)
+    , mSaveMutex(CreateMutexCell())
+    , mWritesFiles(false)
+    , mLevel(level)
+    , mWriter(std::move(writer))
     , mSaveTimerSeconds(0.0f)
+    , mWakeRequested(false)
+    , mStopWriter(false)
 {
+    if (!mWriter)
+        mWriter = [](const std::string& path, const std::vector<std::string>& lines) {
+            return WriteLinesToFile(path, lines);
+        };
+
     const boost::filesystem::path dataFolder(gDataDirectory);
     if (!dataFolder.empty())
     {
@@ -133,9 +145,23 @@ CLogger::CLogger(TLogLevel level)
         }
     }
 
+    const std::string name = NewFile();
     {
         CLock lock(mMutex);
-        NewFile();
+        mFileName = name;
+    }
+
+    if (mWritesFiles)
+    {
+        try
+        {
+            mWriterThread = std::thread([this] { RunWriterThread(); });
+        }
+        catch (const std::system_error&)
+        {
+            // Full files then wait for the next timed save or the close.
+            std::fprintf(stderr, "The logger's thread could not be started; full log files wait for the next save\n");
+        }
     }
 
     Log(kSender, "Open", 1);
@@ -148,11 +174,21 @@ CLogger::CLogger(TLogLevel level)
 CLogger::~CLogger()
 {
     Log(kSender, "Close", 1);
+    if (mWriterThread.joinable())
+    {
+        {
+            std::lock_guard<std::mutex> wake(mWakeMutex);
+            mStopWriter = true;
+        }
+        mWake.notify_one();
+        mWriterThread.join();
+    }
+    WritePending(ETail::Always, false);
     {
         CLock lock(mMutex);
-        Save();
         mBuffer.clear();
     }
+    DestroyMutexCell(mSaveMutex);
     DestroyMutexCell(mMutex);
 }
 
@@ -169,10 +205,155 @@ void CLogger::Append(const std::string& sender, const std::string& text, TLogLev
     const CTime time = gClock ? gClock->GetTime() : CTime();
     mBuffer.emplace_back(time, sender, text, level);
     mDirty = true;
-    // A line logged from inside a save (a helper reporting the failed write)
-    // only joins the buffer.
-    if (mBuffer.size() > kMaxLines && mBuffer.size() >= mNextRotation && !mSaving)
-        Rotate();
+    ++mFileLines;
+    if (mFileLines > kMaxLines && mFileLines >= mNextRotation)
+        MarkFileEnd();
+}
+
+// Under mMutex: the current file ends after the last line.
+void CLogger::MarkFileEnd()
+{
+    mNextRotation = 0;
+    if (!mWritesFiles)
+    {
+        // Nothing to write: the next file starts at once.
+        mBuffer.clear();
+        mFileLines = 0;
+        Log(kSender, "Logging continued in new file", 1);
+        return;
+    }
+    mFileEnds.push_back(mBuffer.size());
+    // The next file starts with "Logging continued in new file", put in when this one is written.
+    mFileLines = (1 <= mLevel.load()) ? 1 : 0;
+    {
+        std::lock_guard<std::mutex> wake(mWakeMutex);
+        mWakeRequested = true;
+    }
+    mWake.notify_one();
+}
+
+void CLogger::RunWriterThread()
+{
+    pthread_setname_np(pthread_self(), "logger");
+    std::unique_lock<std::mutex> wake(mWakeMutex);
+    for (;;)
+    {
+        mWake.wait(wake, [this] { return mWakeRequested || mStopWriter; });
+        if (mStopWriter)
+            return;
+        mWakeRequested = false;
+        wake.unlock();
+        WritePending(ETail::Skip, false);
+        wake.lock();
+    }
+}
+
+void CLogger::WritePending(ETail tail, bool retryFailedRotation)
+{
+    if (!mWritesFiles)
+    {
+        // The lines live in memory only; a full buffer was emptied when it filled.
+        CLock lock(mMutex);
+        mDirty = false;
+        return;
+    }
+    CLock save(mSaveMutex);
+    if (retryFailedRotation)
+    {
+        // A rotation that failed is tried again by the timed save.
+        CLock lock(mMutex);
+        if (mFileEnds.empty() && mFileLines > kMaxLines)
+            MarkFileEnd();
+    }
+    for (;;)
+    {
+        // Copy out, under the buffer's lock, only the lines not formatted yet.
+        std::vector<CLogLine> fresh;
+        std::string name;
+        size_t end = 0;
+        bool fileEnds = false;
+        {
+            CLock lock(mMutex);
+            fileEnds = !mFileEnds.empty();
+            if (fileEnds)
+                end = mFileEnds.front();
+            else if (tail == ETail::Skip || (tail == ETail::IfDirty && !mDirty))
+                return;
+            else
+            {
+                end = mBuffer.size();
+                mDirty = false;
+            }
+            fresh.assign(mBuffer.begin() + mFormatted.size(), mBuffer.begin() + end);
+            name = mFileName;
+        }
+        for (const CLogLine& line : fresh)
+            mFormatted.push_back("[" + line.GetTime().ToString(true, true, false) + "] [" + line.GetSender() + "] "
+                + line.GetText());
+
+        const bool written = WriteFile(name);
+        if (!fileEnds)
+        {
+            if (!written)
+            {
+                CLock lock(mMutex);
+                mDirty = true;
+            }
+            return;
+        }
+        if (!written)
+        {
+            // Every line stays in the current file: the timed save tries again, and so does
+            // the buffer once it has grown by another file's worth.
+            CLock lock(mMutex);
+            mFileEnds.clear();
+            mFileLines = mBuffer.size();
+            mNextRotation = mFileLines + kMaxLines;
+            mDirty = true;
+            return;
+        }
+
+        {
+            CLock lock(mMutex);
+            const CTime lastTime = mBuffer[end - 1].GetTime();
+            mBuffer.erase(mBuffer.begin(), mBuffer.begin() + end);
+            mFileEnds.pop_front();
+            for (size_t& later : mFileEnds)
+                later -= end;
+            if (1 <= mLevel.load())
+            {
+                // The first line of the next file, stamped as the line that ended this one.
+                mBuffer.insert(mBuffer.begin(), CLogLine(lastTime, kSender, "Logging continued in new file", 1));
+                for (size_t& later : mFileEnds)
+                    ++later;
+            }
+            mDirty = true;
+        }
+        mFormatted.clear();
+        // Old files go and the next name is chosen outside the buffer's lock; lines logged
+        // meanwhile, and any that the removal logs, join the next file.
+        const std::string next = NewFile();
+        CLock lock(mMutex);
+        mFileName = next;
+    }
+}
+
+// Under mSaveMutex: writes the formatted lines as the whole file.
+bool CLogger::WriteFile(const std::string& name)
+{
+    const std::string path = (boost::filesystem::path(mLogsFolder) / name).generic_string();
+    if (!mWriter(path, mFormatted))
+    {
+        // The lines stay pending; the next save writes them all.
+        if (!mFailureReported)
+        {
+            std::fprintf(stderr, "Could not write log file %s; its lines are kept for the next save\n", path.c_str());
+            mFailureReported = true;
+        }
+        return false;
+    }
+    mFailureReported = false;
+    return true;
 }
 
 void CLogger::Update(float elapsedSeconds)
@@ -184,13 +365,7 @@ void CLogger::Update(float elapsedSeconds)
             mSaveTimerSeconds += elapsedSeconds;
         return;
     }
-    {
-        CLock lock(mMutex);
-        if (mBuffer.size() > kMaxLines)
-            Rotate();
-        else if (mDirty)
-            Save();
-    }
+    WritePending(ETail::IfDirty, true);
     mSaveTimerSeconds = 0.0f;
 }
 
@@ -264,61 +439,11 @@ bool CLogger::IsDirty() const
     return mDirty;
 }
 
-bool CLogger::Save()
-{
-    CLock lock(mMutex);
-    if (!mWritesFiles)
-    {
-        // Nothing is ever written: the lines live in memory only.
-        mDirty = false;
-        return true;
-    }
-    std::vector<std::string> texts;
-    texts.reserve(mBuffer.size());
-    for (const CLogLine& line : mBuffer)
-        texts.push_back("[" + line.GetTime().ToString(true, true, false) + "] [" + line.GetSender() + "] "
-            + line.GetText());
-
-    const std::string path = (boost::filesystem::path(mLogsFolder) / mFileName).generic_string();
-    mSaving = true;
-    const bool written = WriteLinesToFile(path, texts);
-    mSaving = false;
-    if (!written)
-    {
-        // The lines stay pending; the next save writes them all.
-        if (!mFailureReported)
-        {
-            std::fprintf(stderr, "Could not write log file %s; its lines are kept for the next save\n", path.c_str());
-            mFailureReported = true;
-        }
-        return false;
-    }
-    mFailureReported = false;
-    mDirty = false;
-    return true;
-}
-
-bool CLogger::Rotate()
-{
-    CLock lock(mMutex);
-    if (!Save())
-    {
-        // Keep every unwritten line: the timed save tries again, and so does
-        // the buffer once it has grown by another file's worth.
-        mNextRotation = mBuffer.size() + kMaxLines;
-        return false;
-    }
-    mBuffer.clear();
-    mNextRotation = 0;
-    Log(kSender, "Logging continued in new file", 1);
-    NewFile();
-    return true;
-}
-
-void CLogger::NewFile()
+// Removes old files and names the next one; no lock of the buffer is held.
+std::string CLogger::NewFile()
 {
     RemoveOldFiles();
-    CreateFileName();
+    return CreateFileName();
 }
 
 void CLogger::RemoveOldFiles()
@@ -354,10 +479,10 @@ void CLogger::RemoveOldFiles()
     }
 }
 
-void CLogger::CreateFileName()
+std::string CLogger::CreateFileName()
 {
     if (!mWritesFiles)
-        return;
+        return std::string();
     const std::string date = gClock ? gClock->GetDate().ToCompactString() : kNoClockDate;
     const std::vector<std::string> files = ListTextFiles(mLogsFolder);
 
@@ -375,15 +500,14 @@ void CLogger::CreateFileName()
         if (taken)
             continue;
 
-        mFileName = name;
         // Claim the name at once, so that a second instance started today takes the next one.
-        const std::string path = (boost::filesystem::path(mLogsFolder) / mFileName).generic_string();
+        const std::string path = (boost::filesystem::path(mLogsFolder) / name).generic_string();
         if (FILE* claimed = std::fopen(path.c_str(), "wx"))
         {
             std::fclose(claimed);
-            return;
+            return name;
         }
         if (errno != EEXIST)
-            return; // the folder is not usable now: keep the name, the saves retry
+            return name; // the folder is not usable now: keep the name, the saves retry
     }
 }

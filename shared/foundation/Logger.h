@@ -5,8 +5,13 @@
 #include "shared/foundation/LogLine.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CMessage;
@@ -19,6 +24,13 @@ class CMutexCell;
 // A save that fails keeps its lines, which the next save writes.
 // With no data folder (empty gDataDirectory) the logger writes nothing.
 // Safe to use from any thread; CLogger::Update only from one.
+//
+// Log never touches the disk: it appends under the buffer's lock, which no
+// file work holds. Saves run under a lock of their own and copy out only the
+// lines they have not formatted yet. The line that makes a file too long marks
+// where the file ends; the logger's own thread then writes that file and picks
+// the next one, so a thread that logs while holding its own locks never waits
+// for the disk.
 class CLogger
 {
 public:
@@ -29,7 +41,11 @@ public:
     // Log files older than this many calendar days are deleted.
     static constexpr int kMaxFileAgeDays = 14;
 
-    explicit CLogger(TLogLevel level);
+    // Writes the lines as the whole file at the path; false when it could not.
+    typedef std::function<bool(const std::string& path, const std::vector<std::string>& lines)> TWriter;
+
+    // The writer defaults to WriteLinesToFile; tests pass their own.
+    explicit CLogger(TLogLevel level, TWriter writer = TWriter());
     ~CLogger();
 
     CLogger(const CLogger&) = delete;
@@ -51,31 +67,55 @@ public:
     std::string GetFileName() const;
     // The data folder's "Logs"; empty when no file is written.
     std::string GetLogsFolder() const;
-    // Lines of the current file kept in memory, oldest first.
+    // Lines in memory, oldest first: those of the current file, and before them
+    // those of a full file that the logger's thread has not written yet.
     std::vector<CLogLine> GetLines() const;
     // True while lines wait to be written.
     bool IsDirty() const;
 
 private:
+    enum class ETail
+    {
+        Skip,      // full files only
+        IfDirty,   // then the current file when lines were added
+        Always,    // then the current file
+    };
+
     void Append(const std::string& sender, const std::string& text, TLogLevel level);
     void LogTrace(const CMessage& message, TLogLevel level, bool toProxy);
-    bool Save();
-    bool Rotate();
-    void NewFile();
+    void MarkFileEnd();
+    void WritePending(ETail tail, bool retryFailedRotation);
+    bool WriteFile(const std::string& name);
+    void RunWriterThread();
+    std::string NewFile();
     void RemoveOldFiles();
-    void CreateFileName();
+    std::string CreateFileName();
 
+    // Guarded by mMutex.
     bool mDirty;
     std::string mFileName;
-    std::string mLogsFolder;
-    CMutexCell* mMutex;
     std::vector<CLogLine> mBuffer;
-    std::atomic<TLogLevel> mLevel;
-    bool mWritesFiles;
+    std::deque<size_t> mFileEnds;  // buffer positions where a full file ends, oldest first
+    size_t mFileLines;             // lines of the current file, counting a pending first line
+    size_t mNextRotation;          // file size at which a rotation is tried next
+    CMutexCell* mMutex;
+
+    // Guarded by mSaveMutex, taken before mMutex.
+    std::vector<std::string> mFormatted;  // the texts of the buffer's first lines
     bool mFailureReported;
-    bool mSaving;             // a save is writing the file
-    size_t mNextRotation;     // buffer size at which a rotation is tried next
+    CMutexCell* mSaveMutex;
+
+    std::string mLogsFolder;
+    bool mWritesFiles;
+    std::atomic<TLogLevel> mLevel;
+    TWriter mWriter;
     float mSaveTimerSeconds;  // frame time summed since the last timed save
+
+    std::thread mWriterThread;
+    std::mutex mWakeMutex;
+    std::condition_variable mWake;
+    bool mWakeRequested;
+    bool mStopWriter;
 };
 
 // The one logger of the program; null while there is none. Log only while it is set.

@@ -1,7 +1,7 @@
 // Names of the TOrientation values.
 #include "shared/foundation/Orientation.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "hlvt",

@@ -1,7 +1,7 @@
 // Names of the TPlaybackKind values.
 #include "shared/foundation/PlaybackKind.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "Cuelist",

@@ -1,7 +1,7 @@
 // Names of the TRunState values.
 #include "shared/foundation/RunState.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "",

@@ -1,7 +1,7 @@
 // Subject of the observer pattern: tells its observers what changed with a notification code.
 #include "shared/foundation/Subject.h"
 
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Observer.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "shared/foundation/SubjectThreaded.h"
 
 #include "shared/foundation/Lock.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 
 #include <algorithm>
 

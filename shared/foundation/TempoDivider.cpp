@@ -1,7 +1,7 @@
 // Names of the TTempoDivider values.
 #include "shared/foundation/TempoDivider.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
     "8/1",

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/foundation/CueCondition.h"
-#include "shared/foundation/FixtureClass.h"
-#include "shared/foundation/PlaybackCommand.h"
-#include "shared/foundation/PlayState.h"
+#include "shared/foundation/names/CueCondition.h"
+#include "shared/foundation/names/FixtureClass.h"
+#include "shared/foundation/names/PlaybackCommand.h"
+#include "shared/foundation/names/PlayState.h"
 #include "shared/values/ArgumentType.h"
 #include "shared/values/Colour16.h"
 #include "shared/values/Colour8.h"

@@ -1,7 +1,7 @@
 // Calendar date (year, month, day) whose fields may be wildcards, as used by the clock, units and logs.
 #include "shared/values/Date.h"
 
-#include "shared/foundation/Month.h"
+#include "shared/foundation/names/Month.h"
 #include "shared/values/NumberText.h"
 
 #include <algorithm>

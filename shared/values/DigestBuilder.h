@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/foundation/PlaybackCommand.h"
-#include "shared/foundation/PlayState.h"
+#include "shared/foundation/names/PlaybackCommand.h"
+#include "shared/foundation/names/PlayState.h"
 #include "shared/values/ArgumentType.h"
 #include "shared/values/Digest.h"
 #include "shared/values/SHA1.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/foundation/MessageId.h"
-#include "shared/foundation/ModuleId.h"
+#include "shared/foundation/names/MessageId.h"
+#include "shared/foundation/names/ModuleId.h"
 #include "shared/values/Argument.h"
 #include "shared/values/IpAddress.h"
 

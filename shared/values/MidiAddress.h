@@ -1,7 +1,7 @@
 // A MIDI channel message to match: message type, channel (-1 for any) and first data byte.
 #pragma once
 
-#include "shared/foundation/MidiMessage.h"
+#include "shared/foundation/names/MidiMessage.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // A DMX channel range: offset, the two ends of its value range and the function of the channel.
 #pragma once
 
-#include "shared/foundation/ChannelFunction.h"
+#include "shared/foundation/names/ChannelFunction.h"
 
 #include <cstdint>
 

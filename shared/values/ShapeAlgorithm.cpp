@@ -1,7 +1,7 @@
 // Paths that a moving shape can follow, with their names.
 #include "shared/values/ShapeAlgorithm.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const kShapeAlgorithmNames[] = { "Circle", "Eight", "Square", "Random", "None" };
 

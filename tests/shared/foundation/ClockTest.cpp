@@ -1,6 +1,6 @@
 // Wall clock: defaults, change notifications, assignment and elapsed time across day, month and year ends.
 #include "shared/foundation/Clock.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Observer.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>

@@ -1,6 +1,6 @@
 // Wall clock updated and read by several threads while another thread flushes it.
 #include "shared/foundation/Clock.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Observer.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
+#include "tests/shared/foundation/SavedGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,12 @@ TEST(Lock, DestroyingACellClearsItsOwnersPointer)
 
 // A mutex that could not be made is reported on standard error and in the log;
 // a good one is not reported.
-TEST(Lock, MutexThatCouldNotBeMadeIsReported)
+class LockReportTest : public CMemoryLoggerTest
 {
-    const boost::filesystem::path savedData = gDataDirectory;
-    CLogger* const savedLogger = gLogger;
-    CClock* const savedClock = gClock;
-    gDataDirectory.clear(); // the logger keeps its lines in memory
-    gClock = nullptr;
-    gLogger = new CLogger(2);
+};
 
+TEST_F(LockReportTest, MutexThatCouldNotBeMadeIsReported)
+{
     struct Case
     {
         bool made;
@@ -73,9 +71,4 @@ TEST(Lock, MutexThatCouldNotBeMadeIsReported)
         }
         DestroyMutexCell(cell);
     }
-
-    delete gLogger;
-    gLogger = savedLogger;
-    gClock = savedClock;
-    gDataDirectory = savedData;
 }

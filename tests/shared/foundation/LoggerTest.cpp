@@ -2,6 +2,7 @@
 #include "shared/foundation/Logger.h"
 
 #include "shared/foundation/Clock.h"
+#include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/values/Message.h"
 #include "support/TempDir.h"
@@ -10,10 +11,16 @@
 
 #include <boost/filesystem.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -46,6 +53,78 @@ std::time_t LocalNoon(int year, int month, int day)
     tm.tm_isdst = -1;
     return std::mktime(&tm);
 }
+
+// Waits for the condition with a generous deadline; false when it never came.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A log file writer that counts its calls, remembers the threads that made them and, while
+// held, stops each call until released; it then writes as the logger's own writer does.
+class CWriterProbe
+{
+public:
+    CLogger::TWriter Writer()
+    {
+        return [this](const std::string& path, const std::vector<std::string>& lines) {
+            {
+                std::unique_lock<std::mutex> lock(mMutex);
+                ++mCalls;
+                mThreads.push_back(std::this_thread::get_id());
+                mChanged.notify_all();
+                mChanged.wait(lock, [this] { return !mHeld; });
+            }
+            const bool written = WriteLinesToFile(path, lines);
+            std::lock_guard<std::mutex> lock(mMutex);
+            ++mFinished;
+            return written;
+        };
+    }
+
+    void Hold()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHeld = true;
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHeld = false;
+        mChanged.notify_all();
+    }
+    int Calls() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCalls;
+    }
+    // Calls that have written, or failed to.
+    int Finished() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mFinished;
+    }
+    std::vector<std::thread::id> Threads() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mThreads;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mHeld = false;
+    int mCalls = 0;
+    int mFinished = 0;
+    std::vector<std::thread::id> mThreads;
+};
 
 // A data folder in a temporary folder and a clock stopped at 2011-03-01 14:03:27;
 // the globals are restored afterwards.
@@ -198,16 +277,69 @@ TEST_F(LoggerTest, The4097thLineRotatesToANewFile)
     EXPECT_EQ(0u, fs::file_size(LogFile("20110301001.txt")));
 
     logger.Log("Application", "line 4093", 1);
+    // The logger's thread writes the full file and names the next one.
+    ASSERT_TRUE(WaitFor([&] { return logger.GetFileName() == "20110301002.txt"; }));
     const std::vector<std::string> first = ReadLines(LogFile("20110301001.txt"));
     ASSERT_EQ(4097u, first.size());
     EXPECT_EQ("[14:03:27] [Logger] Open", first.front());
     EXPECT_EQ("[14:03:27] [Application] line 4093", first.back());
 
-    EXPECT_EQ("20110301002.txt", logger.GetFileName());
     const std::vector<CLogLine> lines = logger.GetLines();
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ("Logging continued in new file", lines[0].GetText());
     EXPECT_EQ("Logger", lines[0].GetSender());
+}
+
+TEST_F(LoggerTest, TheLogCallThatFillsAFileLeavesTheWritingToTheLoggersThread)
+{
+    CWriterProbe probe;
+    {
+        CLogger logger(2, probe.Writer());
+        for (int i = 1; i <= 4093; ++i)
+            logger.Log("Application", "line " + std::to_string(i), 1);
+        ASSERT_TRUE(WaitFor([&] { return probe.Calls() == 1; }));
+        EXPECT_NE(std::this_thread::get_id(), probe.Threads()[0]);
+    }
+    EXPECT_EQ(4097u, ReadLines(LogFile("20110301001.txt")).size());
+    EXPECT_EQ(2u, ReadLines(LogFile("20110301002.txt")).size()); // "Logging continued", "Close"
+}
+
+TEST_F(LoggerTest, LogDoesNotWaitForASlowSave)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CLogger&)> startSave; // makes the logger write a file
+    };
+    const Case cases[] = {
+        {"timed save", [](CLogger& logger) { RunTimedSave(logger); }},
+        {"rotation",
+            [](CLogger& logger) {
+                for (int i = 1; i <= 4093; ++i)
+                    logger.Log("Application", "line " + std::to_string(i), 1);
+            }},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(Logs());
+        CWriterProbe probe;
+        CLogger logger(2, probe.Writer());
+        probe.Hold();
+        std::thread saver([&] { c.startSave(logger); });
+        ASSERT_TRUE(WaitFor([&] { return probe.Calls() == 1; })) << c.what;
+
+        // The disk is slow: another thread logs meanwhile, and is not held up.
+        std::atomic<bool> logged(false);
+        std::thread other([&] {
+            logger.Log("EngineThread", "while the file is written", 1);
+            logged.store(true);
+        });
+        EXPECT_TRUE(WaitFor([&] { return logged.load(); })) << c.what;
+        probe.Release();
+        saver.join();
+        other.join();
+        EXPECT_EQ("while the file is written", logger.GetLines().back().GetText()) << c.what;
+    }
 }
 
 TEST_F(LoggerTest, TimedSaveComesEvery6001stUpdateWhenLinesWereAdded)
@@ -266,14 +398,20 @@ TEST_F(LoggerTest, FailedSaveKeepsLinesAndTheNextSaveWritesThem)
 
 TEST_F(LoggerTest, FailedRotationDropsNoLine)
 {
-    CLogger logger(2);
+    CWriterProbe probe;
+    CLogger logger(2, probe.Writer());
     fs::remove_all(Logs());
     testing::internal::CaptureStderr();
     for (int i = 1; i <= 5000; ++i)
         logger.Log("Application", "line " + std::to_string(i), 1);
-    testing::internal::GetCapturedStderr();
+    // The logger's thread tried to write the full file, once.
+    ASSERT_TRUE(WaitFor([&] { return probe.Finished() == 1; }));
+    EXPECT_EQ(1, probe.Calls());
+    EXPECT_TRUE(logger.IsDirty());
     EXPECT_EQ(5004u, logger.GetLines().size());
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ("20110301001.txt", logger.GetFileName());
+    EXPECT_EQ("line 1", logger.GetLines()[4].GetText());
 
     fs::create_directory(Logs());
     RunTimedSave(logger); // the timed save does the rotation that failed

@@ -4,11 +4,13 @@
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
 #include "support/TempDir.h"
+#include "tests/shared/foundation/SavedGlobals.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -18,10 +20,14 @@
 
 namespace fs = boost::filesystem;
 
-TEST(LoggerThreaded, EveryLineFromEveryThreadLandsInExactlyOneFile)
+class LoggerThreaded : public ::testing::Test
 {
-    const fs::path savedData = gDataDirectory;
-    CClock* const savedClock = gClock;
+private:
+    CSavedGlobals mSaved;
+};
+
+TEST_F(LoggerThreaded, EveryLineFromEveryThreadLandsInExactlyOneFileInOrder)
+{
     CTempDir dir;
     CClock clock;
     clock.Update();
@@ -55,12 +61,18 @@ TEST(LoggerThreaded, EveryLineFromEveryThreadLandsInExactlyOneFile)
         gui.join();
     }
 
-    // Count every line of every file.
-    std::map<std::string, int> seen;
-    int continued = 0;
+    // Count every line of every file; the files in name order hold each thread's lines in
+    // the order it logged them.
+    std::vector<fs::path> files;
     for (fs::directory_iterator it(fs::path(dir.Path()) / "Logs"), end; it != end; ++it)
+        files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::map<std::string, int> seen;
+    std::map<std::string, int> lastOfThread;
+    int continued = 0;
+    for (const fs::path& file : files)
     {
-        std::ifstream in(it->path().string());
+        std::ifstream in(file.string());
         for (std::string line; std::getline(in, line);)
         {
             const size_t sender = line.find("] [");
@@ -69,14 +81,21 @@ TEST(LoggerThreaded, EveryLineFromEveryThreadLandsInExactlyOneFile)
             if (rest == "Logger] Logging continued in new file")
                 ++continued;
             else if (rest[0] == 'T')
+            {
                 ++seen[rest];
+                const std::string thread = rest.substr(0, rest.find(']'));
+                const int number = std::stoi(rest.substr(rest.find(']') + 2));
+                auto last = lastOfThread.find(thread);
+                if (last != lastOfThread.end())
+                {
+                    EXPECT_LT(last->second, number) << file << ": " << rest;
+                }
+                lastOfThread[thread] = number;
+            }
         }
     }
     EXPECT_EQ(2, continued);
     ASSERT_EQ(size_t(kThreads * kLinesPerThread), seen.size());
     for (const auto& entry : seen)
         EXPECT_EQ(1, entry.second) << entry.first;
-
-    gDataDirectory = savedData;
-    gClock = savedClock;
 }

@@ -1,5 +1,5 @@
 // Tests of the message ids and their printed names.
-#include "shared/foundation/MessageId.h"
+#include "shared/foundation/names/MessageId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the module ids and their printed names.
-#include "shared/foundation/ModuleId.h"
+#include "shared/foundation/names/ModuleId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Month and merge-mode names, and their reverse look-ups.
 #include "shared/foundation/MergeMode.h"
-#include "shared/foundation/Month.h"
+#include "shared/foundation/names/Month.h"
 
 #include <gtest/gtest.h>
 

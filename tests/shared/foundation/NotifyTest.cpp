@@ -1,5 +1,5 @@
 // Tests of the notification codes and their printed names.
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 
 #include <gtest/gtest.h>
 

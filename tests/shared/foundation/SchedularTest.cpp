@@ -4,6 +4,7 @@
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
+#include "tests/shared/foundation/SavedGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -48,27 +49,9 @@ struct CFakeTime
 };
 
 // A logger that keeps its lines in memory, installed as gLogger for a test.
-class SchedularTest : public ::testing::Test
+class SchedularTest : public CMemoryLoggerTest
 {
 protected:
-    void SetUp() override
-    {
-        mSavedData = gDataDirectory;
-        mSavedLogger = gLogger;
-        mSavedClock = gClock;
-        gDataDirectory = boost::filesystem::path();
-        gClock = nullptr;
-        gLogger = new CLogger(2);
-    }
-
-    void TearDown() override
-    {
-        delete gLogger;
-        gLogger = mSavedLogger;
-        gClock = mSavedClock;
-        gDataDirectory = mSavedData;
-    }
-
     static std::vector<std::string> SchedularLines()
     {
         std::vector<std::string> texts;
@@ -84,11 +67,6 @@ protected:
     }
 
     CFakeTime mTime;
-
-private:
-    boost::filesystem::path mSavedData;
-    CLogger* mSavedLogger = nullptr;
-    CClock* mSavedClock = nullptr;
 };
 }
 
@@ -256,17 +234,20 @@ TEST_F(SchedularTest, DestructorWithoutFramesLogsZeroHertz)
     EXPECT_EQ("Schedular average was 0 Hz", SchedularLines().back());
 }
 
-TEST(SchedularWithoutLogger, LogsNothingAndStillPaces)
+// No logger at all: the globals are put back by the fixture.
+class SchedularWithoutLogger : public ::testing::Test
 {
-    CLogger* saved = gLogger;
+private:
+    CSavedGlobals mSaved;
+};
+
+TEST_F(SchedularWithoutLogger, LogsNothingAndStillPaces)
+{
     gLogger = nullptr;
-    {
-        CFakeTime time;
-        std::unique_ptr<CSchedular> schedular = time.Make(40.0f);
-        EXPECT_EQ(-1, time.Frame(*schedular, 6000)); // would log the reset
-        EXPECT_EQ(40, time.Frame(*schedular, 10));
-    }
-    gLogger = saved;
+    CFakeTime time;
+    std::unique_ptr<CSchedular> schedular = time.Make(40.0f);
+    EXPECT_EQ(-1, time.Frame(*schedular, 6000)); // would log the reset
+    EXPECT_EQ(40, time.Frame(*schedular, 10));
 }
 
 TEST_F(SchedularTest, RatesWithoutAUsablePeriodNeitherSleepNorBreakTheArithmetic)

@@ -1,5 +1,5 @@
 // Observer pattern on one thread: delivery order, changes of the observer list during delivery, release.
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Observer.h"
 #include "shared/foundation/Subject.h"
 #include "shared/foundation/SubjectThreaded.h"

@@ -3,18 +3,18 @@
 
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
+#include "tests/shared/foundation/SavedGlobals.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-TEST(UtilitiesLog, GoesToTheLoggerWhileItExists)
+class UtilitiesLog : public CMemoryLoggerTest
 {
-    const boost::filesystem::path savedData = gDataDirectory;
-    CLogger* const savedLogger = gLogger;
-    gDataDirectory.clear(); // keep the lines in memory
-    gLogger = new CLogger(2);
+};
 
+TEST_F(UtilitiesLog, GoesToTheLoggerWhileItExists)
+{
     LogUtilities("direct line");
 
     bool sawDirect = false;
@@ -24,8 +24,4 @@ TEST(UtilitiesLog, GoesToTheLoggerWhileItExists)
             sawDirect = true;
     }
     EXPECT_TRUE(sawDirect);
-
-    delete gLogger;
-    gLogger = savedLogger;
-    gDataDirectory = savedData;
 }

@@ -1,11 +1,22 @@
 // Month names.
-#include "shared/foundation/Month.h"
+#include "shared/foundation/names/Month.h"
+
+#include "shared/foundation/names/NameLookup.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
 static const char* const kMonthNames[] = {
-    "Don't care", "January", "February", "March", "April", "May", "June",
-    "July", "August", "September", "October", "November", "December", "Unknown"};
+#define TARVO_NAME(id, value, name) name,
+    TARVO_MONTHS(TARVO_NAME)
+#undef TARVO_NAME
+};
+
+static constexpr std::uint32_t sValues[] = {
+#define TARVO_VALUE(id, value, name) value,
+    TARVO_MONTHS(TARVO_VALUE)
+#undef TARVO_VALUE
+};
+static_assert(AreConsecutiveFrom(sValues, 0), "a value indexes its name");
 
 std::string GetMonthName(TMonth month)
 {

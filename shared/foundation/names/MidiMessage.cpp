@@ -1,17 +1,20 @@
 // Names of MIDI channel messages, notes and controllers.
-#include "shared/foundation/MidiMessage.h"
+#include "shared/foundation/names/MidiMessage.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sMessageNames[] = {
-    "Note Off",
-    "Note On",
-    "AfterTouch",
-    "Control Change",
-    "Program Change",
-    "Channel Pressure",
-    "Pitch Wheel",
+#define TARVO_NAME(id, value, name) name,
+    TARVO_MIDI_MESSAGES(TARVO_NAME)
+#undef TARVO_NAME
 };
+
+static constexpr std::uint32_t sValues[] = {
+#define TARVO_VALUE(id, value, name) value,
+    TARVO_MIDI_MESSAGES(TARVO_VALUE)
+#undef TARVO_VALUE
+};
+static_assert(AreConsecutiveFrom(sValues, 8), "a value indexes its name");
 
 static const char* const sNoteNames[] = {
     "C4", "C#4", "D4", "D#4", "E4", "F4", "F#4", "G4", "G#4", "A4", "A#4", "B4",

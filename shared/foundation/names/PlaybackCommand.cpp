@@ -1,19 +1,20 @@
 // Names of the TPlaybackCommand values.
-#include "shared/foundation/PlaybackCommand.h"
+#include "shared/foundation/names/PlaybackCommand.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
-    "Start",
-    "Go",
-    "Go Back",
-    "Pause",
-    "Stop",
-    "Restart",
-    "Go-Release",
-    "Flash",
-    "Unknown",
+#define TARVO_NAME(id, value, name) name,
+    TARVO_PLAYBACK_COMMANDS(TARVO_NAME)
+#undef TARVO_NAME
 };
+
+static constexpr std::uint32_t sValues[] = {
+#define TARVO_VALUE(id, value, name) value,
+    TARVO_PLAYBACK_COMMANDS(TARVO_VALUE)
+#undef TARVO_VALUE
+};
+static_assert(AreConsecutiveFrom(sValues, 0), "a value indexes its name");
 
 // "Unknown" itself is never compared: an unmatched text gives Unknown.
 static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TPlaybackCommand::Unknown);

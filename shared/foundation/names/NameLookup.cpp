@@ -1,5 +1,5 @@
 // Case-blind comparison of vocabulary names.
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static char ToUpperAscii(char c)
 {

@@ -1,29 +1,20 @@
 // Names of the fixture classes.
-#include "shared/foundation/FixtureClass.h"
+#include "shared/foundation/names/FixtureClass.h"
 
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 static const char* const sNames[] = {
-    "Scanner",
-    "Yoke spot",
-    "Colour changer",
-    "Strobe",
-    "Fog",
-    "Dimmer",
-    "Dimmer Channel",
-    "Conventional",
-    "Yoke wash",
-    "Panel",
-    "Pixel",
-    "Fan",
-    "Barrel",
-    "Flower",
-    "Led",
-    "Switchpack",
-    "Switch Channel",
-    "Laser",
-    "Unknown",
+#define TARVO_NAME(id, value, name) name,
+    TARVO_FIXTURE_CLASSES(TARVO_NAME)
+#undef TARVO_NAME
 };
+
+static constexpr std::uint32_t sValues[] = {
+#define TARVO_VALUE(id, value, name) value,
+    TARVO_FIXTURE_CLASSES(TARVO_VALUE)
+#undef TARVO_VALUE
+};
+static_assert(AreConsecutiveFrom(sValues, 0), "a value indexes its name");
 
 static const std::uint32_t sSearchLimit = static_cast<std::uint32_t>(TFixtureClass::Unknown);
 
