@@ -1,6 +1,8 @@
 // The application object and the GUI passes: start-up order, per-frame work, refresh rate, tear-down order.
 #include "app/Application.h"
 
+#include "app/AreaTarvo.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,8 +88,7 @@ CApplication::CApplication(int argc, char** argv, const CEngineSettings& setting
     gGlyphManager.Initialise();
     gSkinManager.Initialise();
 
-    // A plain area until the main screen takes its place.
-    mScreen = new CArea(nullptr);
+    mScreen = new CAreaTarvo(nullptr, mProxy);
 }
 
 CApplication::~CApplication()

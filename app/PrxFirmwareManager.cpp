@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/ObservedSet.h"
+#include "gui/Area.h"
 #include "app/Proxy.h"
 #include "app/PrxFirmware.h"
 #include "shared/foundation/Logger.h"
@@ -114,24 +115,7 @@ void CPrxFirmwareManager::Send(const CMacro& macro)
 
 void CPrxFirmwareManager::Receive(const CMessage& message)
 {
-    if (message.GetModule() == TModuleId::FirmwareManager)
-    {
-        ReceiveList(message);
-        return;
-    }
-    if (message.GetModule() != TModuleId::Firmware)
-    {
-        return;
-    }
-    const std::int32_t index = message.GetIndex1();
-    if (index < 0)
-    {
-        return;
-    }
-    if (CPrxFirmware* mirror = GetPrxFirmware(static_cast<std::uint32_t>(index)))
-    {
-        mirror->Receive(message);
-    }
+    RouteModulePair(*this, message, TModuleId::FirmwareManager, TModuleId::Firmware, &CPrxFirmwareManager::GetPrxFirmware);
 }
 
 void CPrxFirmwareManager::ReceiveList(const CMessage& message)
@@ -242,30 +226,7 @@ void CPrxFirmwareManager::ReceiveCount(const CMessage& message)
     }
 }
 
-std::uint32_t ObservePrxFirmwares(CObserver* area, TObservedSet* set, CPrxFirmwareManager* list)
+std::uint32_t ObservePrxFirmwares(CArea* area, TObservedSet* set, CPrxFirmwareManager* list)
 {
-    if (!set || !list)
-    {
-        return 0;
-    }
-    if (area)
-    {
-        for (CSubject* subject : set->subjects)
-        {
-            area->Unobserve(subject);
-        }
-    }
-    set->subjects.clear();
-    const std::uint32_t count = list->GetCount();
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        CPrxFirmware* mirror = list->GetPrxFirmware(i);
-        if (area && mirror && set->subjects.size() < set->capacity &&
-            set->subjects.count(mirror) == 0)
-        {
-            set->subjects.insert(mirror);
-            area->Observe(mirror);
-        }
-    }
-    return count;
+    return ObserveMirrors(area, set, list, &CPrxFirmwareManager::GetPrxFirmware);
 }

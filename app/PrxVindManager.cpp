@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/ObservedSet.h"
+#include "gui/Area.h"
 #include "app/Proxy.h"
 #include "app/PrxVind.h"
 #include "shared/foundation/MessageId.h"
@@ -56,24 +57,7 @@ void CPrxVindManager::Send(const CMacro& macro)
 
 void CPrxVindManager::Receive(const CMessage& message)
 {
-    if (message.GetModule() == TModuleId::VindManager)
-    {
-        ReceiveList(message);
-        return;
-    }
-    if (message.GetModule() != TModuleId::Vind)
-    {
-        return;
-    }
-    const std::int32_t index = message.GetIndex1();
-    if (index < 0)
-    {
-        return;
-    }
-    if (CPrxVind* mirror = GetPrxVind(static_cast<std::uint32_t>(index)))
-    {
-        mirror->Receive(message);
-    }
+    RouteModulePair(*this, message, TModuleId::VindManager, TModuleId::Vind, &CPrxVindManager::GetPrxVind);
 }
 
 void CPrxVindManager::ReceiveList(const CMessage& message)
@@ -138,30 +122,7 @@ void CPrxVindManager::Tick()
     ++mFrame;
 }
 
-std::uint32_t ObservePrxVinds(CObserver* area, TObservedSet* set, CPrxVindManager* list)
+std::uint32_t ObservePrxVinds(CArea* area, TObservedSet* set, CPrxVindManager* list)
 {
-    if (!set || !list)
-    {
-        return 0;
-    }
-    if (area)
-    {
-        for (CSubject* subject : set->subjects)
-        {
-            area->Unobserve(subject);
-        }
-    }
-    set->subjects.clear();
-    const std::uint32_t count = list->GetCount();
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        CPrxVind* mirror = list->GetPrxVind(i);
-        if (area && mirror && set->subjects.size() < set->capacity &&
-            set->subjects.count(mirror) == 0)
-        {
-            set->subjects.insert(mirror);
-            area->Observe(mirror);
-        }
-    }
-    return count;
+    return ObserveMirrors(area, set, list, &CPrxVindManager::GetPrxVind);
 }

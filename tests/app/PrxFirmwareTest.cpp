@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ObservedSet.h"
+#include "gui/Area.h"
 #include "app/PrxFirmware.h"
 
 namespace
@@ -208,7 +209,7 @@ TEST_F(PrxFirmwareTest, ListRequests)
 TEST_F(PrxFirmwareTest, ObservingTheFirmwareMirrors)
 {
     Feed(ListReply(TMessageId::GetCount, CArgument(std::uint32_t(3))));
-    CRecordingObserver dialog;
+    CArea dialog(nullptr);
     TObservedSet set;
     set.capacity = 2;
     EXPECT_EQ(3u, ObservePrxFirmwares(&dialog, &set, Firmwares()));

@@ -1,6 +1,8 @@
 // Tests of the unit list mirror: count replies grow and shrink the list from the front and re-read every mirror.
 #include "ProxyFixture.h"
 
+#include "gui/Area.h"
+
 #include "app/ObservedSet.h"
 
 namespace
@@ -112,7 +114,7 @@ TEST_F(PrxVindManagerTest, UnitMessagesOutsideTheListAreDropped)
 TEST_F(PrxVindManagerTest, ObservingTakesAtMostTheSetsCapacity)
 {
     GiveUnits(3);
-    CRecordingObserver area;
+    CArea area(nullptr);
     TObservedSet set;
     set.capacity = 2;
     EXPECT_EQ(3u, ObservePrxVinds(&area, &set, Units()));
