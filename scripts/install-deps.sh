@@ -11,6 +11,7 @@ packages=(
   iproute2
   fonts-dejavu-core
   xvfb
+  xdotool
 )
 
 missing=()
