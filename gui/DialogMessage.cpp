@@ -1,0 +1,183 @@
+// The message dialog: its children, the button layout, Enter and Escape, the link line.
+#include "gui/DialogMessage.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "gui/CaptionBar.h"
+#include "gui/Label.h"
+#include "gui/ViewButton.h"
+#include "shared/foundation/UtilsApplication.h"
+
+namespace {
+
+constexpr uint32_t kEnter = 13;
+constexpr uint32_t kEscape = 27;
+constexpr int32_t kGap = 4;
+constexpr uint32_t kButtonWidth = 100;
+constexpr uint32_t kButtonHeight = 40;
+constexpr int32_t kTextX = 75;
+constexpr uint32_t kTextWidth = 500;
+constexpr int32_t kMessageY = 60;
+constexpr int32_t kLinkY = 100;
+
+void OpenThroughApplication(const std::string& target)
+{
+    gUtilsApplication.Open(target);
+}
+
+}  // namespace
+
+CDialogMessage::CDialogMessage(CArea* parent) : CArea(parent, kWidth, kHeight), mLinkOpener(OpenThroughApplication)
+{
+    SetName("CDialogMessage");
+    mCaptionBar = new CCaptionBar(this, false);
+    AddChild(mCaptionBar);
+
+    mMessageLabel = new CLabel(this, 1);
+    mMessageLabel->SetMouseDownCallback(this, &CDialogMessage::OnLabelDown);
+    mMessageLabel->SetAlignment(ALIGN_LEFT);
+    AddChild(mMessageLabel);
+
+    mLinkLabel = new CLabel(this, 1);
+    mLinkLabel->SetMouseDownCallback(this, &CDialogMessage::OnLabelDown);
+    mLinkLabel->SetAlignment(ALIGN_LEFT);
+    AddChild(mLinkLabel);
+
+    mOkButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
+    mOkButton->SetOnClick(this, &CDialogMessage::OnButtonClicked);
+    mOkButton->SetText("Ok", true, false);
+    AddChild(mOkButton);
+
+    mCancelButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
+    mCancelButton->SetOnClick(this, &CDialogMessage::OnButtonClicked);
+    mCancelButton->SetText("Cancel", true, false);
+    AddChild(mCancelButton, true);
+    Relayout();
+}
+
+CDialogMessage::~CDialogMessage() = default;
+
+void CDialogMessage::SetCaption(const std::string& text, bool translate)
+{
+    mCaptionBar->SetText(text, translate, true);
+}
+
+void CDialogMessage::SetMessage(const std::string& text, bool translate)
+{
+    mMessageLabel->SetText(text, translate, false);
+}
+
+void CDialogMessage::SetLinkText(const std::string& text, bool translate)
+{
+    mLinkLabel->SetText(text, translate, false);
+}
+
+void CDialogMessage::SetLinkTarget(const std::string& target)
+{
+    mLinkTarget = target;
+    mLinkLabel->SetLinkLook(!target.empty());
+}
+
+void CDialogMessage::ShowCancel(bool show)
+{
+    const bool changed = show != mCancelShown;
+    mCancelShown = show;
+    mCancelButton->SetVisible(show && IsVisible());
+    // OK moves with Cancel, so the two never overlap.
+    if (changed)
+        Relayout();
+}
+
+void CDialogMessage::SetLinkOpener(TLinkOpener opener)
+{
+    mLinkOpener = opener ? std::move(opener) : TLinkOpener(OpenThroughApplication);
+}
+
+void CDialogMessage::OnButton(CArea* area)
+{
+    if (area == nullptr)
+        return;
+    if (area == mOkButton)
+    {
+        SetResult(DIALOG_OK);
+    }
+    else if (area == mCancelButton)
+    {
+        SetResult(DIALOG_CANCEL);
+    }
+    else if (area == mLinkLabel && !mLinkTarget.empty())
+    {
+        // A copy: the target stays as it was whatever the opener does.
+        const std::string target = mLinkTarget;
+        mLinkOpener(target);
+    }
+}
+
+void CDialogMessage::OnButtonClicked(void* owner, CAreaButton* button)
+{
+    static_cast<CDialogMessage*>(owner)->OnButton(button);
+}
+
+void CDialogMessage::OnLabelDown(void* owner, CLabel* label)
+{
+    static_cast<CDialogMessage*>(owner)->OnButton(label);
+}
+
+void CDialogMessage::SetVisible(bool visible)
+{
+    // The base shows every child with the dialog; a hidden Cancel stays hidden.
+    CArea::SetVisible(visible);
+    if (mCancelButton != nullptr && mCancelButton->IsVisible() != (visible && mCancelShown))
+        mCancelButton->SetVisible(visible && mCancelShown);
+}
+
+void CDialogMessage::Layout()
+{
+    if (mCaptionBar == nullptr || mMessageLabel == nullptr || mLinkLabel == nullptr || mOkButton == nullptr
+        || mCancelButton == nullptr)
+        return;
+    const int32_t width = static_cast<int32_t>(GetWidth());
+    const int32_t height = static_cast<int32_t>(GetHeight());
+    mCaptionBar->SetHeight(GetHeight());
+
+    const int32_t cancelX = std::max(0, width - static_cast<int32_t>(kButtonWidth));
+    const int32_t buttonY = std::max(0, height - static_cast<int32_t>(kButtonHeight));
+    mCancelButton->SetRect(CRect(cancelX, buttonY, kButtonWidth, kButtonHeight));
+    const int32_t okX =
+        mCancelShown ? std::max(0, cancelX - static_cast<int32_t>(kButtonWidth) - kGap) : cancelX;
+    mOkButton->SetRect(CRect(okX, buttonY, kButtonWidth, kButtonHeight));
+
+    mMessageLabel->SetRect(CRect(kTextX, kMessageY, kTextWidth, mMessageLabel->GetHeight()));
+    mLinkLabel->SetRect(CRect(kTextX, kLinkY, kTextWidth, mLinkLabel->GetHeight()));
+}
+
+void CDialogMessage::OnKeyDown(uint32_t key, bool& handled)
+{
+    if (key == kEnter)
+    {
+        mOkButton->Press();
+        handled = true;
+    }
+    else if (key == kEscape)
+    {
+        // Pressed also while hidden: Escape always cancels.
+        mCancelButton->Press();
+        handled = true;
+    }
+}
+
+void CDialogMessage::OnKeyUp(uint32_t key, bool& handled)
+{
+    // The release clicks and sets the result; nothing of the dialog is touched afterwards.
+    if (key == kEnter)
+    {
+        handled = true;
+        mOkButton->Release();
+    }
+    else if (key == kEscape)
+    {
+        handled = true;
+        mCancelButton->Release();
+    }
+}

@@ -1,0 +1,231 @@
+// The string dialog: its children and layout, the label check, keys applied to the text, the Backspace hold.
+#include "gui/DialogString.h"
+
+#include <algorithm>
+
+#include "gui/CaptionBar.h"
+#include "gui/Edit.h"
+#include "gui/Label.h"
+#include "gui/TextEntry.h"
+#include "gui/ViewButton.h"
+
+namespace {
+
+constexpr uint32_t kBackspace = 8;
+constexpr uint32_t kEnter = 13;
+constexpr uint32_t kEscape = 27;
+constexpr int32_t kGap = 4;
+constexpr uint32_t kButtonWidth = 100;
+constexpr uint32_t kEditWidth = 500;
+// The buttons' height is a fifth of what is left of the height after this.
+constexpr uint32_t kButtonHeightMargin = 16;
+constexpr uint32_t kButtonHeightDivisor = 5;
+const CColour8 kErrorColour(255, 0, 0, 255);
+
+}  // namespace
+
+const char* const CDialogString::kForbiddenCharacters = "\\\"?*/:<>|";
+
+CDialogString::CDialogString(CArea* parent) : CArea(parent, kWidth, kHeight)
+{
+    SetName("CDialogString");
+    mCaptionBar = new CCaptionBar(this, false);
+    mCaptionBar->SetText("Edit Alias", true, true);
+    AddChild(mCaptionBar);
+
+    mEdit = new CEdit(this);
+    mEdit->SetActive(true);
+    mEdit->SetOnClick(this, &CDialogString::OnEditClicked);
+    AddChild(mEdit);
+
+    mOkButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
+    mOkButton->SetOnClick(this, &CDialogString::OnButtonClicked);
+    mOkButton->SetText("Ok", true, false);
+
+    mErrorLabel = new CLabel(this, 1);
+    mErrorLabel->SetText("None", false, true);
+    mErrorLabel->SetAlignment(ALIGN_LEFT);
+    // A wrapped label draws its text in the foreground colour.
+    mErrorLabel->SetTextColour(kErrorColour);
+    mErrorLabel->SetForeground(kErrorColour);
+    AddChild(mErrorLabel);
+    AddChild(mOkButton);
+
+    mCancelButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
+    mCancelButton->SetOnClick(this, &CDialogString::OnButtonClicked);
+    mCancelButton->SetText("Cancel", true, false);
+    AddChild(mCancelButton);
+
+    mEraseButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
+    mEraseButton->SetOnClick(this, &CDialogString::OnButtonClicked);
+    mEraseButton->SetText("Erase", true, false);
+    AddChild(mEraseButton);
+
+    Relayout();
+    Validate();
+}
+
+CDialogString::~CDialogString() = default;
+
+void CDialogString::SetCaption(const std::string& text)
+{
+    mCaptionBar->SetText(text, true, true);
+}
+
+void CDialogString::SetText(const std::string& text)
+{
+    mEdit->SetText(text, false);
+    Validate();
+}
+
+std::string CDialogString::GetText() const
+{
+    return mEdit->GetText();
+}
+
+std::string CDialogString::CheckText(const std::string& text) const
+{
+    if (text.find_first_of(kForbiddenCharacters) != std::string::npos)
+        return "Invalid label";
+    if (text.size() > kMaxLabelLength)
+        return "Label too long";
+    return std::string();
+}
+
+void CDialogString::Validate()
+{
+    const std::string error = CheckText(mEdit->GetText());
+    if (!error.empty())
+        mErrorLabel->SetText(error, true, false);
+    mErrorLabel->SetVisible(!error.empty() && IsVisible());
+    mOkButton->SetEnabled(error.empty());
+}
+
+void CDialogString::OnButton(CArea* area)
+{
+    if (area == nullptr)
+        return;
+    if (area == mOkButton)
+    {
+        SetResult(DIALOG_OK);
+    }
+    else if (area == mCancelButton)
+    {
+        SetResult(DIALOG_CANCEL);
+    }
+    else if (area == mEraseButton)
+    {
+        mEdit->SetText(std::string(), false);
+        Validate();
+    }
+}
+
+void CDialogString::OnButtonClicked(void* owner, CAreaButton* button)
+{
+    static_cast<CDialogString*>(owner)->OnButton(button);
+}
+
+void CDialogString::OnEditClicked(void* owner, CEdit* edit)
+{
+    static_cast<CDialogString*>(owner)->OnButton(edit);
+}
+
+void CDialogString::SetVisible(bool visible)
+{
+    // The base shows every child with the dialog, the error line too.
+    CArea::SetVisible(visible);
+    if (mErrorLabel != nullptr && mEdit != nullptr && mOkButton != nullptr)
+        Validate();
+}
+
+void CDialogString::Layout()
+{
+    if (mCaptionBar == nullptr || mEdit == nullptr || mErrorLabel == nullptr || mOkButton == nullptr
+        || mCancelButton == nullptr || mEraseButton == nullptr)
+        return;
+    const uint32_t width = GetWidth();
+    const uint32_t height = GetHeight();
+    mCaptionBar->SetHeight(height);
+
+    const uint32_t buttonHeight =
+        height > kButtonHeightMargin ? (height - kButtonHeightMargin) / kButtonHeightDivisor : 0;
+    const int32_t buttonY = static_cast<int32_t>(height - buttonHeight);
+    const int32_t cancelX = std::max(0, static_cast<int32_t>(width) - static_cast<int32_t>(kButtonWidth));
+    mCancelButton->SetRect(CRect(cancelX, buttonY, kButtonWidth, buttonHeight));
+    const int32_t okX = std::max(0, cancelX - static_cast<int32_t>(kButtonWidth) - kGap);
+    mOkButton->SetRect(CRect(okX, buttonY, kButtonWidth, buttonHeight));
+    const int32_t eraseX = mCaptionBar->GetX() + static_cast<int32_t>(mCaptionBar->GetWidth()) + kGap;
+    mEraseButton->SetRect(CRect(eraseX, buttonY, kButtonWidth, buttonHeight));
+
+    const int32_t editX = std::max(0, static_cast<int32_t>(width / 2) - static_cast<int32_t>(kEditWidth / 2));
+    const int32_t editY =
+        std::max(0, static_cast<int32_t>(height / 2) - static_cast<int32_t>(mEdit->GetHeight() / 2));
+    mEdit->SetRect(CRect(editX, editY, kEditWidth, mEdit->GetHeight()));
+
+    const int32_t errorX = eraseX + static_cast<int32_t>(kButtonWidth) + kGap;
+    const int32_t errorWidth = std::max(0, okX - kGap - errorX);
+    const int32_t errorY = std::max(0, buttonY + static_cast<int32_t>(buttonHeight / 2)
+            - static_cast<int32_t>(mErrorLabel->GetHeight() / 2));
+    mErrorLabel->SetRect(
+        CRect(errorX, errorY, static_cast<uint32_t>(errorWidth), mErrorLabel->GetHeight()));
+}
+
+void CDialogString::OnKeyDown(uint32_t key, bool& handled)
+{
+    std::string text = mEdit->GetText();
+    ApplyKeyToText(key, text, handled);
+    if (key == kEscape)
+    {
+        mCancelButton->Press();
+        handled = true;
+    }
+    else if (key == kEnter)
+    {
+        mOkButton->Press();
+        handled = true;
+    }
+    else if (key == kBackspace)
+    {
+        mBackspaceHoldTime = 0.0f;
+        mBackspaceHeld = true;
+        handled = true;
+    }
+    // A character that makes the text invalid is typed all the same; the error shows.
+    mEdit->SetText(text, false);
+    Validate();
+}
+
+void CDialogString::OnKeyUp(uint32_t key, bool& handled)
+{
+    // Keys that edit are taken on release too, with the text left alone.
+    std::string scratch;
+    ApplyKeyToText(key, scratch, handled);
+    if (key == kBackspace)
+    {
+        mBackspaceHeld = false;
+        handled = true;
+    }
+    else if (key == kEscape)
+    {
+        handled = true;
+        // The release clicks and sets the result; nothing of the dialog is touched afterwards.
+        mCancelButton->Release();
+    }
+    else if (key == kEnter)
+    {
+        handled = true;
+        mOkButton->Release();
+    }
+}
+
+void CDialogString::Tick(float seconds)
+{
+    if (!mBackspaceHeld || mBackspaceHoldTime >= kBackspaceHoldSeconds)
+        return;
+    mBackspaceHoldTime += seconds;
+    if (mBackspaceHoldTime >= kBackspaceHoldSeconds)
+    {
+        mEdit->SetText(std::string(), false);
+        Validate();
+    }
+}
