@@ -1,0 +1,260 @@
+// Tests of the main screen with the real engine and three fake units on loopback: the Devices grid, clicks, a unit leaving.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/Application.h"
+#include "app/AreaTarvo.h"
+#include "app/Proxy.h"
+#include "app/PrxVind.h"
+#include "app/PrxVindManager.h"
+#include "engine/EngineSettings.h"
+#include "gui/Screen.h"
+#include "gui/ViewButton.h"
+#include "shared/foundation/Globals.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "tools/fakeunit/FakeUnitHost.h"
+
+namespace
+{
+const std::uint32_t kFirstUnit = 0x7F000002;  // 127.0.0.2
+const std::uint32_t kDiscoveryAddress = 0x7F000001;
+const auto kDeadline = std::chrono::seconds(30);
+
+class AreaTarvoEngineTest : public ::testing::Test
+{
+protected:
+    AreaTarvoEngineTest() : mHome("HOME", mHomeDir.Path()) {}
+
+    void SetUp() override
+    {
+        for (unsigned i = 0; i < 3; ++i)
+        {
+            CFakeUnitState state = CFakeUnitState::MakeDefault(i + 1, kFirstUnit + i);
+            state.firmwareVersion = {{1, 12, 0}};
+            ASSERT_GE(mHost.AddUnit(state), 0) << mHost.GetLastError();
+        }
+        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
+        mSettings.discoveryTarget = CIpAddress(kDiscoveryAddress, mHost.GetDiscoveryPort());
+        // A clock the test can move on, so that a silent unit expires without waiting.
+        mSettings.steadyMilliseconds = [this]() {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch()).count() + mSkipMs.load();
+        };
+        char* argv[] = {const_cast<char*>("/opt/tools/tarvo"), nullptr};
+        mApplication.reset(new CApplication(1, argv, mSettings));
+        mScreen = static_cast<CAreaTarvo*>(mApplication->GetScreen());
+        mScreen->SetRect(CRect(0, 0, 800, 600));
+        SetRootArea(mScreen);
+    }
+
+    void TearDown() override
+    {
+        SetRootArea(nullptr);
+        mApplication.reset();
+        mHost.Stop();
+    }
+
+    // Runs the GUI's per-frame work until the condition holds or the deadline passes.
+    bool RunUntil(const std::function<bool()>& condition, const std::function<void()>& each = nullptr)
+    {
+        const auto end = std::chrono::steady_clock::now() + kDeadline;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            mApplication->Update(gUiPeriod);
+            mScreen->DispatchTick(gUiPeriod);
+            if (condition())
+                return true;
+            if (each)
+                each();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    CPrxVindManager* Units() const { return mApplication->GetProxy()->GetPrxVindManager(); }
+
+    std::string DeviceText(std::uint32_t row, bool* highlighted = nullptr)
+    {
+        std::string text;
+        CColour8 colour;
+        bool lit = false;
+        std::vector<CImage> images;
+        CAreaTarvo::GetCell(mScreen, mScreen->GetDevicesGrid(), 0, row, text, colour, lit, images);
+        if (highlighted != nullptr)
+            *highlighted = lit;
+        return text;
+    }
+
+    // Every mirror knows its unit's address and label.
+    bool Filled(std::uint32_t count)
+    {
+        if (Units()->GetCount() != count)
+            return false;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const CPrxVind* unit = Units()->GetPrxVind(i);
+            if (!unit->HasUnitAddress() || unit->GetLabel().empty())
+                return false;
+        }
+        return true;
+    }
+
+    void Click(const CPoint& point)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = std::uint16_t(point.x);
+        event.button.y = std::uint16_t(point.y);
+        HandleEvent(event);
+        event.type = SDL_MOUSEBUTTONUP;
+        event.button.type = SDL_MOUSEBUTTONUP;
+        event.button.state = SDL_RELEASED;
+        HandleEvent(event);
+    }
+
+    // The window point of a Devices row.
+    CPoint RowPoint(std::uint32_t row) const
+    {
+        CGrid* grid = mScreen->GetDevicesGrid();
+        return grid->CellRect(0, row).GetCentre() + grid->GetPosition();
+    }
+
+    CTempDir mHomeDir;
+    CScopedEnv mHome;
+    CFakeUnitHost mHost;
+    CEngineSettings mSettings;
+    std::atomic<std::int64_t> mSkipMs{0};
+    std::unique_ptr<CApplication> mApplication;
+    CAreaTarvo* mScreen = nullptr;
+};
+
+TEST_F(AreaTarvoEngineTest, DevicesListTheUnitsAndAClickShowsOnesProperties)
+{
+    ASSERT_TRUE(RunUntil([this]() { return Filled(3); }));
+    EXPECT_EQ(3u, mScreen->GetDevicesGrid()->GetRowCount());
+    std::vector<std::string> rows{DeviceText(0), DeviceText(1), DeviceText(2)};
+    std::vector<std::string> expected;
+    for (std::uint32_t i = 0; i < 3; ++i)
+        expected.push_back(Units()->GetPrxVind(i)->GetIpAddress().ToString());
+    EXPECT_EQ(expected, rows);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ((std::vector<std::string>{"127.0.0.2", "127.0.0.3", "127.0.0.4"}), rows);
+    EXPECT_FALSE(mScreen->GetButton(CAreaTarvo::BUTTON_BLINK)->IsEnabled());
+
+    Click(RowPoint(1));
+    ASSERT_EQ(1u, mScreen->GetSelection()->GetItems().size());
+    CPrxVind* clicked = Units()->GetPrxVind(1);
+    EXPECT_EQ(clicked, mScreen->GetSelection()->GetItems()[0]);
+    bool lit = false;
+    DeviceText(1, &lit);
+    EXPECT_TRUE(lit);
+    DeviceText(0, &lit);
+    EXPECT_FALSE(lit);
+
+    // The fake unit numbered n has MAC 02:00:00:00:00:0n and serial 1000 + n.
+    const std::string address = clicked->GetIpAddress().ToString();
+    const unsigned number = unsigned(address.back() - '0') - 1;
+    std::string text;
+    CColour8 colour(1, 2, 3, 255);
+    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_MAC_ADDRESS, text, colour);
+    EXPECT_EQ("02:00:00:00:00:0" + std::to_string(number), text);
+    EXPECT_TRUE(colour == CColour8(1, 2, 3, 255));
+    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_PCB_SERIAL, text, colour);
+    EXPECT_EQ(std::to_string(1000 + number), text);
+    EXPECT_TRUE(colour == CColour8(1, 2, 3, 255));
+    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_LABEL, text, colour);
+    EXPECT_EQ("Fake unit " + std::to_string(number), text);
+    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_FIRMWARE_VERSION, text, colour);
+    EXPECT_EQ("1.12", text);
+    // The fake units' clocks say 2024-01-01: far from the PC's date.
+    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_DATE, text, colour);
+    EXPECT_EQ("2024-01-01", text);
+    EXPECT_TRUE(colour == CAreaTarvo::kRed);
+
+    for (CAreaTarvo::TButton button : {CAreaTarvo::BUTTON_UPGRADE_FIRMWARE, CAreaTarvo::BUTTON_SET_DATE_TIME,
+                                       CAreaTarvo::BUTTON_BLINK, CAreaTarvo::BUTTON_BACKUP})
+        EXPECT_TRUE(mScreen->GetButton(button)->IsEnabled()) << button;
+    EXPECT_FALSE(mScreen->GetButton(CAreaTarvo::BUTTON_CHANGE)->IsEnabled());
+
+    // A double click blinks that unit.
+    const CIpAddress blinked = clicked->GetIpAddress();
+    CAreaTarvo::OnDeviceActivate(mScreen, mScreen->GetDevicesGrid(), 0, 1);
+    ASSERT_TRUE(RunUntil([&]() {
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            if (mHost.GetUnit(i).blinkCount > 0)
+                return true;
+        }
+        return false;
+    }));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(mHost.GetUnit(i).ip == blinked.GetAddress() ? 1u : 0u, mHost.GetUnit(i).blinkCount) << i;
+}
+
+// A unit in the middle of the list leaves while it and the one after it are selected:
+// the selection shrinks to the unit that stayed, no row highlights another unit, and a
+// blink reaches only that unit.
+TEST_F(AreaTarvoEngineTest, AUnitLeavingShrinksTheSelection)
+{
+    ASSERT_TRUE(RunUntil([this]() { return Filled(3); }));
+    CPrxVind* middle = Units()->GetPrxVind(1);
+    CPrxVind* last = Units()->GetPrxVind(2);
+    const CIpAddress leaving = middle->GetIpAddress();
+    const CIpAddress staying = last->GetIpAddress();
+    mScreen->GetSelection()->SelectList({middle, last});
+
+    std::size_t silent = 3;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        if (mHost.GetUnit(i).ip == leaving.GetAddress())
+            silent = i;
+    }
+    ASSERT_LT(silent, 3u);
+    mHost.ChangeUnit(silent, [](CFakeUnitState& state) {
+        state.discoverySilent = true;
+        state.mute = true;
+    });
+    // The engine's clock runs fast until the silent unit has expired and the others were read again.
+    ASSERT_TRUE(RunUntil([this]() { return Filled(2) && mScreen->GetSelection()->GetItems().size() == 1; },
+                         [this]() { mSkipMs += 200; }));
+    ASSERT_TRUE(RunUntil([this]() { return Filled(2); }));
+    ASSERT_EQ(1u, mScreen->GetSelection()->GetItems().size());
+    CPrxVind* selected = mScreen->GetSelection()->GetItems()[0];
+    EXPECT_EQ(staying, selected->GetIpAddress());
+    for (std::uint32_t row = 0; row < 2; ++row)
+    {
+        bool lit = false;
+        const std::string text = DeviceText(row, &lit);
+        EXPECT_EQ(text == staying.ToString(), lit) << text;
+    }
+
+    for (std::size_t i = 0; i < 3; ++i)
+        mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.blinkCount = 0; });
+    for (CPrxVind* unit : mScreen->GetSelection()->GetItems())
+        unit->Blink();
+    ASSERT_TRUE(RunUntil([&]() {
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            if (mHost.GetUnit(i).blinkCount > 0)
+                return true;
+        }
+        return false;
+    }));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(mHost.GetUnit(i).ip == staying.GetAddress() ? 1u : 0u, mHost.GetUnit(i).blinkCount) << i;
+}
+}  // namespace
