@@ -25,6 +25,8 @@ constexpr uint32_t kButtonWidth = 100;
 constexpr uint32_t kButtonHeightMargin = 16;
 constexpr uint32_t kButtonHeightDivisor = 5;
 const CColour8 kValueColour(255, 255, 0, 255);
+// A title too long for the caption bar is set smaller, down to this, before it loses characters.
+constexpr int32_t kSmallestCaptionFontSize = 13;
 
 uint32_t DecimalDigits(uint32_t value)
 {
@@ -95,6 +97,15 @@ CDialogUnsigned::~CDialogUnsigned() = default;
 void CDialogUnsigned::SetCaption(const std::string& text)
 {
     mCaptionBar->SetText(text, true, true);
+    FitCaption();
+}
+
+void CDialogUnsigned::FitCaption()
+{
+    int32_t size = CCaptionBar::kFontSize;
+    mCaptionBar->SetFontSize(size);
+    while (size > kSmallestCaptionFontSize && mCaptionBar->GetShownText() != mCaptionBar->GetText())
+        mCaptionBar->SetFontSize(--size);
 }
 
 void CDialogUnsigned::SetValue(uint32_t value)
@@ -229,6 +240,7 @@ void CDialogUnsigned::Layout()
     const uint32_t width = GetWidth();
     const uint32_t height = GetHeight();
     mCaptionBar->SetHeight(height);
+    FitCaption();
     if (mSpin == nullptr || mOkButton == nullptr || mCancelButton == nullptr || mValueLabel == nullptr)
         return;
 

@@ -37,7 +37,8 @@ public:
     CDialogUnsigned(CArea* parent, bool withDipSwitches);
     ~CDialogUnsigned() override;
 
-    // Translated and shown in capitals; "Set Start Address" until then.
+    // Translated and shown in capitals; "Set Start Address" until then. A
+    // title too long for the bar at its size is set smaller rather than cut.
     void SetCaption(const std::string& text);
     // The preset, pulled into the range: set the limits first, then the preset.
     void SetValue(uint32_t value);
@@ -79,6 +80,7 @@ private:
     void TypeDigit(uint32_t digit);
     // OK enabled, and the range shown, by whether the number is in range.
     void UpdateOk();
+    void FitCaption();
 
     CUpDownTriple* mSpin = nullptr;
     CLabel* mValueLabel = nullptr;

@@ -65,6 +65,21 @@ void CGroupCounter::Step(int32_t delta)
     SetValue(Stepped(mValue, delta, mMin, mMax, mWrap));
 }
 
+int32_t CGroupCounter::FittingFontSize(const std::string& text, int32_t width)
+{
+    int32_t size = kDigitsFontSize;
+    for (; size > kSmallestDigitsFontSize; --size)
+    {
+        SetFontSize(size);
+        int32_t textWidth = 0;
+        int32_t textHeight = 0;
+        GetTextSize(text, textWidth, textHeight);
+        if (textWidth <= width)
+            break;
+    }
+    return size;
+}
+
 std::string CGroupCounter::GetValueText() const
 {
     char text[16];
@@ -78,8 +93,9 @@ void CGroupCounter::Draw()
     const CRect client = GetClientRect();
     const CPoint anchor(client.GetX() + static_cast<int32_t>(client.GetWidth() / 2),
         client.GetY() + static_cast<int32_t>(client.GetHeight() / 2));
-    // Both size changes mark the counter dirty again; the paint clears the mark after Draw.
-    SetFontSize(kDigitsFontSize);
-    DrawText(GetValueText(), anchor, ALIGN_CENTRE, ALIGN_MIDDLE, true);
+    // The size changes mark the counter dirty again; the paint clears the mark after Draw.
+    const std::string text = GetValueText();
+    SetFontSize(FittingFontSize(text, static_cast<int32_t>(client.GetWidth())));
+    DrawText(text, anchor, ALIGN_CENTRE, ALIGN_MIDDLE, true);
     SetFontSize(kFontSize);
 }

@@ -11,11 +11,14 @@
 // compare as unsigned numbers and pull the value to the new bound; Step works
 // in signed arithmetic (in 64 bits, so no step overflows), so that a step
 // below zero lies below the minimum. The value is shown unsigned at 24 points,
-// "%02u" with two digits and "%03u" otherwise, centred in the client rectangle.
+// "%02u" with two digits and "%03u" otherwise, centred in the client rectangle;
+// a number too wide for it at 24 points (nine or ten digits) is drawn smaller
+// until it fits.
 class CGroupCounter : public CAreaGroup
 {
 public:
     static constexpr int32_t kDigitsFontSize = 24;
+    static constexpr int32_t kSmallestDigitsFontSize = 10;
 
     CGroupCounter(CArea* parent, bool wrap);
     ~CGroupCounter() override;
@@ -45,6 +48,10 @@ public:
     void Draw() override;
 
 private:
+    // The largest size from 24 points down that fits the text into the width
+    // (the smallest size when none does); leaves the font at some size.
+    int32_t FittingFontSize(const std::string& text, int32_t width);
+
     int32_t mValue = 0;
     int32_t mMin = 0;
     int32_t mMax = 100;

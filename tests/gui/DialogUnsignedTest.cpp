@@ -128,8 +128,14 @@ TEST_F(DialogUnsignedTest, ChildrenAndLayoutWithAndWithoutTheDipRow)
     EXPECT_EQ(CRect(396, 204, 100, 46), dip.GetOkButton()->GetRect());
     EXPECT_EQ(1u, dip.GetDipswitch()->GetValue());
 
+    EXPECT_EQ(CCaptionBar::kFontSize, plain.GetCaptionBar()->GetFontSize());
+    // A long title is set smaller rather than cut in the middle.
     plain.SetCaption("Enter PCB Serial Number");
     EXPECT_EQ("ENTER PCB SERIAL NUMBER", plain.GetCaptionBar()->GetText());
+    EXPECT_EQ("ENTER PCB SERIAL NUMBER", plain.GetCaptionBar()->GetShownText());
+    EXPECT_LT(plain.GetCaptionBar()->GetFontSize(), CCaptionBar::kFontSize);
+    plain.SetCaption("Set Start Address");
+    EXPECT_EQ(CCaptionBar::kFontSize, plain.GetCaptionBar()->GetFontSize());
 }
 
 TEST_F(DialogUnsignedTest, TypedDigitsMakeNumbersOfAsManyDigitsAsTheMaximum)
@@ -372,7 +378,7 @@ TEST_F(DialogUnsignedTest, TheDipRowAndTheCounterMirrorEachOther)
 // The number dialog with its DIP-switch row in a real window, saved for an operator's eye.
 // Runs only when TARVO_SCREENSHOT_UNSIGNED names the PNG to write, e.g. under Xvfb:
 //   SDL_VIDEODRIVER=x11 DISPLAY=:115 TARVO_SCREENSHOT_UNSIGNED=/tmp/unsigned.png test_gui --gtest_filter='UnsignedScreenshot*'
-// TARVO_SCREENSHOT_UNSIGNED_SERIAL writes the dialog without the row, with a serial number outside its range.
+// TARVO_SCREENSHOT_UNSIGNED_SERIAL writes the dialog without the row, with a ten-digit serial number below its range.
 TEST(UnsignedScreenshotTest, NumberDialogWithDipRow)
 {
     const char* path = std::getenv("TARVO_SCREENSHOT_UNSIGNED");
@@ -397,15 +403,15 @@ TEST(UnsignedScreenshotTest, NumberDialogWithDipRow)
         else
         {
             dialog->SetCaption("Enter PCB Serial Number");
-            dialog->SetMin(1000000000);
+            dialog->SetMin(1500000000);
             dialog->SetMax(2147483647);
-            dialog->SetValue(1234567890);
+            dialog->SetValue(1987654321);
         }
         root.OpenDialog(dialog, false);
         if (shot == 1)
         {
             bool handled = false;
-            for (char c : std::string("987654321"))
+            for (char c : std::string("1234567890"))
             {
                 root.KeyDown(static_cast<uint32_t>(c), handled);
                 handled = false;

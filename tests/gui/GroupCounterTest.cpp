@@ -222,4 +222,13 @@ TEST_F(GroupCounterTest, TheValueIsDrawnLargeInTheMiddleAndThePaintEndsClean)
     const CRect wider = BoxOf(CRect(100, 100, 146, 47), text);
     EXPECT_GT(wider.GetWidth(), digits.GetWidth());
     EXPECT_NEAR(centre.x, wider.GetX() + static_cast<int32_t>(wider.GetWidth() / 2), 3);
+
+    // Ten digits are drawn smaller so that they stay inside the frame.
+    counter->SetValue(kIntMax);
+    Paint(root);
+    const CRect ten = BoxOf(CRect(100, 100, 146, 47), text);
+    ASSERT_GT(ten.GetWidth(), wider.GetWidth());
+    EXPECT_GE(ten.GetX(), 100 + client.GetX());
+    EXPECT_LE(ten.GetRight(), 100 + client.GetRight());
+    EXPECT_EQ(11, counter->GetFontSize());
 }
