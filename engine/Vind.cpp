@@ -39,8 +39,8 @@ std::string DescribeRequest(const CMessage& message)
 }
 }
 
-CVind::CVind(CVindManager* owner, const CIpAddress& address)
-    : mOwner(owner), mAddress(address)
+CVind::CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings)
+    : mOwner(owner), mAddress(address), mSettings(settings)
 {
     mOem = gApplication != APPLICATION_TARVO ? 1 : 0;
     mScenes.reserve(kSceneCount);
@@ -49,17 +49,8 @@ CVind::CVind(CVindManager* owner, const CIpAddress& address)
         mScenes.push_back(std::make_unique<CLabelItem>(this));
     }
     mLock = CreateMutexCell();
-    try
-    {
-        mTransport = std::thread(&CVind::TransportThreadEntry, this);
-    }
-    catch (const std::exception& error)
-    {
-        const std::string text = "Could not start the transport thread of unit "
-            + mAddress.ToStringWithPort() + ": " + error.what();
-        std::fprintf(stderr, "%s\n", text.c_str());
-        Log(text);
-    }
+    mTransportTriedMs = Now();
+    StartTransport();
 }
 
 CVind::~CVind()
@@ -73,10 +64,41 @@ CVind::~CVind()
     {
         mTransport.join();
     }
+    {
+        CLock lock(mLock);
+        for (CDropCounter* counter :
+             {&mStrangers, &mFailedSends, &mQueueFull, &mRefusedCounts, &mUnasked, &mTransportFailures})
+        {
+            const std::string line = counter->Flush();
+            if (!line.empty())
+            {
+                Log("Unit " + mAddress.ToStringWithPort() + ": " + line);
+            }
+        }
+    }
     CloseFirmwareFile();
     DestroyMutexCell(mLock);
     mScenes.clear();
     mActionLists.clear();
+}
+
+void CVind::StartTransport()
+{
+    // The thread carries the unit's address as its name (at most 15 characters).
+    std::string name = mAddress.ToStringWithPort();
+    if (name.size() > 15)
+    {
+        name = mAddress.ToString();
+    }
+    try
+    {
+        mTransport = mSettings.StartThread(name, [this]() { TransportMain(); });
+    }
+    catch (const std::exception& error)
+    {
+        CLock lock(mLock);
+        Complain(mTransportFailures, std::string("the transport thread could not be started: ") + error.what());
+    }
 }
 
 CVersion CVind::GetVersion() const
@@ -474,34 +496,72 @@ void CVind::Receive(const CMessage& message)
     }
 }
 
-void CVind::QueueCommand(const std::string& text)
+bool CVind::QueueCommand(const std::string& text)
 {
     CLock lock(mLock);
-    AppendCommand(CByteBuffer(text));
+    return AppendCommand(CByteBuffer(text), COMMAND_OPERATOR);
 }
 
-void CVind::AppendCommand(const CByteBuffer& command)
+std::size_t CVind::GetQueuedCount() const
 {
-    mCommands.push_back(command);
+    CLock lock(mLock);
+    return mCommands.size() + mQueries.size();
+}
+
+bool CVind::AppendCommand(const CByteBuffer& command, TCommandKind kind)
+{
+    if (mCommands.size() + mQueries.size() >= kMaxQueuedCommands)
+    {
+        Complain(mQueueFull, "\"" + command.ToString().substr(0, kWordLength) + "\"");
+        return false;
+    }
+    if (kind == COMMAND_POLL || kind == COMMAND_DOWNLOAD)
+    {
+        mQueries.push_back(CQueued{command, kind});
+        mQueuedPolls += kind == COMMAND_POLL ? 1 : 0;
+    }
+    else
+    {
+        mCommands.push_back(CQueued{command, kind});
+    }
     if (mIdle)
     {
         mIdle = false;
         WakeTransport();
     }
+    return true;
+}
+
+void CVind::Complain(CDropCounter& counter, const std::string& detail)
+{
+    const std::string line = counter.Count(detail, Now());
+    if (!line.empty())
+    {
+        Log("Unit " + mAddress.ToStringWithPort() + ": " + line);
+    }
 }
 
 void CVind::Poll(float dt)
 {
-    PollAt(dt, GetSteadyMilliseconds());
+    PollAt(dt, Now());
 }
 
 void CVind::PollAt(float dt, std::int64_t nowMs)
 {
-    // Every interval is measured on the monotonic clock; dt is not needed.
+    // Every interval is measured on the settings' clock; dt is not needed.
     (void)dt;
+    if (!mTransport.joinable() && Now() - mTransportTriedMs >= kTransportRetryMs)
     {
+        mTransportTriedMs = Now();
+        StartTransport();
+    }
+    {
+        // The upgrade's and the download's times are always those of the settings' clock, on
+        // which the transport thread stamps its sends.
+        const std::int64_t clockMs = Now();
         CLock lock(mLock);
-        PollUpgrade(nowMs);
+        DriveUpgrade(clockMs);
+        PumpDownload(clockMs);
     }
     if (mPolled && nowMs < mNextPollMs)
     {
@@ -512,14 +572,21 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
                                                                   : nowMs + kPollPeriodMs;
     mPolled = true;
     CLock lock(mLock);
+    // A new list only when the previous one has left the queue: a backed-up unit is asked
+    // once, not once per period.
+    if (mQueuedPolls > 0)
+    {
+        return;
+    }
     for (const char* query : kPollList)
     {
-        AppendCommand(CByteBuffer(query));
+        AppendCommand(CByteBuffer(query), COMMAND_POLL);
     }
-    // A new download cascade waits until the previous one has left the queue.
-    if (gSuperuser && !IsDownloadQueued())
+    // A new download cascade starts when the previous one has ended.
+    if (gSuperuser && mDownloadBacklog.empty() && mDownloadAwaited.empty())
     {
-        AppendCommand(CByteBuffer(kActionListCountQuery));
+        mDownloadBacklog.push_back(CDownloadQuery{kActionListCountQuery, 0, 0, 0, 0});
+        PumpDownload(Now());
     }
 }
 
