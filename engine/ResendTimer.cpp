@@ -20,9 +20,14 @@ void CResendTimer::Sample(std::int64_t roundTripMs)
     mTimeoutMs = Clamp(mSmoothedMs + 4.0 * mVariationMs);
 }
 
-void CResendTimer::Backoff()
+std::int64_t CResendTimer::GetTimeoutMs(unsigned resends) const
 {
-    mTimeoutMs = Clamp(2.0 * static_cast<double>(mTimeoutMs));
+    if (resends < kSteadyResends)
+    {
+        return mTimeoutMs;
+    }
+    const unsigned doublings = resends - kSteadyResends + 1;
+    return doublings >= 7 ? kMaxTimeoutMs : Clamp(static_cast<double>(mTimeoutMs << doublings));
 }
 
 std::int64_t CResendTimer::Clamp(double ms)

@@ -249,7 +249,7 @@ void CVind::StepAnswered()
 std::int64_t CVind::GetResendTimeoutMs() const
 {
     CLock lock(mLock);
-    return mResendTimer.GetTimeoutMs();
+    return mResendTimer.GetTimeoutMs(mStepPending ? mStepResends : 0);
 }
 
 std::int64_t CVind::GetStepWaitMs(std::int64_t nowMs) const
@@ -258,7 +258,7 @@ std::int64_t CVind::GetStepWaitMs(std::int64_t nowMs) const
     {
         return -1;
     }
-    const std::int64_t resendAt = mStepSentMs + mResendTimer.GetTimeoutMs();
+    const std::int64_t resendAt = mStepSentMs + mResendTimer.GetTimeoutMs(mStepResends);
     const std::int64_t giveUpAt = mStepQueuedMs + kStepGiveUpMs;
     const std::int64_t dueAt = resendAt < giveUpAt ? resendAt : giveUpAt;
     return dueAt > nowMs ? dueAt - nowMs : 0;
@@ -348,10 +348,9 @@ void CVind::DriveUpgrade(std::int64_t nowMs)
         SetUpgradeState(UPGRADE_TIMEOUT);
         return;
     }
-    if (!mStepQueued && mStepSentMs >= 0 && nowMs - mStepSentMs >= mResendTimer.GetTimeoutMs())
+    if (!mStepQueued && mStepSentMs >= 0 && nowMs - mStepSentMs >= mResendTimer.GetTimeoutMs(mStepResends))
     {
         ++mStepResends;
-        mResendTimer.Backoff();
         if (AppendCommand(mStep, COMMAND_STEP))
         {
             mStepQueued = true;

@@ -439,7 +439,7 @@ TEST_F(VindUploadTest, ALostStepIsSentAgainAfterTheAdaptiveResendTime)
     mClock.Advance(1);
     mUnit->Poll(0.025f);
     ASSERT_TRUE(mHost.WaitForReceived(0, "fupld", 3, 10000));
-    // The resend doubled the time; the next clean answer brings it back.
+    // Every answer on the standing clock came at once: the time stays at the floor.
     mLossesSeen = 1;  // the loss of chunk 2, handled above
     mHandleLosses = true;
     ASSERT_TRUE(PollUntilState(UPGRADE_REBOOTING));
@@ -459,11 +459,13 @@ TEST(ResendTimer, FollowsTheRoundTripWithinItsBounds)
     EXPECT_EQ(timer.GetTimeoutMs(), 300);
     timer.Sample(100);  // variation 37.5
     EXPECT_EQ(timer.GetTimeoutMs(), 250);
-    timer.Backoff();
-    EXPECT_EQ(timer.GetTimeoutMs(), 500);
-    timer.Backoff();
-    timer.Backoff();
-    EXPECT_EQ(timer.GetTimeoutMs(), CResendTimer::kMaxTimeoutMs);
+    // A step sent again and again waits longer only after a few tries, up to the ceiling.
+    const std::int64_t byResends[] = {250, 250, 250, 500, CResendTimer::kMaxTimeoutMs, CResendTimer::kMaxTimeoutMs};
+    for (unsigned resends = 0; resends < std::size(byResends); ++resends)
+    {
+        EXPECT_EQ(timer.GetTimeoutMs(resends), byResends[resends]) << resends;
+    }
+    EXPECT_EQ(timer.GetTimeoutMs(1000), CResendTimer::kMaxTimeoutMs);
     for (int i = 0; i < 50; ++i)
     {
         timer.Sample(0);
