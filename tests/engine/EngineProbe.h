@@ -9,6 +9,8 @@
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 
+#include <boost/filesystem.hpp>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -269,6 +272,34 @@ private:
     CLogger* mSaved;
     boost::filesystem::path mDataDirectory;
 };
+
+// The names of the process's threads, as top -H and a debugger show them.
+inline std::vector<std::string> ThreadNames()
+{
+    std::vector<std::string> names;
+    for (const boost::filesystem::directory_entry& task : boost::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm((task.path() / "comm").string());
+        std::string name;
+        if (std::getline(comm, name))
+        {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+inline bool HasThreadNamed(const std::string& name)
+{
+    for (const std::string& running : ThreadNames())
+    {
+        if (running == name)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Plays the GUI thread: delivers the engine's outbound macros until the condition holds or the
 // deadline passes. The deadline is generous; nothing here measures time.

@@ -130,6 +130,15 @@ TEST_F(VindCommandTest, RequestsForAnotherSenderAddressAreDropped)
     EXPECT_EQ(mLog.Find("Vind", "it was meant for").size(), static_cast<size_t>(dropped));
 }
 
+TEST_F(VindCommandTest, TheTransportThreadCarriesTheUnitsAddress)
+{
+    EXPECT_TRUE(WaitUntil([this]() { return HasThreadNamed(mAddress.ToStringWithPort()); }));
+    // An address that does not fit the 15 characters of a thread name goes without its port.
+    const CIpAddress wide(192, 168, 100, 200, 16945);
+    CVind unit(nullptr, wide, mClock.Settings());
+    EXPECT_TRUE(WaitUntil([]() { return HasThreadNamed("192.168.100.200"); }));
+}
+
 TEST_F(VindCommandTest, RequestsOutsideTheTableQueueNothing)
 {
     for (TMessageId id : {static_cast<TMessageId>(386), TMessageId::Notify, TMessageId::GetCount,
