@@ -31,6 +31,57 @@ const char* const kPollList[] = {
 // Asked last, and only in service mode: the number of action lists.
 const char* const kActionListCountQuery = "gamco";
 
+// The get requests: answered at once with the stored value.
+struct CGetRequest
+{
+    TMessageId id;
+    CArgument (*read)(const CVind& unit);
+};
+
+const CGetRequest kGetRequests[] = {
+    {TMessageId::GetLabel, [](const CVind& u) { return CArgument(u.GetLabel()); }},
+    {TMessageId::GetState, [](const CVind& u) { return CArgument(static_cast<std::uint32_t>(u.GetUpgradeState())); }},
+    {TMessageId::ccGetDate, [](const CVind& u) { return CArgument(u.GetDate()); }},
+    {TMessageId::ccGetVersionPcb, [](const CVind& u) { return CArgument(u.GetVersionPcb()); }},
+    {TMessageId::ccGetVersion, [](const CVind& u) { return CArgument(u.GetVersion()); }},
+    {TMessageId::ccGetTime, [](const CVind& u) { return CArgument(u.GetTime()); }},
+    {TMessageId::ccGetProgress, [](const CVind& u) { return CArgument(u.GetProgress()); }},
+    {TMessageId::ccGetIpAddress, [](const CVind& u) { return CArgument(u.GetIpAddress()); }},
+    {TMessageId::ccGetSubnetMask, [](const CVind& u) { return CArgument(u.GetSubnetMask()); }},
+    {TMessageId::ccGetMacAddress, [](const CVind& u) { return CArgument(u.GetMacAddress()); }},
+    {TMessageId::ccGetPcbSerial, [](const CVind& u) { return CArgument(u.GetPcbSerial()); }},
+    {TMessageId::ccGetOem, [](const CVind& u) { return CArgument(u.GetOem()); }},
+};
+
+// The set requests: the command word, the type the argument must have (ARGUMENT_UNKNOWN: none
+// is read) and the text of the argument that follows the word.
+struct CSetRequest
+{
+    TMessageId id;
+    const char* word;
+    std::uint32_t argumentType;
+    std::string (*format)(const CArgument& argument);
+};
+
+const CSetRequest kSetRequests[] = {
+    {TMessageId::SetLabel, "slabl", ARGUMENT_STRING, [](const CArgument& a) { return a.GetString(); }},
+    {TMessageId::ccSetDate, "sdate", ARGUMENT_DATE, [](const CArgument& a) { return a.GetDate().ToString(); }},
+    // Hours, minutes and seconds, without hundredths.
+    {TMessageId::ccSetTime, "stime", ARGUMENT_TIME,
+     [](const CArgument& a) { return a.GetTime().ToString(true, true, false); }},
+    // The address without its port.
+    {TMessageId::ccSetIpAddress, "sipad", ARGUMENT_IP_ADDRESS,
+     [](const CArgument& a) { return a.GetIpAddress().ToString(); }},
+    {TMessageId::ccSetSubnetMask, "ssubn", ARGUMENT_IP_ADDRESS,
+     [](const CArgument& a) { return a.GetIpAddress().ToString(); }},
+    {TMessageId::ccSetMacAddress, "smaca", ARGUMENT_MAC_ADDRESS,
+     [](const CArgument& a) { return a.GetMacAddress().ToString(); }},
+    {TMessageId::ccSetPcbSerial, "spser", ARGUMENT_UNSIGNED,
+     [](const CArgument& a) { return std::to_string(a.GetUnsigned()); }},
+    {TMessageId::ccBlink, "blink", ARGUMENT_UNKNOWN, nullptr},
+    {TMessageId::ccFactoryDefaults, "fadef", ARGUMENT_UNKNOWN, nullptr},
+};
+
 std::string DescribeRequest(const CMessage& message)
 {
     const std::string name = GetMessageName(message.GetId());
@@ -369,131 +420,44 @@ void CVind::Receive(const CMessage& message)
         backup.Restore(this);
         return;
     }
-    CMessage reply(message);
-    reply.ClearArguments();
-    bool answered = true;
+    for (const CGetRequest& get : kGetRequests)
     {
-        CLock lock(mLock);
-        switch (message.GetId())
+        if (message.GetId() == get.id)
         {
-        case TMessageId::GetLabel:
-            reply.SetArgument1(CArgument(mLabel));
-            break;
-        case TMessageId::GetState:
-            reply.SetArgument1(CArgument(static_cast<std::uint32_t>(mUpgradeState)));
-            break;
-        case TMessageId::ccGetDate:
-            reply.SetArgument1(CArgument(mDate));
-            break;
-        case TMessageId::ccGetVersionPcb:
-            reply.SetArgument1(CArgument(mVersionPcb));
-            break;
-        case TMessageId::ccGetVersion:
-            reply.SetArgument1(CArgument(mVersion));
-            break;
-        case TMessageId::ccGetTime:
-            reply.SetArgument1(CArgument(mTime));
-            break;
-        case TMessageId::ccGetProgress:
-            reply.SetArgument1(CArgument(mProgress));
-            break;
-        case TMessageId::ccGetIpAddress:
-            reply.SetArgument1(CArgument(mAddress));
-            break;
-        case TMessageId::ccGetSubnetMask:
-            reply.SetArgument1(CArgument(mSubnetMask));
-            break;
-        case TMessageId::ccGetMacAddress:
-            reply.SetArgument1(CArgument(mMacAddress));
-            break;
-        case TMessageId::ccGetPcbSerial:
-            reply.SetArgument1(CArgument(mPcbSerial));
-            break;
-        case TMessageId::ccGetOem:
-            reply.SetArgument1(CArgument(mOem));
-            break;
-
-        case TMessageId::SetLabel:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_STRING))
-            {
-                QueueCommand("slabl" + argument.GetString());
-            }
-            break;
-        case TMessageId::ccSetDate:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_DATE))
-            {
-                QueueCommand("sdate" + argument.GetDate().ToString());
-            }
-            break;
-        case TMessageId::ccSetTime:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_TIME))
-            {
-                QueueCommand("stime" + argument.GetTime().ToString(true, true, false));
-            }
-            break;
-        case TMessageId::ccSetIpAddress:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_IP_ADDRESS))
-            {
-                QueueCommand("sipad" + argument.GetIpAddress().ToString());
-            }
-            break;
-        case TMessageId::ccSetSubnetMask:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_IP_ADDRESS))
-            {
-                QueueCommand("ssubn" + argument.GetIpAddress().ToString());
-            }
-            break;
-        case TMessageId::ccSetMacAddress:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_MAC_ADDRESS))
-            {
-                QueueCommand("smaca" + argument.GetMacAddress().ToString());
-            }
-            break;
-        case TMessageId::ccSetPcbSerial:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_UNSIGNED))
-            {
-                QueueCommand("spser" + std::to_string(argument.GetUnsigned()));
-            }
-            break;
-        case TMessageId::ccBlink:
-            answered = false;
-            QueueCommand("blink");
-            break;
-        case TMessageId::ccUpgradeFirmware:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_STRING))
-            {
-                RequestUpgrade(argument.GetString());
-            }
-            break;
-        case TMessageId::ccFactoryDefaults:
-            answered = false;
-            QueueCommand("fadef");
-            break;
-        case TMessageId::ccToggleOem:
-            answered = false;
-            QueueCommand(mOem != 0 ? "stoem0" : "stoem1");
-            break;
-
-        default:
-            // Anything else is ignored.
-            answered = false;
-            break;
+            CMessage reply(message);
+            reply.ClearArguments();
+            reply.SetArgument1(get.read(*this));
+            CMacro macro;
+            macro.Add(reply);
+            PostReply(macro);
+            return;
         }
     }
-    if (answered)
+    for (const CSetRequest& set : kSetRequests)
     {
-        CMacro macro;
-        macro.Add(reply);
-        PostReply(macro);
+        if (message.GetId() == set.id)
+        {
+            if (set.argumentType == ARGUMENT_UNKNOWN || CheckArgumentType(message, set.argumentType))
+            {
+                QueueCommand(set.word + (set.format != nullptr ? set.format(argument) : std::string()));
+            }
+            return;
+        }
     }
+    if (message.GetId() == TMessageId::ccUpgradeFirmware)
+    {
+        if (CheckArgumentType(message, ARGUMENT_STRING))
+        {
+            RequestUpgrade(argument.GetString());
+        }
+    }
+    else if (message.GetId() == TMessageId::ccToggleOem)
+    {
+        // The opposite of the stored flag; the next poll reads the new one back.
+        CLock lock(mLock);
+        QueueCommand(mOem != 0 ? "stoem0" : "stoem1");
+    }
+    // Anything else is ignored.
 }
 
 bool CVind::QueueCommand(const std::string& text)

@@ -123,6 +123,109 @@ bool ReadMacAddress(const std::string& text, CMacAddress& mac)
     mac = result;
     return true;
 }
+
+// Readers of reply values: false, leaving the value, when the text does not read.
+bool ReadTime(const std::string& text, CTime& time)
+{
+    time.Parse(text);
+    return true;
+}
+
+bool ReadDate(const std::string& text, CDate& date)
+{
+    date.Parse(text);
+    return true;
+}
+
+bool ReadVersion(const std::string& text, CVersion& version)
+{
+    try
+    {
+        version.Parse(text);
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool ReadMask(const std::string& text, CIpAddress& mask)
+{
+    try
+    {
+        mask.Parse(text);
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool ReadText(const std::string& text, std::string& value)
+{
+    value = text;
+    return true;
+}
+
+// True exactly when the text starts with "1"; an empty text gives false.
+bool ReadFlag(const std::string& text, bool& flag)
+{
+    flag = !text.empty() && text[0] == '1';
+    return true;
+}
+
+// "%u", its low 16 bits.
+bool ReadLow16(const std::string& text, std::uint16_t& value)
+{
+    std::uint32_t number = 0;
+    if (!ReadUnsigned(text, number))
+    {
+        return false;
+    }
+    value = static_cast<std::uint16_t>(number & 0xFFFFu);
+    return true;
+}
+
+// Reads the value into a T and hands it to the unit's setter.
+template <typename T, auto Read, auto Set>
+bool Apply(CVind& unit, const std::string& value)
+{
+    T read{};
+    if (!Read(value, read))
+    {
+        return false;
+    }
+    (unit.*Set)(read);
+    return true;
+}
+
+// The replies that set one property each: the word, how its value reads, which setter takes it.
+struct CReplyEntry
+{
+    const char* word;
+    bool (*apply)(CVind& unit, const std::string& value);
+};
+
+const CReplyEntry kReplies[] = {
+    {"gtime", &Apply<CTime, &ReadTime, &CVind::SetTime>},
+    {"gdate", &Apply<CDate, &ReadDate, &CVind::SetDate>},
+    {"gverf", &Apply<CVersion, &ReadVersion, &CVind::SetVersion>},
+    {"gverp", &Apply<CVersion, &ReadVersion, &CVind::SetVersionPcb>},
+    {"gpser", &Apply<std::uint32_t, &ReadUnsigned, &CVind::SetPcbSerial>},
+    {"gtoem", &Apply<std::uint32_t, &ReadUnsigned, &CVind::SetOem>},
+    {"gmaca", &Apply<CMacAddress, &ReadMacAddress, &CVind::SetMacAddress>},
+    {"gsubn", &Apply<CIpAddress, &ReadMask, &CVind::SetSubnetMask>},
+    {"glabl", &Apply<std::string, &ReadText, &CVind::SetLabel>},
+    {"gseme", &Apply<std::uint32_t, &ReadUnsigned, &CVind::SetMemories>},
+    {"gsedu", &Apply<bool, &ReadFlag, &CVind::SetDuplicate>},
+    {"gseup", &Apply<std::uint16_t, &ReadLow16, &CVind::SetSeup>},
+    {"gseop", &Apply<std::uint16_t, &ReadLow16, &CVind::SetSeop>},
+    {"gsela", &Apply<float, &ReadFloat, &CVind::SetSela>},
+    {"gselo", &Apply<float, &ReadFloat, &CVind::SetSelo>},
+    {"gseut", &Apply<std::int32_t, &ReadInteger, &CVind::SetSeut>},
+};
 }
 
 void CVind::TransportMain()
@@ -348,130 +451,16 @@ void CVind::ParseReply(const std::string& text)
     }
     const std::string word = text.substr(0, kWordLength);
     const std::string value = text.substr(kWordLength);
-
-    std::uint32_t number = 0;
-    std::int32_t integer = 0;
-    float fraction = 0.0f;
-
-    if (word == "gtime")
+    for (const CReplyEntry& entry : kReplies)
     {
-        CTime time;
-        time.Parse(value);
-        SetTime(time);
-    }
-    else if (word == "gdate")
-    {
-        CDate date;
-        date.Parse(value);
-        SetDate(date);
-    }
-    else if (word == "gverf" || word == "gverp")
-    {
-        CVersion version;
-        try
+        if (word == entry.word)
         {
-            version.Parse(value);
-        }
-        catch (const boost::bad_lexical_cast&)
-        {
+            // A value that does not read leaves the property as it was.
+            entry.apply(*this, value);
             return;
         }
-        if (word == "gverf")
-        {
-            SetVersion(version);
-        }
-        else
-        {
-            SetVersionPcb(version);
-        }
     }
-    else if (word == "gpser")
-    {
-        if (ReadUnsigned(value, number))
-        {
-            SetPcbSerial(number);
-        }
-    }
-    else if (word == "gtoem")
-    {
-        if (ReadUnsigned(value, number))
-        {
-            SetOem(number);
-        }
-    }
-    else if (word == "gmaca")
-    {
-        CMacAddress mac;
-        if (ReadMacAddress(value, mac))
-        {
-            SetMacAddress(mac);
-        }
-    }
-    else if (word == "gsubn")
-    {
-        CIpAddress mask;
-        try
-        {
-            mask.Parse(value);
-        }
-        catch (const boost::bad_lexical_cast&)
-        {
-            return;
-        }
-        SetSubnetMask(mask);
-    }
-    else if (word == "glabl")
-    {
-        SetLabel(value);
-    }
-    else if (word == "gseme")
-    {
-        if (ReadUnsigned(value, number))
-        {
-            SetMemories(number);
-        }
-    }
-    else if (word == "gsedu")
-    {
-        SetDuplicate(!value.empty() && value[0] == '1');
-    }
-    else if (word == "gseup" || word == "gseop")
-    {
-        if (ReadUnsigned(value, number))
-        {
-            const std::uint16_t low = static_cast<std::uint16_t>(number & 0xFFFFu);
-            if (word == "gseup")
-            {
-                SetSeup(low);
-            }
-            else
-            {
-                SetSeop(low);
-            }
-        }
-    }
-    else if (word == "gsela" || word == "gselo")
-    {
-        if (ReadFloat(value, fraction))
-        {
-            if (word == "gsela")
-            {
-                SetSela(fraction);
-            }
-            else
-            {
-                SetSelo(fraction);
-            }
-        }
-    }
-    else if (word == "gseut")
-    {
-        if (ReadInteger(value, integer))
-        {
-            SetSeut(integer);
-        }
-    }
-    else if (word == "fprep" || word == "fupld" || word == "fveri")
+    if (word == "fprep" || word == "fupld" || word == "fveri")
     {
         ParseUploadReply(word, value);
     }
