@@ -33,14 +33,19 @@ class CVindManager;
 
 // Threads: the engine thread makes and deletes the unit and calls Poll, Receive and the
 // last-seen accessors; the unit's own transport thread sends the queued commands and feeds the
-// replies to ParseReply. The unit's lock (recursive) guards the command queue, every property,
-// the upgrade members, the action lists and the scene slots. Lock order: the unit's lock before
-// the manager's list lock and the engine's outbound lock (setters notify while holding it).
+// replies to ParseReply. The unit's lock (recursive) guards the command queues, every property,
+// the upgrade members, the action lists, the scene slots, the download cascade and the counted
+// complaints. Lock order: the unit's lock before the manager's list lock and the engine's
+// outbound lock (setters notify while holding it).
+// What one unit can cost is bounded: at most kMaxQueuedCommands commands wait; one poll list at a
+// time; the download cascade keeps at most kDownloadWindow queries waiting and takes only the
+// answers of those, for at most kMaxDownloadItems lists, actions and tasks; every complaint about
+// a datagram is logged on the counted, rate-limited path.
 class CVind
 {
 public:
     static constexpr unsigned kSceneCount = 256;
-    // Time between two poll lists, on the monotonic clock.
+    // Time between two poll lists, on the settings' clock.
     static constexpr std::int64_t kPollPeriodMs = 5000;
     // Longest wait of the transport thread for a reply in one cycle.
     static constexpr int kReceiveWaitMs = 50;
