@@ -165,6 +165,8 @@ TEST_F(VindCommandTest, PollListGoesOutInOrderWithActionListsOnlyInServiceMode)
         mClock.Set(1000);
         mUnit->Poll(0.025f);
         Drain();
+        // The flag is set before any unit thread runs and read by them: restored after this one.
+        mUnit.reset();
         gSuperuser = saved;
 
         std::vector<std::string> expected;
