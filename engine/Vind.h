@@ -193,6 +193,8 @@ public:
     bool IsTransportRunning() const { return mTransportRunning.load(); }
     // The upload's current resend time in milliseconds.
     std::int64_t GetResendTimeoutMs() const;
+    // True while an upgrade step waits for its answer.
+    bool IsStepPending() const;
     // Reads one reply text (up to its first byte 0) and stores its value. Transport thread;
     // unknown or malformed replies change nothing.
     void ParseReply(const std::string& text);

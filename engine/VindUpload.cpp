@@ -252,6 +252,12 @@ std::int64_t CVind::GetResendTimeoutMs() const
     return mResendTimer.GetTimeoutMs(mStepPending ? mStepResends : 0);
 }
 
+bool CVind::IsStepPending() const
+{
+    CLock lock(mLock);
+    return mStepPending;
+}
+
 std::int64_t CVind::GetStepWaitMs(std::int64_t nowMs) const
 {
     if (!mStepPending || mStepQueued || mStepSentMs < 0)

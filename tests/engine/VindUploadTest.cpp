@@ -73,7 +73,8 @@ bool IsStepWord(const std::string& word)
 }
 
 // The unit's clock is the test's and stands still unless the test moves it: while the unit
-// prepares, each simulated engine step moves it on, so the half-second questions follow; while
+// prepares and no question is open, each simulated engine step moves it on, so the half-second
+// questions follow; while
 // chunks go out it stands, so no answer is ever late; a step that the fake unit lost moves it on
 // by the resend time, once the loss has been seen, so the resend follows at once.
 class VindUploadTest : public VindFixture
@@ -127,7 +128,8 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;)
         {
-            if (mUnit->GetUpgradeState() == UPGRADE_PREPARING)
+            // Only between the questions, never while an answer is on its way.
+            if (mUnit->GetUpgradeState() == UPGRADE_PREPARING && !mUnit->IsStepPending())
             {
                 mClock.Advance(25);
             }
