@@ -3,6 +3,8 @@
 
 #include "shared/foundation/SteadyClock.h"
 
+#include <pthread.h>
+
 #include <utility>
 
 std::int64_t CEngineSettings::GetSteadyMilliseconds() const
@@ -16,5 +18,10 @@ std::thread CEngineSettings::StartThread(const std::string& name, std::function<
     {
         return startThread(name, std::move(body));
     }
-    return std::thread(std::move(body));
+    // The thread names itself first, so that top -H and a debugger tell the threads apart.
+    const std::string shortName = name.substr(0, kMaxThreadNameLength);
+    return std::thread([shortName, body = std::move(body)]() {
+        ::pthread_setname_np(::pthread_self(), shortName.c_str());
+        body();
+    });
 }

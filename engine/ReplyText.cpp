@@ -1,6 +1,7 @@
 // Number readers for unit replies and the text of a system error number, shared by the engine.
 #include "engine/ReplyText.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -8,12 +9,22 @@ bool ReadUnsigned(const std::string& text, std::uint32_t& value)
 {
     const char* start = text.c_str();
     char* end = nullptr;
+    errno = 0;
     const unsigned long long number = std::strtoull(start, &end, 10);
     if (end == start)
     {
         return false;
     }
-    value = static_cast<std::uint32_t>(number);
+    const bool negative = text.find('-') < static_cast<std::size_t>(end - start);
+    // A count too large to hold must not wrap into a small one.
+    if (errno == ERANGE || (!negative && number > 0xFFFFFFFFull))
+    {
+        value = 0xFFFFFFFFu;
+    }
+    else
+    {
+        value = static_cast<std::uint32_t>(number);
+    }
     return true;
 }
 

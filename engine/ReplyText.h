@@ -8,7 +8,8 @@
 // leading white space is skipped, the number is read as far as it goes, the rest is ignored.
 // Each returns false, leaving the value, when no number begins the text.
 
-// "%u": decimal with an optional sign; "-" gives the two's complement; low 32 bits kept.
+// "%u": decimal with an optional sign; "-" gives the two's complement (low 32 bits); a number
+// above 4294967295 gives 4294967295. The one reader of unsigned numbers in replies and files.
 bool ReadUnsigned(const std::string& text, std::uint32_t& value);
 
 // "%i": decimal, hexadecimal after "0x" or octal after a leading 0; low 32 bits kept.

@@ -9,7 +9,8 @@ enum TUpgradeState : std::int32_t
     UPGRADE_PREPARING = 1,    // the unit prepares for an upload; progress is its preparation progress
     UPGRADE_UPLOADING = 2,    // firmware chunks are being sent; progress is the share sent
     UPGRADE_VERIFYING = 3,    // all chunks sent, the byte sum is on its way
-    UPGRADE_REBOOTING = 4,    // the unit accepted the byte sum and was told to upgrade
-    UPGRADE_TIMEOUT = 5,      // never set by the engine; shown by the front end
+    UPGRADE_REBOOTING = 4,    // the unit accepted the byte sum and was told to upgrade; idle again
+                              // at its first answer 3 s later, or 30 s later at the latest
+    UPGRADE_TIMEOUT = 5,      // a step went unanswered for 5 s in spite of its resends
     UPGRADE_BAD_CHECKSUM = 6  // the unit refused the byte sum
 };

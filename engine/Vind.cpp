@@ -31,6 +31,57 @@ const char* const kPollList[] = {
 // Asked last, and only in service mode: the number of action lists.
 const char* const kActionListCountQuery = "gamco";
 
+// The get requests: answered at once with the stored value.
+struct CGetRequest
+{
+    TMessageId id;
+    CArgument (*read)(const CVind& unit);
+};
+
+const CGetRequest kGetRequests[] = {
+    {TMessageId::GetLabel, [](const CVind& u) { return CArgument(u.GetLabel()); }},
+    {TMessageId::GetState, [](const CVind& u) { return CArgument(static_cast<std::uint32_t>(u.GetUpgradeState())); }},
+    {TMessageId::ccGetDate, [](const CVind& u) { return CArgument(u.GetDate()); }},
+    {TMessageId::ccGetVersionPcb, [](const CVind& u) { return CArgument(u.GetVersionPcb()); }},
+    {TMessageId::ccGetVersion, [](const CVind& u) { return CArgument(u.GetVersion()); }},
+    {TMessageId::ccGetTime, [](const CVind& u) { return CArgument(u.GetTime()); }},
+    {TMessageId::ccGetProgress, [](const CVind& u) { return CArgument(u.GetProgress()); }},
+    {TMessageId::ccGetIpAddress, [](const CVind& u) { return CArgument(u.GetIpAddress()); }},
+    {TMessageId::ccGetSubnetMask, [](const CVind& u) { return CArgument(u.GetSubnetMask()); }},
+    {TMessageId::ccGetMacAddress, [](const CVind& u) { return CArgument(u.GetMacAddress()); }},
+    {TMessageId::ccGetPcbSerial, [](const CVind& u) { return CArgument(u.GetPcbSerial()); }},
+    {TMessageId::ccGetOem, [](const CVind& u) { return CArgument(u.GetOem()); }},
+};
+
+// The set requests: the command word, the type the argument must have (ARGUMENT_UNKNOWN: none
+// is read) and the text of the argument that follows the word.
+struct CSetRequest
+{
+    TMessageId id;
+    const char* word;
+    std::uint32_t argumentType;
+    std::string (*format)(const CArgument& argument);
+};
+
+const CSetRequest kSetRequests[] = {
+    {TMessageId::SetLabel, "slabl", ARGUMENT_STRING, [](const CArgument& a) { return a.GetString(); }},
+    {TMessageId::ccSetDate, "sdate", ARGUMENT_DATE, [](const CArgument& a) { return a.GetDate().ToString(); }},
+    // Hours, minutes and seconds, without hundredths.
+    {TMessageId::ccSetTime, "stime", ARGUMENT_TIME,
+     [](const CArgument& a) { return a.GetTime().ToString(true, true, false); }},
+    // The address without its port.
+    {TMessageId::ccSetIpAddress, "sipad", ARGUMENT_IP_ADDRESS,
+     [](const CArgument& a) { return a.GetIpAddress().ToString(); }},
+    {TMessageId::ccSetSubnetMask, "ssubn", ARGUMENT_IP_ADDRESS,
+     [](const CArgument& a) { return a.GetIpAddress().ToString(); }},
+    {TMessageId::ccSetMacAddress, "smaca", ARGUMENT_MAC_ADDRESS,
+     [](const CArgument& a) { return a.GetMacAddress().ToString(); }},
+    {TMessageId::ccSetPcbSerial, "spser", ARGUMENT_UNSIGNED,
+     [](const CArgument& a) { return std::to_string(a.GetUnsigned()); }},
+    {TMessageId::ccBlink, "blink", ARGUMENT_UNKNOWN, nullptr},
+    {TMessageId::ccFactoryDefaults, "fadef", ARGUMENT_UNKNOWN, nullptr},
+};
+
 std::string DescribeRequest(const CMessage& message)
 {
     const std::string name = GetMessageName(message.GetId());
@@ -39,8 +90,8 @@ std::string DescribeRequest(const CMessage& message)
 }
 }
 
-CVind::CVind(CVindManager* owner, const CIpAddress& address)
-    : mOwner(owner), mAddress(address)
+CVind::CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings)
+    : mOwner(owner), mAddress(address), mSettings(settings)
 {
     mOem = gApplication != APPLICATION_TARVO ? 1 : 0;
     mScenes.reserve(kSceneCount);
@@ -49,17 +100,8 @@ CVind::CVind(CVindManager* owner, const CIpAddress& address)
         mScenes.push_back(std::make_unique<CLabelItem>(this));
     }
     mLock = CreateMutexCell();
-    try
-    {
-        mTransport = std::thread(&CVind::TransportThreadEntry, this);
-    }
-    catch (const std::exception& error)
-    {
-        const std::string text = "Could not start the transport thread of unit "
-            + mAddress.ToStringWithPort() + ": " + error.what();
-        std::fprintf(stderr, "%s\n", text.c_str());
-        Log(text);
-    }
+    mTransportTriedMs = Now();
+    StartTransport();
 }
 
 CVind::~CVind()
@@ -73,10 +115,41 @@ CVind::~CVind()
     {
         mTransport.join();
     }
+    {
+        CLock lock(mLock);
+        for (CDropCounter* counter :
+             {&mStrangers, &mFailedSends, &mQueueFull, &mRefusedCounts, &mUnasked, &mTransportFailures})
+        {
+            const std::string line = counter->Flush();
+            if (!line.empty())
+            {
+                Log("Unit " + mAddress.ToStringWithPort() + ": " + line);
+            }
+        }
+    }
     CloseFirmwareFile();
     DestroyMutexCell(mLock);
     mScenes.clear();
     mActionLists.clear();
+}
+
+void CVind::StartTransport()
+{
+    // The thread carries the unit's address as its name (at most 15 characters).
+    std::string name = mAddress.ToStringWithPort();
+    if (name.size() > 15)
+    {
+        name = mAddress.ToString();
+    }
+    try
+    {
+        mTransport = mSettings.StartThread(name, [this]() { TransportMain(); });
+    }
+    catch (const std::exception& error)
+    {
+        CLock lock(mLock);
+        Complain(mTransportFailures, std::string("the transport thread could not be started: ") + error.what());
+    }
 }
 
 CVersion CVind::GetVersion() const
@@ -347,161 +420,112 @@ void CVind::Receive(const CMessage& message)
         backup.Restore(this);
         return;
     }
-    CMessage reply(message);
-    reply.ClearArguments();
-    bool answered = true;
+    for (const CGetRequest& get : kGetRequests)
     {
-        CLock lock(mLock);
-        switch (message.GetId())
+        if (message.GetId() == get.id)
         {
-        case TMessageId::GetLabel:
-            reply.SetArgument1(CArgument(mLabel));
-            break;
-        case TMessageId::GetState:
-            reply.SetArgument1(CArgument(static_cast<std::uint32_t>(mUpgradeState)));
-            break;
-        case TMessageId::ccGetDate:
-            reply.SetArgument1(CArgument(mDate));
-            break;
-        case TMessageId::ccGetVersionPcb:
-            reply.SetArgument1(CArgument(mVersionPcb));
-            break;
-        case TMessageId::ccGetVersion:
-            reply.SetArgument1(CArgument(mVersion));
-            break;
-        case TMessageId::ccGetTime:
-            reply.SetArgument1(CArgument(mTime));
-            break;
-        case TMessageId::ccGetProgress:
-            reply.SetArgument1(CArgument(mProgress));
-            break;
-        case TMessageId::ccGetIpAddress:
-            reply.SetArgument1(CArgument(mAddress));
-            break;
-        case TMessageId::ccGetSubnetMask:
-            reply.SetArgument1(CArgument(mSubnetMask));
-            break;
-        case TMessageId::ccGetMacAddress:
-            reply.SetArgument1(CArgument(mMacAddress));
-            break;
-        case TMessageId::ccGetPcbSerial:
-            reply.SetArgument1(CArgument(mPcbSerial));
-            break;
-        case TMessageId::ccGetOem:
-            reply.SetArgument1(CArgument(mOem));
-            break;
-
-        case TMessageId::SetLabel:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_STRING))
-            {
-                QueueCommand("slabl" + argument.GetString());
-            }
-            break;
-        case TMessageId::ccSetDate:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_DATE))
-            {
-                QueueCommand("sdate" + argument.GetDate().ToString());
-            }
-            break;
-        case TMessageId::ccSetTime:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_TIME))
-            {
-                QueueCommand("stime" + argument.GetTime().ToString(true, true, false));
-            }
-            break;
-        case TMessageId::ccSetIpAddress:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_IP_ADDRESS))
-            {
-                QueueCommand("sipad" + argument.GetIpAddress().ToString());
-            }
-            break;
-        case TMessageId::ccSetSubnetMask:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_IP_ADDRESS))
-            {
-                QueueCommand("ssubn" + argument.GetIpAddress().ToString());
-            }
-            break;
-        case TMessageId::ccSetMacAddress:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_MAC_ADDRESS))
-            {
-                QueueCommand("smaca" + argument.GetMacAddress().ToString());
-            }
-            break;
-        case TMessageId::ccSetPcbSerial:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_UNSIGNED))
-            {
-                QueueCommand("spser" + std::to_string(argument.GetUnsigned()));
-            }
-            break;
-        case TMessageId::ccBlink:
-            answered = false;
-            QueueCommand("blink");
-            break;
-        case TMessageId::ccUpgradeFirmware:
-            answered = false;
-            if (CheckArgumentType(message, ARGUMENT_STRING))
-            {
-                RequestUpgrade(argument.GetString());
-            }
-            break;
-        case TMessageId::ccFactoryDefaults:
-            answered = false;
-            QueueCommand("fadef");
-            break;
-        case TMessageId::ccToggleOem:
-            answered = false;
-            QueueCommand(mOem != 0 ? "stoem0" : "stoem1");
-            break;
-
-        default:
-            // Anything else is ignored.
-            answered = false;
-            break;
+            CMessage reply(message);
+            reply.ClearArguments();
+            reply.SetArgument1(get.read(*this));
+            CMacro macro;
+            macro.Add(reply);
+            PostReply(macro);
+            return;
         }
     }
-    if (answered)
+    for (const CSetRequest& set : kSetRequests)
     {
-        CMacro macro;
-        macro.Add(reply);
-        PostReply(macro);
+        if (message.GetId() == set.id)
+        {
+            if (set.argumentType == ARGUMENT_UNKNOWN || CheckArgumentType(message, set.argumentType))
+            {
+                QueueCommand(set.word + (set.format != nullptr ? set.format(argument) : std::string()));
+            }
+            return;
+        }
     }
+    if (message.GetId() == TMessageId::ccUpgradeFirmware)
+    {
+        if (CheckArgumentType(message, ARGUMENT_STRING))
+        {
+            RequestUpgrade(argument.GetString());
+        }
+    }
+    else if (message.GetId() == TMessageId::ccToggleOem)
+    {
+        // The opposite of the stored flag; the next poll reads the new one back.
+        CLock lock(mLock);
+        QueueCommand(mOem != 0 ? "stoem0" : "stoem1");
+    }
+    // Anything else is ignored.
 }
 
-void CVind::QueueCommand(const std::string& text)
+bool CVind::QueueCommand(const std::string& text)
 {
     CLock lock(mLock);
-    AppendCommand(CByteBuffer(text));
+    return AppendCommand(CByteBuffer(text), COMMAND_OPERATOR);
 }
 
-void CVind::AppendCommand(const CByteBuffer& command)
+std::size_t CVind::GetQueuedCount() const
 {
-    mCommands.push_back(command);
+    CLock lock(mLock);
+    return mCommands.size() + mQueries.size();
+}
+
+bool CVind::AppendCommand(const CByteBuffer& command, TCommandKind kind)
+{
+    if (mCommands.size() + mQueries.size() >= kMaxQueuedCommands)
+    {
+        Complain(mQueueFull, "\"" + command.ToString().substr(0, kWordLength) + "\"");
+        return false;
+    }
+    if (kind == COMMAND_POLL || kind == COMMAND_DOWNLOAD)
+    {
+        mQueries.push_back(CQueued{command, kind});
+        mQueuedPolls += kind == COMMAND_POLL ? 1 : 0;
+    }
+    else
+    {
+        mCommands.push_back(CQueued{command, kind});
+    }
     if (mIdle)
     {
         mIdle = false;
         WakeTransport();
     }
+    return true;
+}
+
+void CVind::Complain(CDropCounter& counter, const std::string& detail)
+{
+    const std::string line = counter.Count(detail, Now());
+    if (!line.empty())
+    {
+        Log("Unit " + mAddress.ToStringWithPort() + ": " + line);
+    }
 }
 
 void CVind::Poll(float dt)
 {
-    PollAt(dt, GetSteadyMilliseconds());
+    PollAt(dt, Now());
 }
 
 void CVind::PollAt(float dt, std::int64_t nowMs)
 {
-    // Every interval is measured on the monotonic clock; dt is not needed.
+    // Every interval is measured on the settings' clock; dt is not needed.
     (void)dt;
+    if (!mTransport.joinable() && Now() - mTransportTriedMs >= kTransportRetryMs)
     {
+        mTransportTriedMs = Now();
+        StartTransport();
+    }
+    {
+        // The upgrade's and the download's times are always those of the settings' clock, on
+        // which the transport thread stamps its sends.
+        const std::int64_t clockMs = Now();
         CLock lock(mLock);
-        PollUpgrade(nowMs);
+        DriveUpgrade(clockMs);
+        PumpDownload(clockMs);
     }
     if (mPolled && nowMs < mNextPollMs)
     {
@@ -512,14 +536,21 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
                                                                   : nowMs + kPollPeriodMs;
     mPolled = true;
     CLock lock(mLock);
+    // A new list only when the previous one has left the queue: a backed-up unit is asked
+    // once, not once per period.
+    if (mQueuedPolls > 0)
+    {
+        return;
+    }
     for (const char* query : kPollList)
     {
-        AppendCommand(CByteBuffer(query));
+        AppendCommand(CByteBuffer(query), COMMAND_POLL);
     }
-    // A new download cascade waits until the previous one has left the queue.
-    if (gSuperuser && !IsDownloadQueued())
+    // A new download cascade starts when the previous one has ended.
+    if (gSuperuser && mDownloadBacklog.empty() && mDownloadAwaited.empty())
     {
-        AppendCommand(CByteBuffer(kActionListCountQuery));
+        mDownloadBacklog.push_back(CDownloadQuery{kActionListCountQuery, 0, 0, 0, 0});
+        PumpDownload(Now());
     }
 }
 

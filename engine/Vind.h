@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/ByteBuffer.h"
+#include "engine/DropCounter.h"
+#include "engine/EngineSettings.h"
+#include "engine/ResendTimer.h"
 #include "engine/UpgradeState.h"
 #include "shared/foundation/MutexCell.h"
 #include "shared/foundation/Notify.h"
@@ -29,14 +33,19 @@ class CVindManager;
 
 // Threads: the engine thread makes and deletes the unit and calls Poll, Receive and the
 // last-seen accessors; the unit's own transport thread sends the queued commands and feeds the
-// replies to ParseReply. The unit's lock (recursive) guards the command queue, every property,
-// the upgrade members, the action lists and the scene slots. Lock order: the unit's lock before
-// the manager's list lock and the engine's outbound lock (setters notify while holding it).
+// replies to ParseReply. The unit's lock (recursive) guards the command queues, every property,
+// the upgrade members, the action lists, the scene slots, the download cascade and the counted
+// complaints. Lock order: the unit's lock before the manager's list lock and the engine's
+// outbound lock (setters notify while holding it).
+// What one unit can cost is bounded: at most kMaxQueuedCommands commands wait; one poll list at a
+// time; the download cascade keeps at most kDownloadWindow queries waiting and takes only the
+// answers of those, for at most kMaxDownloadItems lists, actions and tasks; every complaint about
+// a datagram is logged on the counted, rate-limited path.
 class CVind
 {
 public:
     static constexpr unsigned kSceneCount = 256;
-    // Time between two poll lists, on the monotonic clock.
+    // Time between two poll lists, on the settings' clock.
     static constexpr std::int64_t kPollPeriodMs = 5000;
     // Longest wait of the transport thread for a reply in one cycle.
     static constexpr int kReceiveWaitMs = 50;
@@ -45,26 +54,43 @@ public:
     static constexpr int kIdleWaitMs = 1000;
     // Bytes of a reply datagram that are read; the rest of a longer one is lost.
     static constexpr std::size_t kReceiveBufferBytes = 2048;
-    // Shortest time between two log lines about ignored datagrams or failed sends.
-    static constexpr std::int64_t kDropLogPeriodMs = 60000;
+    // Shortest time between two log lines about one kind of ignored datagram or lost command.
+    static constexpr std::int64_t kDropLogPeriodMs = CDropCounter::kDefaultPeriodMs;
     // Length of a command word at the start of every command and reply.
     static constexpr std::size_t kWordLength = 5;
+    // Most commands waiting for the transport, both queues together; more are refused and logged.
+    static constexpr std::size_t kMaxQueuedCommands = 8192;
     // Firmware bytes per "fupld" chunk, and the most chunks a file may need (16-bit index).
     static constexpr std::uint32_t kChunkBytes = 1000;
     static constexpr std::uint32_t kMaxChunks = 65535;
-    // An upgrade step ("fprep", a chunk, "fveri") without an answer for this long is sent again,
-    // at most kMaxStepResends times; then the upgrade ends in UPGRADE_TIMEOUT.
-    static constexpr std::int64_t kStepResendMs = 1000;
-    static constexpr unsigned kMaxStepResends = 5;
+    // An upgrade step ("fprep", a chunk, "fveri") is sent again when its answer is later than
+    // the adaptive resend time (CResendTimer); one unanswered this long after its first try,
+    // resends included, ends the upgrade in UPGRADE_TIMEOUT.
+    static constexpr std::int64_t kStepGiveUpMs = 5000;
     // Time between two preparation progress questions while the unit prepares.
     static constexpr std::int64_t kPrepareAskPeriodMs = 500;
+    // After "fupgr" went out, a unit in UPGRADE_REBOOTING is idle again at its first answer at
+    // least kRebootMinMs later, and at the latest kRebootMaxMs later.
+    static constexpr std::int64_t kRebootMinMs = 3000;
+    static constexpr std::int64_t kRebootMaxMs = 30000;
     // Most action lists, actions of a list and tasks of an action that a download accepts; a
     // reply with a larger count is logged and ignored.
     static constexpr std::uint32_t kMaxDownloadCount = 1024;
+    // Most lists, actions and tasks together that a unit may announce; a count that would go
+    // beyond is logged and ignored.
+    static constexpr std::uint32_t kMaxDownloadItems = 2048;
+    // Most queries of the download cascade queued or awaiting their answer at one time; the
+    // rest waits in the cascade's backlog.
+    static constexpr std::size_t kDownloadWindow = 32;
+    // A cascade query sent this long ago without an answer counts as lost.
+    static constexpr std::int64_t kDownloadAnswerMs = 2000;
+    // Time between two tries to make a transport thread or socket that could not be made.
+    static constexpr std::int64_t kTransportRetryMs = 5000;
 
     // Starts the transport thread, which sends to the address and its port. A null owner
-    // makes a unit whose notifications and replies go nowhere.
-    CVind(CVindManager* owner, const CIpAddress& address);
+    // makes a unit whose notifications and replies go nowhere. The settings give the clock of
+    // every interval and the thread starter.
+    CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings = CEngineSettings());
     // Stops and waits for the transport thread, then frees the lists and slots.
     ~CVind();
     CVind(const CVind&) = delete;
@@ -150,13 +176,25 @@ public:
     void Receive(const CMessage& message);
 
     // --- Commands ---
-    // Appends the text's characters as one command.
-    void QueueCommand(const std::string& text);
-    // Engine thread, every tick: queues the poll list every kPollPeriodMs of the monotonic
-    // clock, the first time at once. dt is the engine's step in seconds.
+    // Appends the text's characters as one operator command: these go out before any queued
+    // poll or download query, in the order queued. False when the queue is full (logged).
+    bool QueueCommand(const std::string& text);
+    // Commands waiting for the transport, both queues.
+    std::size_t GetQueuedCount() const;
+    // Engine thread, every tick: queues the poll list every kPollPeriodMs of the settings'
+    // clock, the first time at once, but only when the previous list has left the queue; drives
+    // the upgrade's timers. dt is the engine's step in seconds.
     void Poll(float dt);
-    // Poll with the monotonic time given (test seam).
+    // Poll with the given time in place of the settings' clock for the poll's rhythm (for tests
+    // that drive the poll by hand); the upgrade's timers still read the settings' clock.
     void PollAt(float dt, std::int64_t nowMs);
+    // False while the unit has no transport thread and socket (they are tried again every
+    // kTransportRetryMs).
+    bool IsTransportRunning() const { return mTransportRunning.load(); }
+    // The upload's current resend time in milliseconds.
+    std::int64_t GetResendTimeoutMs() const;
+    // True while an upgrade step waits for its answer.
+    bool IsStepPending() const;
     // Reads one reply text (up to its first byte 0) and stores its value. Transport thread;
     // unknown or malformed replies change nothing.
     void ParseReply(const std::string& text);
@@ -171,10 +209,35 @@ public:
     static bool CheckFirmwareFile(const std::string& path, std::int64_t& size, std::string& problem);
 
     // --- Action-list download (VindDownload.cpp) ---
-    // True while a query of the download cascade ("ga...") waits in the command queue.
-    bool IsDownloadQueued() const;
+    // True while the download cascade has queries waiting, queued or unanswered.
+    bool IsDownloadRunning() const;
 
 private:
+    // What a queued command is: it decides the queue and what its sending means.
+    enum TCommandKind
+    {
+        COMMAND_OPERATOR,  // a set command, blink, factory defaults, a restore command
+        COMMAND_STEP,      // the upgrade step waiting for its answer
+        COMMAND_REBOOT,    // "fupgr"
+        COMMAND_POLL,      // a query of the poll list
+        COMMAND_DOWNLOAD   // a query of the download cascade
+    };
+    struct CQueued
+    {
+        CByteBuffer bytes;
+        TCommandKind kind;
+    };
+    // One query of the download cascade not yet queued: the word and its indexes.
+    struct CDownloadQuery
+    {
+        const char* word;
+        int list;
+        int action;
+        std::uint32_t task;
+        unsigned indexes;  // 1 to 3 of list, action, task; 0 for "gamco"
+        std::string ToText() const;
+    };
+
     template <typename T>
     void SetValue(T& member, const T& value, TNotify code);
     // True when argument 1 has the expected type; otherwise logs the dropped request.
@@ -182,16 +245,23 @@ private:
     // True when the request carries no sender or this unit's address and port; otherwise logs.
     bool CheckSender(const CMessage& message) const;
 
-    // Appends a command; the caller holds the lock. Wakes an idle transport thread.
-    void AppendCommand(const CByteBuffer& command);
+    std::int64_t Now() const { return mSettings.GetSteadyMilliseconds(); }
+    // Appends a command to its queue; the caller holds the lock. Wakes an idle transport thread.
+    // False, counted in the log, when the queues hold kMaxQueuedCommands.
+    bool AppendCommand(const CByteBuffer& command, TCommandKind kind);
     // Sends the transport thread's socket a wake-up datagram; the caller holds the lock.
     void WakeTransport();
-    // The transport thread's body: runs RunTransport for a unit that is not null; nothing that
-    // it throws leaves the thread.
-    static void TransportThreadEntry(CVind* unit);
+    // Starts the transport thread; logs the first failure. Engine thread.
+    void StartTransport();
+    // The transport thread's body: runs RunTransport; nothing that it throws leaves the thread.
+    void TransportMain();
     void RunTransport();
+    // Opens and binds the transport's socket; -1 (logged once) when it cannot.
+    int OpenSocket();
     // Sends the oldest queued command on the socket; 0, or the error of a failed send.
     int SendNextCommand(int socket);
+    // Counts a per-datagram complaint and logs it on the rate-limited path; the caller holds the lock.
+    void Complain(CDropCounter& counter, const std::string& detail);
     void Log(const std::string& text) const;
 
     // Firmware upgrade (VindUpload.cpp); the caller holds the lock unless said otherwise.
@@ -210,12 +280,19 @@ private:
     void CloseFirmwareFile();
     // Queues a step that waits for its answer and remembers it for resending.
     void SendStep(const CByteBuffer& command);
-    // Engine thread: the preparation pacing and the resending of unanswered steps.
-    void PollUpgrade(std::int64_t nowMs);
-    // Engine thread: notes the time of a step queued since the last call.
-    void StampStep(std::int64_t nowMs);
-    // Engine thread: resends an unanswered step, or gives up.
-    void CheckStep(std::int64_t nowMs);
+    // Takes every queued copy of the step out of the queue.
+    void DropQueuedSteps();
+    // The step's answer came: a round trip of a step sent once tunes the resend time.
+    void StepAnswered();
+    // The transport sent a step or "fupgr".
+    void StepSent(TCommandKind kind);
+    // The preparation pacing, the resending and giving up of unanswered steps, and the end of
+    // the reboot wait. Engine and transport thread.
+    void DriveUpgrade(std::int64_t nowMs);
+    // Milliseconds until DriveUpgrade has something to do for a waiting step, or -1.
+    std::int64_t GetStepWaitMs(std::int64_t nowMs) const;
+    // A datagram of the unit came: a rebooting unit that answers late enough is idle again.
+    void NoteAnswer(std::int64_t nowMs);
     void StartUpload();
     // Logs the cause, goes back to idle and asks for the failure sound.
     void FailUpgrade(const std::string& cause);
@@ -231,11 +308,21 @@ private:
     void ReadListReply(const std::string& word, const std::string& value);
     void ReadActionReply(const std::string& word, const std::string& value);
     void ReadTaskReply(const std::string& word, const std::string& value);
-    // True when the count may be read; otherwise logs it (once per new count).
-    bool CheckDownloadCount(const char* what, std::uint32_t count);
+    // True when the count may be read; otherwise logs it. grows: how many lists, actions or
+    // tasks the count adds to the unit's total.
+    bool CheckDownloadCount(const char* what, std::uint32_t count, std::uint32_t grows);
+    // True when the reply answers an outstanding query of the cascade (which it then closes);
+    // otherwise counted in the log. The caller holds the lock.
+    bool TakeDownloadAnswer(const std::string& key);
+    // Moves queries from the backlog into the queue while the window has room; forgets queries
+    // whose answer is overdue. The caller holds the lock.
+    void PumpDownload(std::int64_t nowMs);
+    // Lists, actions and tasks the unit holds. The caller holds the lock.
+    std::uint32_t CountDownloadItems() const;
 
     CVindManager* const mOwner;
     const CIpAddress mAddress;
+    const CEngineSettings mSettings;
     CMutexCell* mLock = nullptr;
 
     CVersion mVersion;
@@ -266,33 +353,53 @@ private:
     std::uint32_t mByteSum = 0;
     // The operator asked for an upgrade whose first "fprep" answer has not come yet.
     bool mUpgradeRequested = false;
-    // The last step sent, and whether it still waits for its answer.
+    // The last step, whether it still waits for its answer and whether a copy waits in the queue.
     CByteBuffer mStep;
     bool mStepPending = false;
-    // Counts the steps sent; the engine thread stamps each new one with its time.
-    std::uint64_t mStepSerial = 0;
-    // Engine thread only (under the lock as well).
-    std::uint64_t mStepStamped = 0;
-    std::int64_t mStepSentMs = 0;
+    bool mStepQueued = false;
+    // When the step was first queued and last sent (-1: not yet), and how often it was sent.
+    std::int64_t mStepQueuedMs = 0;
+    std::int64_t mStepSentMs = -1;
+    unsigned mStepSends = 0;
     unsigned mStepResends = 0;
-    // The last count that a download reply was refused for ("<count> <what>"), so it is logged
-    // once. Transport thread only.
-    std::string mRefusedCount;
+    CResendTimer mResendTimer;
+    // When "fupgr" was queued and sent (-1: not yet).
+    std::int64_t mRebootQueuedMs = 0;
+    std::int64_t mRebootSentMs = -1;
 
     std::vector<std::unique_ptr<CActionList>> mActionLists;
     std::vector<std::unique_ptr<CLabelItem>> mScenes;
 
-    std::deque<CByteBuffer> mCommands;
+    // Download cascade, under the lock: queries not yet queued, and the texts of the queries
+    // queued or sent whose answer is awaited, with the time they were sent (-1: still queued).
+    std::deque<CDownloadQuery> mDownloadBacklog;
+    std::map<std::string, std::int64_t> mDownloadAwaited;
+
+    // Operator commands and upgrade steps go out before the poll and download queries.
+    std::deque<CQueued> mCommands;
+    std::deque<CQueued> mQueries;
+    // Poll queries in mQueries.
+    std::size_t mQueuedPolls = 0;
     // Set by the transport thread, under the lock, while it waits with nothing queued.
     bool mIdle = false;
     // Local port of the transport thread's socket; 0 until it is bound. Under the lock.
     std::uint16_t mOwnPort = 0;
 
+    // The counted, rate-limited complaints; under the lock.
+    CDropCounter mStrangers{"datagrams ignored that came from other addresses than the unit's"};
+    CDropCounter mFailedSends{"commands lost because they could not be sent"};
+    CDropCounter mQueueFull{"commands refused because the unit's queue was full"};
+    CDropCounter mRefusedCounts{"download replies ignored that announced too many lists, actions or tasks"};
+    CDropCounter mUnasked{"download replies ignored that answer no outstanding query"};
+    CDropCounter mTransportFailures{"failures to make the unit's transport thread or socket"};
+
     // Engine thread only.
     std::int64_t mLastSeenMs = 0;
     bool mPolled = false;
     std::int64_t mNextPollMs = 0;
+    std::int64_t mTransportTriedMs = 0;
 
     std::atomic<bool> mStop{false};
+    std::atomic<bool> mTransportRunning{false};
     std::thread mTransport;
 };

@@ -7,10 +7,13 @@
 #include "engine/ActionList.h"
 #include "engine/LabelItem.h"
 #include "engine/Task.h"
+#include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
 #include "shared/foundation/Util.h"
 #include "shared/values/Colour8.h"
 
+
+#include <iterator>
 
 namespace
 {
@@ -25,34 +28,91 @@ std::string Indexes(int list, int action, std::uint32_t task)
 }
 }
 
-bool CVind::IsDownloadQueued() const
+std::string CVind::CDownloadQuery::ToText() const
 {
-    CLock lock(mLock);
-    for (const CByteBuffer& command : mCommands)
+    switch (indexes)
     {
-        if (command.GetSize() >= 2 && command.GetData()[0] == 'g' && command.GetData()[1] == 'a')
-        {
-            return true;
-        }
+    case 1:
+        return word + std::to_string(list);
+    case 2:
+        return word + Indexes(list, static_cast<std::uint32_t>(action));
+    case 3:
+        return word + Indexes(list, action, task);
+    default:
+        return word;
     }
-    return false;
 }
 
-bool CVind::CheckDownloadCount(const char* what, std::uint32_t count)
+bool CVind::IsDownloadRunning() const
 {
-    if (count <= kMaxDownloadCount)
+    CLock lock(mLock);
+    return !mDownloadBacklog.empty() || !mDownloadAwaited.empty();
+}
+
+std::uint32_t CVind::CountDownloadItems() const
+{
+    std::uint32_t items = static_cast<std::uint32_t>(mActionLists.size());
+    for (const std::unique_ptr<CActionList>& list : mActionLists)
     {
-        return true;
+        items += list->GetActionCount();
+        for (unsigned a = 0; a < list->GetActionCount(); ++a)
+        {
+            items += list->GetAction(a)->GetTaskCount();
+        }
     }
-    const std::string refused = std::to_string(count) + " " + what;
-    if (refused == mRefusedCount)
+    return items;
+}
+
+bool CVind::CheckDownloadCount(const char* what, std::uint32_t count, std::uint32_t grows)
+{
+    if (count > kMaxDownloadCount)
     {
+        Complain(mRefusedCounts, std::to_string(count) + " " + what + ", more than "
+                 + std::to_string(kMaxDownloadCount) + " are not read");
         return false;
     }
-    mRefusedCount = refused;
-    Log("Unit " + mAddress.ToStringWithPort() + " reports " + refused + "; more than "
-        + std::to_string(kMaxDownloadCount) + " are not read, the reply is ignored");
-    return false;
+    const std::uint32_t items = CountDownloadItems();
+    if (grows > 0 && items + grows > kMaxDownloadItems)
+    {
+        Complain(mRefusedCounts, std::to_string(count) + " " + what + ", which would make "
+                 + std::to_string(items + grows) + " lists, actions and tasks, more than "
+                 + std::to_string(kMaxDownloadItems));
+        return false;
+    }
+    return true;
+}
+
+bool CVind::TakeDownloadAnswer(const std::string& key)
+{
+    // Outside service mode no cascade runs: nothing is awaited.
+    auto awaited = mDownloadAwaited.find(key);
+    if (!gSuperuser || awaited == mDownloadAwaited.end())
+    {
+        Complain(mUnasked, "\"" + key + "\"");
+        return false;
+    }
+    mDownloadAwaited.erase(awaited);
+    return true;
+}
+
+void CVind::PumpDownload(std::int64_t nowMs)
+{
+    for (auto it = mDownloadAwaited.begin(); it != mDownloadAwaited.end();)
+    {
+        // A query sent that long ago lost itself or its answer; its value waits for the next cascade.
+        it = it->second >= 0 && nowMs - it->second > kDownloadAnswerMs ? mDownloadAwaited.erase(it)
+                                                                        : std::next(it);
+    }
+    while (mDownloadAwaited.size() < kDownloadWindow && !mDownloadBacklog.empty())
+    {
+        const std::string text = mDownloadBacklog.front().ToText();
+        mDownloadBacklog.pop_front();
+        if (mDownloadAwaited.count(text) != 0 || !AppendCommand(CByteBuffer(text), COMMAND_DOWNLOAD))
+        {
+            continue;
+        }
+        mDownloadAwaited[text] = -1;
+    }
 }
 
 bool CVind::ParseDownloadReply(const std::string& word, const std::string& value)
@@ -77,9 +137,14 @@ bool CVind::ParseDownloadReply(const std::string& word, const std::string& value
     else if (word == "gscla")
     {
         std::uint32_t slot = 0;
-        if (ReadUnsigned(value, slot))
+        CLock lock(mLock);
+        // Never asked for: taken only while the cascade runs, in service mode.
+        if (!gSuperuser || (mDownloadBacklog.empty() && mDownloadAwaited.empty()))
         {
-            CLock lock(mLock);
+            Complain(mUnasked, "\"gscla\"");
+        }
+        else if (ReadUnsigned(value, slot))
+        {
             if (slot < mScenes.size())
             {
                 mScenes[slot]->SetLabel(Util::GetTextAfterSpace(value));
@@ -96,13 +161,15 @@ bool CVind::ParseDownloadReply(const std::string& word, const std::string& value
 void CVind::ReadActionListCount(const std::string& value)
 {
     std::uint32_t count = 0;
-    if (!ReadUnsigned(value, count) || !CheckDownloadCount("action lists", count))
-    {
-        return;
-    }
     bool changed = false;
     {
         CLock lock(mLock);
+        if (!TakeDownloadAnswer("gamco") || !ReadUnsigned(value, count)
+            || !CheckDownloadCount("action lists", count,
+                   count > mActionLists.size() ? count - static_cast<std::uint32_t>(mActionLists.size()) : 0))
+        {
+            return;
+        }
         // Surplus lists go from the end, like surplus actions and tasks.
         while (mActionLists.size() > count)
         {
@@ -116,11 +183,12 @@ void CVind::ReadActionListCount(const std::string& value)
         }
         for (std::uint32_t list = 0; list < count; ++list)
         {
-            const std::string index = std::to_string(list);
-            AppendCommand(CByteBuffer("galso" + index));
-            AppendCommand(CByteBuffer("galen" + index));
-            AppendCommand(CByteBuffer("galco" + index));
+            const int index = static_cast<int>(list);
+            mDownloadBacklog.push_back(CDownloadQuery{"galso", index, 0, 0, 1});
+            mDownloadBacklog.push_back(CDownloadQuery{"galen", index, 0, 0, 1});
+            mDownloadBacklog.push_back(CDownloadQuery{"galco", index, 0, 0, 1});
         }
+        PumpDownload(Now());
     }
     if (changed)
     {
@@ -137,6 +205,10 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     }
     const std::string text = Util::GetTextAfterSpace(value);
     CLock lock(mLock);
+    if (!TakeDownloadAnswer(word + std::to_string(index)))
+    {
+        return;
+    }
     CActionList* list = index < mActionLists.size() ? mActionLists[index].get() : nullptr;
     if (list == nullptr)
     {
@@ -156,7 +228,8 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     else
     {
         std::uint32_t count = 0;
-        if (text.empty() || !ReadUnsigned(text, count) || !CheckDownloadCount("actions", count))
+        if (text.empty() || !ReadUnsigned(text, count)
+            || !CheckDownloadCount("actions", count, count > list->GetActionCount() ? count - list->GetActionCount() : 0))
         {
             return;
         }
@@ -172,13 +245,13 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
         const bool touchPanel = list->IsTouchPanel();
         for (std::uint32_t action = 0; action < count; ++action)
         {
-            const std::string indexes = Indexes(position, action);
-            AppendCommand(CByteBuffer("gacla" + indexes));
-            AppendCommand(CByteBuffer("gacco" + indexes));
-            AppendCommand(CByteBuffer("gactf" + indexes));
-            AppendCommand(CByteBuffer((touchPanel ? "gacty" : "gactt") + indexes));
-            AppendCommand(CByteBuffer((touchPanel ? "gaccl" : "gactv") + indexes));
+            const int a = static_cast<int>(action);
+            for (const char* query : {"gacla", "gacco", "gactf", touchPanel ? "gacty" : "gactt", touchPanel ? "gaccl" : "gactv"})
+            {
+                mDownloadBacklog.push_back(CDownloadQuery{query, position, a, 0, 2});
+            }
         }
+        PumpDownload(Now());
     }
 }
 
@@ -201,6 +274,10 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
     }
     const std::string text = Util::GetTextAfterSpace(afterList);
     CLock lock(mLock);
+    if (!TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), actionIndex)))
+    {
+        return;
+    }
     CActionList* list = listIndex < mActionLists.size() ? mActionLists[listIndex].get() : nullptr;
     CAction* action = list != nullptr ? list->GetAction(actionIndex) : nullptr;
     if (action == nullptr)
@@ -236,7 +313,8 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
     else
     {
         std::uint32_t count = 0;
-        if (text.empty() || !ReadUnsigned(text, count) || !CheckDownloadCount("tasks", count))
+        if (text.empty() || !ReadUnsigned(text, count)
+            || !CheckDownloadCount("tasks", count, count > action->GetTaskCount() ? count - action->GetTaskCount() : 0))
         {
             return;
         }
@@ -252,12 +330,12 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
         const int actionPosition = action->GetIndex();
         for (std::uint32_t task = 0; task < count; ++task)
         {
-            const std::string indexes = Indexes(listPosition, actionPosition, task);
             for (const char* query : {"gatty", "gatfe", "gatfu", "gatp0", "gatp1"})
             {
-                AppendCommand(CByteBuffer(query + indexes));
+                mDownloadBacklog.push_back(CDownloadQuery{query, listPosition, actionPosition, task, 3});
             }
         }
+        PumpDownload(Now());
     }
 }
 
@@ -282,6 +360,10 @@ void CVind::ReadTaskReply(const std::string& word, const std::string& value)
     }
     const std::string text = Util::GetTextAfterSpace(afterAction);
     CLock lock(mLock);
+    if (!TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), static_cast<int>(actionIndex), taskIndex)))
+    {
+        return;
+    }
     CActionList* list = listIndex < mActionLists.size() ? mActionLists[listIndex].get() : nullptr;
     CAction* action = list != nullptr ? list->GetAction(actionIndex) : nullptr;
     CTask* task = action != nullptr ? action->GetTask(taskIndex) : nullptr;

@@ -129,11 +129,11 @@ CVindManager::~CVindManager()
     {
         CLock lock(mLock);
         mAddresses.clear();
-        FlushDrop(mWrongPeer, "discovery replies not sent from the address they announce");
-        FlushDrop(mQueueFull, "discovery replies: too many waiting");
+        FlushDrop(mWrongPeer);
+        FlushDrop(mQueueFull);
     }
-    FlushDrop(mSendFailed, "identify datagrams that could not be sent");
-    FlushDrop(mOverLimit, "discovered units beyond the limit");
+    FlushDrop(mSendFailed);
+    FlushDrop(mOverLimit);
     DestroyMutexCell(mLock);
 }
 
@@ -203,7 +203,7 @@ void CVindManager::TakeInAddresses(std::int64_t nowMs, bool& changed)
         CVind* unit = nullptr;
         try
         {
-            unit = new CVind(this, address);
+            unit = new CVind(this, address, mSettings);
         }
         catch (const std::exception& error)
         {
@@ -397,24 +397,21 @@ bool CVindManager::ParseIdentifyReply(const std::string& text, std::uint32_t sou
     return true;
 }
 
-void CVindManager::CountDrop(CDropCount& drop, const std::string& what, std::int64_t nowMs)
+void CVindManager::CountDrop(CDropCounter& drop, const std::string& what, std::int64_t nowMs)
 {
-    ++drop.count;
-    if (!drop.logged || nowMs - drop.lastLogMs >= kDropLogPeriodMs)
+    const std::string line = drop.Count(what, nowMs);
+    if (!line.empty())
     {
-        Log("Dropped " + std::to_string(drop.count) + " " + what);
-        drop.count = 0;
-        drop.lastLogMs = nowMs;
-        drop.logged = true;
+        Log("Dropped " + line);
     }
 }
 
-void CVindManager::FlushDrop(CDropCount& drop, const std::string& what)
+void CVindManager::FlushDrop(CDropCounter& drop)
 {
-    if (drop.count > 0)
+    const std::string line = drop.Flush();
+    if (!line.empty())
     {
-        Log("Dropped " + std::to_string(drop.count) + " " + what);
-        drop.count = 0;
+        Log("Dropped " + line);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/DropCounter.h"
 #include "engine/EngineSettings.h"
 #include "shared/foundation/MutexCell.h"
 #include "shared/foundation/Notify.h"
@@ -50,7 +51,7 @@ public:
     // Most addresses waiting for the engine thread; more are dropped until it catches up.
     static constexpr std::size_t kMaxQueuedAddresses = 1024;
     // Shortest time between two log lines about dropped replies or ignored units.
-    static constexpr std::int64_t kDropLogPeriodMs = 60000;
+    static constexpr std::int64_t kDropLogPeriodMs = CDropCounter::kDefaultPeriodMs;
 
     // Starts the discovery thread, which sends to settings.discoveryTarget. A null engine makes a
     // manager that sends no notifications or replies.
@@ -101,19 +102,11 @@ public:
     bool IsDiscoveryRunning() const { return mDiscoveryRunning.load(); }
 
 private:
-    // Counts events that would flood the log and writes one line per kDropLogPeriodMs.
-    struct CDropCount
-    {
-        std::uint64_t count = 0;
-        std::int64_t lastLogMs = 0;
-        bool logged = false;
-    };
-
     void RunDiscovery();
     // Counts one event and logs "Dropped N <what>" at most once per kDropLogPeriodMs.
-    static void CountDrop(CDropCount& drop, const std::string& what, std::int64_t nowMs);
+    static void CountDrop(CDropCounter& drop, const std::string& what, std::int64_t nowMs);
     // Logs the events counted since the last line.
-    static void FlushDrop(CDropCount& drop, const std::string& what);
+    static void FlushDrop(CDropCounter& drop);
     void ExpireUnits(std::int64_t nowMs, bool& changed);
     void TakeInAddresses(std::int64_t nowMs, bool& changed);
 
@@ -130,10 +123,10 @@ private:
 
     // Engine thread only.
     std::int64_t mLastExpiryPassMs = 0;
-    CDropCount mOverLimit;
+    CDropCounter mOverLimit;
     // Under the lock (ParseIdentifyReply).
-    CDropCount mWrongPeer;
-    CDropCount mQueueFull;
+    CDropCounter mWrongPeer;
+    CDropCounter mQueueFull;
     // Discovery thread only.
-    CDropCount mSendFailed;
+    CDropCounter mSendFailed;
 };

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,54 +16,9 @@
 #include <boost/lexical_cast.hpp>
 
 #include "shared/foundation/Lock.h"
-#include "shared/foundation/SteadyClock.h"
 
 namespace
 {
-// Counts events that would flood the log one line each (datagrams from strangers, failed
-// sends) and logs them at most once per period: the first at once, later ones as a count.
-class CDropCounter
-{
-public:
-    // what: the events, as "<count> <what>"; last: introduces the detail of the latest event.
-    CDropCounter(const char* what, const char* last) : mWhat(what), mLast(last) {}
-
-    // Returns a line to log, or "" when this event only counts.
-    std::string Count(const std::string& detail, std::int64_t nowMs)
-    {
-        ++mPending;
-        mLastDetail = detail;
-        if (mLogged && nowMs - mLastLogMs < CVind::kDropLogPeriodMs)
-        {
-            return std::string();
-        }
-        return Take(nowMs);
-    }
-
-    // A line for the events not yet logged, or "".
-    std::string Flush(std::int64_t nowMs)
-    {
-        return mPending == 0 ? std::string() : Take(nowMs);
-    }
-
-private:
-    std::string Take(std::int64_t nowMs)
-    {
-        std::string line = std::to_string(mPending) + " " + mWhat + ", " + mLast + " " + mLastDetail;
-        mPending = 0;
-        mLogged = true;
-        mLastLogMs = nowMs;
-        return line;
-    }
-
-    const char* mWhat;
-    const char* mLast;
-    unsigned long mPending = 0;
-    bool mLogged = false;
-    std::int64_t mLastLogMs = 0;
-    std::string mLastDetail;
-};
-
 // One loopback socket for the whole process, from which units wake their idle transport
 // threads with an empty datagram. Without it the threads wait no longer than a normal cycle.
 class CWakeSocket
@@ -167,38 +123,139 @@ bool ReadMacAddress(const std::string& text, CMacAddress& mac)
     mac = result;
     return true;
 }
+
+// Readers of reply values: false, leaving the value, when the text does not read.
+bool ReadTime(const std::string& text, CTime& time)
+{
+    time.Parse(text);
+    return true;
 }
 
-void CVind::TransportThreadEntry(CVind* unit)
+bool ReadDate(const std::string& text, CDate& date)
 {
-    if (!unit)
-    {
-        return;
-    }
+    date.Parse(text);
+    return true;
+}
+
+bool ReadVersion(const std::string& text, CVersion& version)
+{
     try
     {
-        unit->RunTransport();
+        version.Parse(text);
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool ReadMask(const std::string& text, CIpAddress& mask)
+{
+    try
+    {
+        mask.Parse(text);
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool ReadText(const std::string& text, std::string& value)
+{
+    value = text;
+    return true;
+}
+
+// True exactly when the text starts with "1"; an empty text gives false.
+bool ReadFlag(const std::string& text, bool& flag)
+{
+    flag = !text.empty() && text[0] == '1';
+    return true;
+}
+
+// "%u", its low 16 bits.
+bool ReadLow16(const std::string& text, std::uint16_t& value)
+{
+    std::uint32_t number = 0;
+    if (!ReadUnsigned(text, number))
+    {
+        return false;
+    }
+    value = static_cast<std::uint16_t>(number & 0xFFFFu);
+    return true;
+}
+
+// Reads the value into a T and hands it to the unit's setter.
+template <typename T, auto Read, auto Set>
+bool Apply(CVind& unit, const std::string& value)
+{
+    T read{};
+    if (!Read(value, read))
+    {
+        return false;
+    }
+    (unit.*Set)(read);
+    return true;
+}
+
+// The replies that set one property each: the word, how its value reads, which setter takes it.
+struct CReplyEntry
+{
+    const char* word;
+    bool (*apply)(CVind& unit, const std::string& value);
+};
+
+const CReplyEntry kReplies[] = {
+    {"gtime", &Apply<CTime, &ReadTime, &CVind::SetTime>},
+    {"gdate", &Apply<CDate, &ReadDate, &CVind::SetDate>},
+    {"gverf", &Apply<CVersion, &ReadVersion, &CVind::SetVersion>},
+    {"gverp", &Apply<CVersion, &ReadVersion, &CVind::SetVersionPcb>},
+    {"gpser", &Apply<std::uint32_t, &ReadUnsigned, &CVind::SetPcbSerial>},
+    {"gtoem", &Apply<std::uint32_t, &ReadUnsigned, &CVind::SetOem>},
+    {"gmaca", &Apply<CMacAddress, &ReadMacAddress, &CVind::SetMacAddress>},
+    {"gsubn", &Apply<CIpAddress, &ReadMask, &CVind::SetSubnetMask>},
+    {"glabl", &Apply<std::string, &ReadText, &CVind::SetLabel>},
+    {"gseme", &Apply<std::uint32_t, &ReadUnsigned, &CVind::SetMemories>},
+    {"gsedu", &Apply<bool, &ReadFlag, &CVind::SetDuplicate>},
+    {"gseup", &Apply<std::uint16_t, &ReadLow16, &CVind::SetSeup>},
+    {"gseop", &Apply<std::uint16_t, &ReadLow16, &CVind::SetSeop>},
+    {"gsela", &Apply<float, &ReadFloat, &CVind::SetSela>},
+    {"gselo", &Apply<float, &ReadFloat, &CVind::SetSelo>},
+    {"gseut", &Apply<std::int32_t, &ReadInteger, &CVind::SetSeut>},
+};
+}
+
+void CVind::TransportMain()
+{
+    try
+    {
+        RunTransport();
     }
     catch (...)
     {
         try
         {
-            unit->Log("Unit " + unit->mAddress.ToStringWithPort() + ": the transport thread ended on an error");
+            Log("Unit " + mAddress.ToStringWithPort() + ": the transport thread ended on an error");
         }
         catch (...)
         {
         }
     }
+    mTransportRunning.store(false);
 }
 
-void CVind::RunTransport()
+int CVind::OpenSocket()
 {
     const int socketHandle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socketHandle < 0)
     {
         const std::string error = ErrorText(errno);
-        Log("Could not open the socket of unit " + mAddress.ToStringWithPort() + ": " + error);
-        return;
+        CLock lock(mLock);
+        Complain(mTransportFailures, "the socket could not be opened: " + error);
+        return -1;
     }
     sockaddr_in local;
     std::memset(&local, 0, sizeof(local));
@@ -208,28 +265,45 @@ void CVind::RunTransport()
     if (::bind(socketHandle, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0)
     {
         const std::string error = ErrorText(errno);
-        Log("Could not bind the socket of unit " + mAddress.ToStringWithPort() + ": " + error);
         ::close(socketHandle);
-        return;
+        CLock lock(mLock);
+        Complain(mTransportFailures, "the socket could not be bound: " + error);
+        return -1;
     }
-
+    sockaddr_in bound;
+    socklen_t length = sizeof(bound);
+    std::memset(&bound, 0, sizeof(bound));
+    if (::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&bound), &length) == 0)
     {
-        sockaddr_in bound;
-        socklen_t length = sizeof(bound);
-        std::memset(&bound, 0, sizeof(bound));
-        if (::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&bound), &length) == 0)
-        {
-            CLock lock(mLock);
-            mOwnPort = ntohs(bound.sin_port);
-        }
+        CLock lock(mLock);
+        mOwnPort = ntohs(bound.sin_port);
     }
+    return socketHandle;
+}
+
+void CVind::RunTransport()
+{
+    // A socket that cannot be made now (no file descriptors left) is tried again later; the
+    // queue meanwhile stays bounded, as the poll adds no list while the last one waits.
+    int socketHandle = OpenSocket();
+    while (socketHandle < 0)
+    {
+        const std::int64_t retryAt = Now() + kTransportRetryMs;
+        while (!mStop.load() && Now() < retryAt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kReceiveWaitMs));
+        }
+        if (mStop.load())
+        {
+            return;
+        }
+        socketHandle = OpenSocket();
+    }
+    mTransportRunning.store(true);
     const CWakeSocket& wakeSocket = GetWakeSocket();
 
     // One byte more than is read, for the terminator.
     std::vector<char> buffer(kReceiveBufferBytes + 1, 0);
-    CDropCounter strangers("datagram(s) ignored that came from other addresses than the unit's",
-        "the last from");
-    CDropCounter failedSends("command(s) lost because they could not be sent", "the last:");
     const std::string unitName = "Unit " + mAddress.ToStringWithPort() + ": ";
 
     while (!mStop.load())
@@ -239,10 +313,16 @@ void CVind::RunTransport()
             int waitMs = kReceiveWaitMs;
             {
                 CLock lock(mLock);
-                mIdle = mCommands.empty() && wakeSocket.IsOpen() && mOwnPort != 0;
+                mIdle = mCommands.empty() && mQueries.empty() && wakeSocket.IsOpen() && mOwnPort != 0;
                 if (mIdle)
                 {
                     waitMs = kIdleWaitMs;
+                }
+                // An upgrade step waiting for its answer is looked at when its time comes.
+                const std::int64_t stepWaitMs = GetStepWaitMs(Now());
+                if (stepWaitMs >= 0 && stepWaitMs < waitMs)
+                {
+                    waitMs = static_cast<int>(stepWaitMs);
                 }
             }
             pollfd wait;
@@ -278,22 +358,22 @@ void CVind::RunTransport()
                     }
                     else
                     {
-                        const std::string line = strangers.Count(FormatAddress(from), GetSteadyMilliseconds());
-                        if (!line.empty())
-                        {
-                            Log(unitName + line);
-                        }
+                        CLock lock(mLock);
+                        Complain(mStrangers, FormatAddress(from));
                     }
                 }
+            }
+            {
+                CLock lock(mLock);
+                const std::int64_t nowMs = Now();
+                DriveUpgrade(nowMs);
+                PumpDownload(nowMs);
             }
             const int sendError = SendNextCommand(socketHandle);
             if (sendError != 0)
             {
-                const std::string line = failedSends.Count(ErrorText(sendError), GetSteadyMilliseconds());
-                if (!line.empty())
-                {
-                    Log(unitName + line);
-                }
+                CLock lock(mLock);
+                Complain(mFailedSends, ErrorText(sendError));
             }
         }
         catch (const std::exception& error)
@@ -303,15 +383,6 @@ void CVind::RunTransport()
         catch (...)
         {
             Log(unitName + "unknown transport error");
-        }
-    }
-
-    for (CDropCounter* counter : {&strangers, &failedSends})
-    {
-        const std::string line = counter->Flush(GetSteadyMilliseconds());
-        if (!line.empty())
-        {
-            Log(unitName + line);
         }
     }
     ::close(socketHandle);
@@ -325,12 +396,36 @@ void CVind::WakeTransport()
 int CVind::SendNextCommand(int socketHandle)
 {
     CLock lock(mLock);
-    if (mCommands.empty())
+    std::deque<CQueued>& queue = !mCommands.empty() ? mCommands : mQueries;
+    if (queue.empty())
     {
         return 0;
     }
-    std::string datagram = mCommands.front().ToString();
-    mCommands.pop_front();
+    const CQueued command = queue.front();
+    queue.pop_front();
+    std::string datagram = command.bytes.ToString();
+    switch (command.kind)
+    {
+    case COMMAND_POLL:
+        --mQueuedPolls;
+        break;
+    case COMMAND_DOWNLOAD:
+    {
+        // From now on its answer is awaited for kDownloadAnswerMs.
+        auto awaited = mDownloadAwaited.find(datagram);
+        if (awaited != mDownloadAwaited.end())
+        {
+            awaited->second = Now();
+        }
+        break;
+    }
+    case COMMAND_STEP:
+    case COMMAND_REBOOT:
+        StepSent(command.kind);
+        break;
+    case COMMAND_OPERATOR:
+        break;
+    }
     datagram.push_back('\0');
 
     sockaddr_in to;
@@ -346,136 +441,26 @@ int CVind::SendNextCommand(int socketHandle)
 
 void CVind::ParseReply(const std::string& text)
 {
+    {
+        CLock lock(mLock);
+        NoteAnswer(Now());
+    }
     if (text.size() < kWordLength)
     {
         return;
     }
     const std::string word = text.substr(0, kWordLength);
     const std::string value = text.substr(kWordLength);
-
-    std::uint32_t number = 0;
-    std::int32_t integer = 0;
-    float fraction = 0.0f;
-
-    if (word == "gtime")
+    for (const CReplyEntry& entry : kReplies)
     {
-        CTime time;
-        time.Parse(value);
-        SetTime(time);
-    }
-    else if (word == "gdate")
-    {
-        CDate date;
-        date.Parse(value);
-        SetDate(date);
-    }
-    else if (word == "gverf" || word == "gverp")
-    {
-        CVersion version;
-        try
+        if (word == entry.word)
         {
-            version.Parse(value);
-        }
-        catch (const boost::bad_lexical_cast&)
-        {
+            // A value that does not read leaves the property as it was.
+            entry.apply(*this, value);
             return;
         }
-        if (word == "gverf")
-        {
-            SetVersion(version);
-        }
-        else
-        {
-            SetVersionPcb(version);
-        }
     }
-    else if (word == "gpser")
-    {
-        if (ReadUnsigned(value, number))
-        {
-            SetPcbSerial(number);
-        }
-    }
-    else if (word == "gtoem")
-    {
-        if (ReadUnsigned(value, number))
-        {
-            SetOem(number);
-        }
-    }
-    else if (word == "gmaca")
-    {
-        CMacAddress mac;
-        if (ReadMacAddress(value, mac))
-        {
-            SetMacAddress(mac);
-        }
-    }
-    else if (word == "gsubn")
-    {
-        CIpAddress mask;
-        try
-        {
-            mask.Parse(value);
-        }
-        catch (const boost::bad_lexical_cast&)
-        {
-            return;
-        }
-        SetSubnetMask(mask);
-    }
-    else if (word == "glabl")
-    {
-        SetLabel(value);
-    }
-    else if (word == "gseme")
-    {
-        if (ReadUnsigned(value, number))
-        {
-            SetMemories(number);
-        }
-    }
-    else if (word == "gsedu")
-    {
-        SetDuplicate(!value.empty() && value[0] == '1');
-    }
-    else if (word == "gseup" || word == "gseop")
-    {
-        if (ReadUnsigned(value, number))
-        {
-            const std::uint16_t low = static_cast<std::uint16_t>(number & 0xFFFFu);
-            if (word == "gseup")
-            {
-                SetSeup(low);
-            }
-            else
-            {
-                SetSeop(low);
-            }
-        }
-    }
-    else if (word == "gsela" || word == "gselo")
-    {
-        if (ReadFloat(value, fraction))
-        {
-            if (word == "gsela")
-            {
-                SetSela(fraction);
-            }
-            else
-            {
-                SetSelo(fraction);
-            }
-        }
-    }
-    else if (word == "gseut")
-    {
-        if (ReadInteger(value, integer))
-        {
-            SetSeut(integer);
-        }
-    }
-    else if (word == "fprep" || word == "fupld" || word == "fveri")
+    if (word == "fprep" || word == "fupld" || word == "fveri")
     {
         ParseUploadReply(word, value);
     }

@@ -128,6 +128,10 @@ void CVind::SetUpgradeState(TUpgradeState value)
         CloseFirmwareFile();
     }
     SetProgress(0.0f);
+    if (value == UPGRADE_TIMEOUT || value == UPGRADE_BAD_CHECKSUM)
+    {
+        BeepFailure();
+    }
 }
 
 void CVind::OpenFirmwareFile()
@@ -198,10 +202,72 @@ void CVind::AppendChecksum(CByteBuffer& buffer) const
 
 void CVind::SendStep(const CByteBuffer& command)
 {
+    DropQueuedSteps();
     mStep = command;
     mStepPending = true;
-    ++mStepSerial;
-    AppendCommand(command);
+    mStepQueued = true;
+    mStepQueuedMs = Now();
+    mStepSentMs = -1;
+    mStepSends = 0;
+    mStepResends = 0;
+    AppendCommand(command, COMMAND_STEP);
+}
+
+void CVind::DropQueuedSteps()
+{
+    for (auto it = mCommands.begin(); it != mCommands.end();)
+    {
+        it = it->kind == COMMAND_STEP ? mCommands.erase(it) : it + 1;
+    }
+    mStepQueued = false;
+}
+
+void CVind::StepSent(TCommandKind kind)
+{
+    if (kind == COMMAND_REBOOT)
+    {
+        mRebootSentMs = Now();
+        return;
+    }
+    mStepQueued = false;
+    mStepSentMs = Now();
+    ++mStepSends;
+}
+
+void CVind::StepAnswered()
+{
+    // Only a step sent once gives a round trip: the answer of a resent one may be the first try's.
+    if (mStepPending && mStepSends == 1 && !mStepQueued && mStepSentMs >= 0)
+    {
+        mResendTimer.Sample(Now() - mStepSentMs);
+    }
+    mStepPending = false;
+    // A resent copy still waiting would only be answered again.
+    DropQueuedSteps();
+}
+
+std::int64_t CVind::GetResendTimeoutMs() const
+{
+    CLock lock(mLock);
+    return mResendTimer.GetTimeoutMs(mStepPending ? mStepResends : 0);
+}
+
+bool CVind::IsStepPending() const
+{
+    CLock lock(mLock);
+    return mStepPending;
+}
+
+std::int64_t CVind::GetStepWaitMs(std::int64_t nowMs) const
+{
+    if (!mStepPending || mStepQueued || mStepSentMs < 0)
+    {
+        return -1;
+    }
+    const std::int64_t resendAt = mStepSentMs + mResendTimer.GetTimeoutMs(mStepResends);
+    const std::int64_t giveUpAt = mStepQueuedMs + kStepGiveUpMs;
+    const std::int64_t dueAt = resendAt < giveUpAt ? resendAt : giveUpAt;
+    return dueAt > nowMs ? dueAt - nowMs : 0;
 }
 
 void CVind::FailUpgrade(const std::string& cause)
@@ -209,6 +275,7 @@ void CVind::FailUpgrade(const std::string& cause)
     Log("Firmware upgrade of unit " + mAddress.ToStringWithPort() + " failed: \"" + mFirmwarePath + "\" " + cause);
     mUpgradeRequested = false;
     mStepPending = false;
+    DropQueuedSteps();
     SetUpgradeState(UPGRADE_IDLE);
     BeepFailure();
 }
@@ -241,23 +308,24 @@ void CVind::StartUpload()
     }
 }
 
-void CVind::PollUpgrade(std::int64_t nowMs)
+void CVind::DriveUpgrade(std::int64_t nowMs)
 {
-    StampStep(nowMs);
-    switch (mUpgradeState)
+    const std::string unit = "Firmware upgrade of unit " + mAddress.ToStringWithPort();
+    if (mUpgradeState == UPGRADE_REBOOTING)
     {
-    case UPGRADE_IDLE:
-        if (mUpgradeRequested && mStepPending)
+        // A unit that never answers again (or never got "fupgr") is not rebooting for good.
+        const std::int64_t since = mRebootSentMs >= 0 ? mRebootSentMs : mRebootQueuedMs;
+        if (nowMs - since >= kRebootMaxMs)
         {
-            CheckStep(nowMs);
+            Log(unit + ": no answer within " + std::to_string(kRebootMaxMs / 1000) + " s of \"fupgr\"");
+            SetUpgradeState(UPGRADE_IDLE);
         }
-        break;
-    case UPGRADE_PREPARING:
-        if (mStepPending)
-        {
-            CheckStep(nowMs);
-        }
-        else if (nowMs - mStepSentMs >= kPrepareAskPeriodMs)
+        return;
+    }
+    if (mUpgradeState == UPGRADE_PREPARING && !mStepPending)
+    {
+        // The unit answered the last question: ask again, or start once it is ready.
+        if (nowMs - mStepSentMs >= kPrepareAskPeriodMs)
         {
             if (mProgress >= 1.0f)
             {
@@ -268,51 +336,46 @@ void CVind::PollUpgrade(std::int64_t nowMs)
                 SendStep(CByteBuffer("fprep"));
             }
         }
-        break;
-    case UPGRADE_UPLOADING:
-    case UPGRADE_VERIFYING:
-        if (mStepPending)
-        {
-            CheckStep(nowMs);
-        }
-        break;
-    default:
-        break;
+        return;
     }
-    StampStep(nowMs);
-}
-
-void CVind::StampStep(std::int64_t nowMs)
-{
-    if (mStepStamped != mStepSerial)
-    {
-        mStepStamped = mStepSerial;
-        mStepSentMs = nowMs;
-        mStepResends = 0;
-    }
-}
-
-void CVind::CheckStep(std::int64_t nowMs)
-{
-    if (nowMs - mStepSentMs < kStepResendMs)
+    const bool waiting = mUpgradeState == UPGRADE_PREPARING || mUpgradeState == UPGRADE_UPLOADING
+                         || mUpgradeState == UPGRADE_VERIFYING || (mUpgradeState == UPGRADE_IDLE && mUpgradeRequested);
+    if (!waiting || !mStepPending)
     {
         return;
     }
-    const std::string unit = "Firmware upgrade of unit " + mAddress.ToStringWithPort();
-    if (mStepResends < kMaxStepResends)
+    if (nowMs - mStepQueuedMs >= kStepGiveUpMs)
+    {
+        Log(unit + " failed: no answer to \"" + WordOf(mStep) + "\" within " + std::to_string(kStepGiveUpMs)
+            + " ms, " + std::to_string(mStepResends) + " resends");
+        mUpgradeRequested = false;
+        mStepPending = false;
+        DropQueuedSteps();
+        SetUpgradeState(UPGRADE_TIMEOUT);
+        return;
+    }
+    if (!mStepQueued && mStepSentMs >= 0 && nowMs - mStepSentMs >= mResendTimer.GetTimeoutMs(mStepResends))
     {
         ++mStepResends;
-        mStepSentMs = nowMs;
-        Log(unit + ": no answer to \"" + WordOf(mStep) + "\", sent again (" + std::to_string(mStepResends) + " of "
-            + std::to_string(kMaxStepResends) + ")");
-        AppendCommand(mStep);
-        return;
+        if (AppendCommand(mStep, COMMAND_STEP))
+        {
+            mStepQueued = true;
+        }
+        // The first resend is logged at once, the rest as counts in the upgrade's end lines.
+        if (mStepResends == 1)
+        {
+            Log(unit + ": no answer to \"" + WordOf(mStep) + "\", sent again");
+        }
     }
-    Log(unit + " failed: no answer to \"" + WordOf(mStep) + "\" after " + std::to_string(kMaxStepResends)
-        + " resends");
-    mUpgradeRequested = false;
-    mStepPending = false;
-    SetUpgradeState(UPGRADE_TIMEOUT);
+}
+
+void CVind::NoteAnswer(std::int64_t nowMs)
+{
+    if (mUpgradeState == UPGRADE_REBOOTING && mRebootSentMs >= 0 && nowMs - mRebootSentMs >= kRebootMinMs)
+    {
+        Log("Firmware upgrade of unit " + mAddress.ToStringWithPort() + ": the unit answers again");
+        SetUpgradeState(UPGRADE_IDLE);
+    }
 }
 
 void CVind::ParseUploadReply(const std::string& word, const std::string& value)
@@ -330,7 +393,7 @@ void CVind::ParseUploadReply(const std::string& word, const std::string& value)
         {
             return;
         }
-        mStepPending = false;
+        StepAnswered();
         float progress = 0.0f;
         if (ReadFloat(value, progress))
         {
@@ -346,7 +409,7 @@ void CVind::ParseUploadReply(const std::string& word, const std::string& value)
         std::int32_t index = 0;
         if (ReadInteger(value, index) && static_cast<std::uint32_t>(index) == mChunkIndex && mStepPending)
         {
-            mStepPending = false;
+            StepAnswered();
             ++mChunkIndex;
             CByteBuffer chunk("fupld");
             switch (ReadFirmwareChunk(mChunkIndex, chunk))
@@ -380,11 +443,13 @@ void CVind::ParseUploadReply(const std::string& word, const std::string& value)
         {
             return;
         }
-        mStepPending = false;
+        StepAnswered();
         const std::string unit = "Firmware upgrade of unit " + mAddress.ToStringWithPort();
         if (!value.empty())
         {
-            AppendCommand(CByteBuffer("fupgr"));
+            mRebootQueuedMs = Now();
+            mRebootSentMs = -1;
+            AppendCommand(CByteBuffer("fupgr"), COMMAND_REBOOT);
             SetUpgradeState(UPGRADE_REBOOTING);
             Log(unit + " done: the unit accepted \"" + mFirmwarePath + "\" and was told to upgrade");
         }

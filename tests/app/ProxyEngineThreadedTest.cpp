@@ -15,6 +15,8 @@
 #include "engine/Engine.h"
 #include "engine/EngineSettings.h"
 #include "engine/MacroReceiver.h"
+#include "engine/Vind.h"
+#include "engine/EngineProbe.h"
 #include "engine/VindManager.h"
 #include "shared/foundation/Notify.h"
 #include "shared/foundation/Observer.h"
@@ -28,21 +30,6 @@ const std::uint32_t kFirstUnit = 0x7F000002;  // 127.0.0.2
 const std::uint32_t kDiscoveryAddress = 0x7F000001;
 const int kDeadlineMs = 30000;
 const int kFramePauseMs = 10;
-
-// A clock for the engine's identify period and unit expiry that moves only when told.
-class CManualClock
-{
-public:
-    CEngineSettings::TSteadySource Source() const
-    {
-        std::shared_ptr<std::atomic<std::int64_t>> now = mNow;
-        return [now]() { return now->load(); };
-    }
-    void Set(std::int64_t ms) { mNow->store(ms); }
-
-private:
-    std::shared_ptr<std::atomic<std::int64_t>> mNow = std::make_shared<std::atomic<std::int64_t>>(0);
-};
 
 // Sits between the engine and the proxy: counts the engine's unit notifications per code and lets
 // a test act just before a macro reaches the proxy. GUI thread only.
@@ -223,7 +210,7 @@ protected:
     }
 
     CFakeUnitHost mHost;
-    CManualClock mClock;
+    CProbeClock mClock;  // the engine's clock: polls, identify period and expiry
     std::unique_ptr<CEngine> mEngine;
     std::unique_ptr<CProxy> mProxy;
     std::unique_ptr<CTap> mTap;
@@ -260,12 +247,15 @@ TEST_F(ProxyEngineTest, AUnitAppearsAsOneMirrorWithItsValuesAndARenameReachesIt)
     observer.Observe(mirror);
     const int engineLabelNotes = mTap->CountUnitNotifications(0, NOTIFY_LABEL);
     ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& s) { s.label = "Stage left"; }));
+    // The next poll falls due on the engine's clock.
+    mClock.Set(CVind::kPollPeriodMs);
     ASSERT_TRUE(RunUntil([&]() { return mirror->GetLabel() == "Stage left"; }));
     EXPECT_EQ(1, observer.Count(NOTIFY_LABEL));
     EXPECT_EQ(engineLabelNotes + 1, mTap->CountUnitNotifications(0, NOTIFY_LABEL));
 
     // The next poll reads the same label again: nothing more is notified.
     const size_t polls = mHost.CountReceived(0, "gseut");
+    mClock.Set(2 * CVind::kPollPeriodMs);
     ASSERT_TRUE(RunUntil([&]() { return mHost.CountReceived(0, "gseut") > polls; }));
     for (int i = 0; i < 20; ++i)
     {

@@ -1,5 +1,5 @@
-// Test helpers for the engine's own tests: a recording receiver, a settable steady clock, a UDP
-// socket on a loopback address, a captured log and a pump that plays the GUI thread.
+// Test helpers of the engine and proxy tests: a recording receiver, the test clock, a UDP socket
+// on a loopback address, the test logger and a pump that plays the GUI thread.
 #pragma once
 
 #include "engine/Engine.h"
@@ -8,6 +8,8 @@
 #include "shared/foundation/Logger.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
+
+#include <boost/filesystem.hpp>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -107,20 +110,43 @@ private:
     size_t mMacros = 0;
 };
 
-// A steady millisecond source that moves only when the test moves it.
+// The one test clock of the engine and proxy tests: a steady millisecond source that moves only
+// when the test moves it, or that follows the real steady clock shifted by what the test adds.
 class CProbeClock
 {
 public:
+    explicit CProbeClock(bool followsRealTime = false) : mFollows(followsRealTime) {}
+
     CEngineSettings::TSteadySource Source() const
     {
         std::shared_ptr<std::atomic<std::int64_t>> now = mNow;
+        if (mFollows)
+        {
+            return [now]() { return RealMs() + now->load(); };
+        }
         return [now]() { return now->load(); };
     }
-    void Set(std::int64_t ms) { mNow->store(ms); }
+    // A manual clock reads ms from now on; a following one is shifted so that it does.
+    void Set(std::int64_t ms) { mNow->store(mFollows ? ms - RealMs() : ms); }
     void Advance(std::int64_t ms) { mNow->fetch_add(ms); }
-    std::int64_t Get() const { return mNow->load(); }
+    std::int64_t Get() const { return mFollows ? RealMs() + mNow->load() : mNow->load(); }
+
+    // Settings whose clock is this one.
+    CEngineSettings Settings(CEngineSettings settings = CEngineSettings()) const
+    {
+        settings.steadyMilliseconds = Source();
+        return settings;
+    }
 
 private:
+    static std::int64_t RealMs()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    bool mFollows;
     std::shared_ptr<std::atomic<std::int64_t>> mNow = std::make_shared<std::atomic<std::int64_t>>(0);
 };
 
@@ -202,12 +228,14 @@ private:
     std::uint16_t mPort = 0;
 };
 
-// Installs a logger that keeps its lines in memory (no data folder) for the lifetime of the object.
+// The one test logger of the engine and proxy tests: installs a logger that keeps its lines in
+// memory (no data folder) as gLogger for the lifetime of the object, and puts back what was
+// there. Make it before any engine object and destroy it after the last.
 class CProbeLog
 {
 public:
     CProbeLog()
-        : mDataDirectory(gDataDirectory)
+        : mSaved(gLogger), mDataDirectory(gDataDirectory)
     {
         gDataDirectory.clear();
         gLogger = new CLogger(1);
@@ -215,7 +243,7 @@ public:
     ~CProbeLog()
     {
         delete gLogger;
-        gLogger = nullptr;
+        gLogger = mSaved;
         gDataDirectory = mDataDirectory;
     }
     CProbeLog(const CProbeLog&) = delete;
@@ -223,20 +251,55 @@ public:
 
     size_t CountContaining(const std::string& part) const
     {
-        size_t count = 0;
+        return Find("", part).size();
+    }
+
+    // Texts of the lines of one sender (any sender when empty) that contain the fragment.
+    std::vector<std::string> Find(const std::string& sender, const std::string& fragment) const
+    {
+        std::vector<std::string> found;
         for (const CLogLine& line : gLogger->GetLines())
         {
-            if (line.GetText().find(part) != std::string::npos)
+            if ((sender.empty() || line.GetSender() == sender) && line.GetText().find(fragment) != std::string::npos)
             {
-                ++count;
+                found.push_back(line.GetText());
             }
         }
-        return count;
+        return found;
     }
 
 private:
+    CLogger* mSaved;
     boost::filesystem::path mDataDirectory;
 };
+
+// The names of the process's threads, as top -H and a debugger show them.
+inline std::vector<std::string> ThreadNames()
+{
+    std::vector<std::string> names;
+    for (const boost::filesystem::directory_entry& task : boost::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm((task.path() / "comm").string());
+        std::string name;
+        if (std::getline(comm, name))
+        {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+inline bool HasThreadNamed(const std::string& name)
+{
+    for (const std::string& running : ThreadNames())
+    {
+        if (running == name)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Plays the GUI thread: delivers the engine's outbound macros until the condition holds or the
 // deadline passes. The deadline is generous; nothing here measures time.

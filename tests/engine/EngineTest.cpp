@@ -165,6 +165,11 @@ protected:
 };
 }
 
+TEST_F(EngineThreadTest, TheEngineAndDiscoveryThreadsCarryTheirNames)
+{
+    EXPECT_TRUE(PumpUntil(mEngine, []() { return HasThreadNamed("EngineThread") && HasThreadNamed("Discovery"); }));
+}
+
 TEST_F(EngineThreadTest, TheConstructorKeepsWhiteSpaceInXmlTexts)
 {
     EXPECT_FALSE(TiXmlBase::IsWhiteSpaceCondensed());

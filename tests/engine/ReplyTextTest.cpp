@@ -12,7 +12,7 @@ TEST(ReplyText, ReadersTakeTheLeadingNumberAndKeepTheValueOnFailure)
         std::uint32_t asUnsigned;
     } unsignedCases[] = {
         {"42", true, 42u},         {"  7 rest", true, 7u},  {"-1", true, 4294967295u},
-        {"4294967296", true, 0u},  {"x5", false, 99u},      {"", false, 99u},
+        {"4294967296", true, 4294967295u}, {"99999999999999999999999", true, 4294967295u},  {"x5", false, 99u},      {"", false, 99u},
     };
     for (const auto& c : unsignedCases)
     {

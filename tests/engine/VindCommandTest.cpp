@@ -2,71 +2,25 @@
 // list and its cadence, the checks on requests and on the replies' sender, datagram sizes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/Vind.h"
 #include "engine/VindTestSupport.h"
 #include "shared/foundation/Globals.h"
-#include "tools/fakeunit/FakeAddress.h"
-#include "tools/fakeunit/FakeUnitHost.h"
 
 namespace
 {
-const char* const kUnitIp = "127.0.0.2";
 const char* const kStrangerIp = "127.0.0.3";
-const char* const kMarker = "zmark";
 
-std::string Datagram(const std::string& command)
+class VindCommandTest : public VindFixture
 {
-    return command + std::string(1, '\0');
-}
-
-class VindCommandTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(mHost.AddUnit(kUnitIp), 0) << mHost.GetLastError();
-        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
-        mAddress = CIpAddress(CFakeAddress::FromText(kUnitIp), mHost.GetBoundPort(0));
-        mUnit = std::make_unique<CVind>(nullptr, mAddress);
-    }
-
-    void TearDown() override
-    {
-        mUnit.reset();
-        mHost.Stop();
-    }
-
-    // Queues a marker and waits until the fake unit has it: every command queued before it
-    // has then reached the unit.
-    void Drain()
-    {
-        ++mMarkers;
-        mUnit->QueueCommand(kMarker);
-        ASSERT_TRUE(mHost.WaitForReceived(0, kMarker, mMarkers, 10000));
-    }
-
-    // The datagrams the fake unit received, markers left out.
-    std::vector<std::string> Received() const
-    {
-        std::vector<std::string> bytes;
-        for (const CFakeDatagram& datagram : mHost.GetReceived(0))
-        {
-            if (datagram.GetWord() != kMarker)
-            {
-                bytes.push_back(datagram.bytes);
-            }
-        }
-        return bytes;
-    }
-
-    CTestLogger mLogger;  // before the host and the unit, so it outlives both
-    CFakeUnitHost mHost;
-    CIpAddress mAddress;
-    std::unique_ptr<CVind> mUnit;
-    size_t mMarkers = 0;
 };
 
 TEST_F(VindCommandTest, EachSetRequestSendsItsExactCommand)
@@ -103,8 +57,7 @@ TEST_F(VindCommandTest, EachSetRequestSendsItsExactCommand)
     // Toggling does not change the stored flag: the next poll reads it back.
     EXPECT_EQ(mUnit->GetOem(), 0u);
 
-    mHost.ClearReceived();
-    mMarkers = 0;
+    ClearReceived();
     mUnit->ParseReply("gtoem3");
     mUnit->Receive(MakeUnitRequest(TMessageId::ccToggleOem));
     Drain();
@@ -133,8 +86,8 @@ TEST_F(VindCommandTest, WrongArgumentTypesAreDroppedAndLogged)
     }
     Drain();
     EXPECT_TRUE(Received().empty()) << "no default value may be sent, e.g. " << Received().front();
-    EXPECT_EQ(mLogger.Find("Vind", "argument is of type").size(), std::size(cases));
-    EXPECT_EQ(mLogger.Find("Vind", "type 7 \"Time\" instead of \"Date\"").size(), 1u);
+    EXPECT_EQ(mLog.Find("Vind", "argument is of type").size(), std::size(cases));
+    EXPECT_EQ(mLog.Find("Vind", "type 7 \"Time\" instead of \"Date\"").size(), 1u);
 }
 
 TEST_F(VindCommandTest, RequestsForAnotherSenderAddressAreDropped)
@@ -174,7 +127,16 @@ TEST_F(VindCommandTest, RequestsForAnotherSenderAddressAreDropped)
     }
     Drain();
     EXPECT_EQ(Received(), expected);
-    EXPECT_EQ(mLogger.Find("Vind", "it was meant for").size(), static_cast<size_t>(dropped));
+    EXPECT_EQ(mLog.Find("Vind", "it was meant for").size(), static_cast<size_t>(dropped));
+}
+
+TEST_F(VindCommandTest, TheTransportThreadCarriesTheUnitsAddress)
+{
+    EXPECT_TRUE(WaitUntil([this]() { return HasThreadNamed(mAddress.ToStringWithPort()); }));
+    // An address that does not fit the 15 characters of a thread name goes without its port.
+    const CIpAddress wide(192, 168, 100, 200, 16945);
+    CVind unit(nullptr, wide, mClock.Settings());
+    EXPECT_TRUE(WaitUntil([]() { return HasThreadNamed("192.168.100.200"); }));
 }
 
 TEST_F(VindCommandTest, RequestsOutsideTheTableQueueNothing)
@@ -198,11 +160,13 @@ TEST_F(VindCommandTest, PollListGoesOutInOrderWithActionListsOnlyInServiceMode)
     {
         const unsigned char saved = gSuperuser;
         gSuperuser = superuser;
-        mUnit = std::make_unique<CVind>(nullptr, mAddress);
-        mHost.ClearReceived();
-        mMarkers = 0;
-        mUnit->PollAt(0.025f, 1000);
+        MakeUnit();
+        ClearReceived();
+        mClock.Set(1000);
+        mUnit->Poll(0.025f);
         Drain();
+        // The flag is set before any unit thread runs and read by them: restored after this one.
+        mUnit.reset();
         gSuperuser = saved;
 
         std::vector<std::string> expected;
@@ -218,26 +182,37 @@ TEST_F(VindCommandTest, PollListGoesOutInOrderWithActionListsOnlyInServiceMode)
     }
 }
 
-TEST_F(VindCommandTest, PollRepeatsEveryFiveSecondsOfTheMonotonicClock)
+TEST_F(VindCommandTest, PollRepeatsEveryFiveSecondsOfTheEnginesClock)
 {
+    // One engine step after another on the unit's clock: the first call polls, the next one 5 s later.
     const std::int64_t start = 1000000;
-    // One step after another: the first call polls, the next one 5 s later.
-    for (std::int64_t now = start; now < start + 2 * CVind::kPollPeriodMs; now += 25)
+    mClock.Set(start);
+    mUnit->Poll(0.025f);
+    Drain();
+    while (mClock.Get() < start + CVind::kPollPeriodMs - 25)
     {
-        mUnit->PollAt(0.025f, now);
+        mClock.Advance(25);
+        mUnit->Poll(0.025f);
     }
+    Drain();
+    EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 1u);
+    mClock.Advance(25);
+    mUnit->Poll(0.025f);
     Drain();
     EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 2u);
     EXPECT_EQ(mHost.CountReceived(0, "gseut"), 2u);
 
     // A stall of a minute gives one poll, not twelve, and the rhythm starts afresh.
     const std::int64_t late = start + 60000;
-    mUnit->PollAt(0.025f, late);
-    mUnit->PollAt(0.025f, late + 1);
-    mUnit->PollAt(0.025f, late + CVind::kPollPeriodMs - 1);
-    Drain();
+    for (std::int64_t now : {late, late + 1, late + CVind::kPollPeriodMs - 1})
+    {
+        mClock.Set(now);
+        mUnit->Poll(0.025f);
+        Drain();
+    }
     EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 3u);
-    mUnit->PollAt(0.025f, late + CVind::kPollPeriodMs);
+    mClock.Set(late + CVind::kPollPeriodMs);
+    mUnit->Poll(0.025f);
     Drain();
     EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 4u);
 }
@@ -277,12 +252,12 @@ TEST_F(VindCommandTest, RepliesFromAnotherAddressAreIgnoredAndCountedInTheLog)
     EXPECT_EQ(mUnit->GetMacAddress(), CMacAddress());
 
     // One line at the first stray datagram, the rest counted and logged together at the end.
-    EXPECT_EQ(mLogger.Find("Vind", "other addresses").size(), 1u);
+    EXPECT_EQ(mLog.Find("Vind", "other addresses").size(), 1u);
     mUnit.reset();
-    const std::vector<std::string> lines = mLogger.Find("Vind", "other addresses");
+    const std::vector<std::string> lines = mLog.Find("Vind", "other addresses");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find(": 1 datagram(s) ignored"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find(": 15 datagram(s) ignored"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[0].find(": 1 datagrams ignored"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(": 15 datagrams ignored"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(kStrangerIp), std::string::npos) << lines[1];
 }
 
@@ -315,9 +290,105 @@ TEST_F(VindCommandTest, DeletingTheUnitEndsItsThreadWithCommandsStillQueued)
     ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; }));
     for (int i = 0; i < 100; ++i)
     {
+        mUnit->QueueCommand("blink");
+    }
+    for (int i = 0; i < 100; ++i)
+    {
         mUnit->PollAt(0.025f, i * CVind::kPollPeriodMs);
     }
+    ASSERT_TRUE(WaitUntil([this]() { return mUnit->IsTransportRunning(); }));
+    // One poll list at most waits behind the blinks, however many polls fell due.
+    const size_t queued = mUnit->GetQueuedCount();
+    EXPECT_GT(queued, 0u);
+    EXPECT_LE(queued, 100u + 16u);
     mUnit.reset();
-    SUCCEED();
+    // The thread has ended: what was still queued never goes out.
+    const size_t received = mHost.GetReceived(0).size();
+    EXPECT_LT(received, 100u + 16u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * CVind::kReceiveWaitMs));
+    EXPECT_EQ(mHost.GetReceived(0).size(), received);
+}
+
+// A unit whose transport thread cannot be made, then can.
+class VindCommandQueueTest : public VindFixture
+{
+protected:
+    void SetUp() override
+    {
+        std::shared_ptr<std::atomic<bool>> refuse = mRefuse;
+        mSettings = mClock.Settings();
+        mSettings.startThread = [refuse](const std::string& name, std::function<void()> body) {
+            if (refuse->load())
+            {
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return CEngineSettings().StartThread(name, std::move(body));
+        };
+        mRefuse->store(true);
+        VindFixture::SetUp();
+        mUnit = std::make_unique<CVind>(nullptr, mAddress, mSettings);
+    }
+
+    CEngineSettings mSettings;
+    std::shared_ptr<std::atomic<bool>> mRefuse = std::make_shared<std::atomic<bool>>(false);
+};
+
+TEST_F(VindCommandQueueTest, AUnitWithoutTransportKeepsOnePollListAndTriesAgain)
+{
+    ASSERT_FALSE(mUnit->IsTransportRunning());
+    const std::vector<std::string> startFailures = mLog.Find("Vind", "transport thread could not be started");
+    ASSERT_EQ(startFailures.size(), 1u);
+    // Ten poll periods and ten tries later: still one poll list queued, still one log line.
+    for (int period = 0; period < 10; ++period)
+    {
+        mUnit->Poll(0.025f);
+        EXPECT_EQ(mUnit->GetQueuedCount(), 16u) << "period " << period;
+        mClock.Advance(CVind::kTransportRetryMs);
+    }
+    EXPECT_EQ(mLog.Find("Vind", "transport thread could not be started").size(), 1u);
+
+    // Operator commands queued behind the poll list go out ahead of it, in their own order.
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBlink));
+    mUnit->Receive(MakeUnitRequest(TMessageId::SetLabel, CArgument(std::string("Front"))));
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccFactoryDefaults));
+    mRefuse->store(false);
+    // The next try starts the thread; the poll's rhythm is not due yet.
+    mUnit->PollAt(0.025f, 0);
+    ASSERT_TRUE(mUnit->IsTransportRunning() || WaitUntil([this]() { return mUnit->IsTransportRunning(); }));
+    Drain();
+    std::vector<std::string> expected = {Datagram("blink"), Datagram("slablFront"), Datagram("fadef")};
+    for (const char* query : {"gtoem", "gverf", "gverp", "gmaca", "gsubn", "gdate", "gtime", "glabl", "gpser",
+                              "gseme", "gsedu", "gseup", "gseop", "gsela", "gselo", "gseut"})
+    {
+        expected.push_back(Datagram(query));
+    }
+    EXPECT_EQ(Received(), expected);
+    // The failed tries are counted in the unit's last line.
+    mUnit.reset();
+    const std::vector<std::string> lines = mLog.Find("Vind", "failures to make the unit's transport");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(": 1 failures"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(": 9 failures"), std::string::npos) << lines[1];
+}
+
+TEST_F(VindCommandQueueTest, TheQueueHoldsAFixedNumberOfCommands)
+{
+    const size_t extra = 100;
+    size_t accepted = 0;
+    for (size_t i = 0; i < CVind::kMaxQueuedCommands + extra; ++i)
+    {
+        accepted += mUnit->QueueCommand("blink") ? 1 : 0;
+    }
+    EXPECT_EQ(accepted, CVind::kMaxQueuedCommands);
+    EXPECT_EQ(mUnit->GetQueuedCount(), CVind::kMaxQueuedCommands);
+    // A poll list finds no room either.
+    mUnit->Poll(0.025f);
+    EXPECT_EQ(mUnit->GetQueuedCount(), CVind::kMaxQueuedCommands);
+    EXPECT_EQ(mLog.Find("Vind", "because the unit's queue was full").size(), 1u);
+    mUnit.reset();
+    const std::vector<std::string> lines = mLog.Find("Vind", "because the unit's queue was full");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(": " + std::to_string(extra + 16 - 1) + " commands refused"), std::string::npos)
+        << lines[1];
 }
 }

@@ -33,21 +33,42 @@ private:
     unsigned char mSaved;
 };
 
-class VindDownloadTest : public ::testing::Test
+class VindDownloadTest : public VindFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(mHost.AddUnit(kUnitIp), 0) << mHost.GetLastError();
-        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
-        mAddress = CIpAddress(CFakeAddress::FromText(kUnitIp), mHost.GetBoundPort(0));
-        mUnit = std::make_unique<CVind>(nullptr, mAddress);
+        VindFixture::SetUp();
+        mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
     }
 
-    void TearDown() override
+    // Polls now: the poll list and a new cascade's "gamco" are queued.
+    void StartCascade()
     {
-        mUnit.reset();
-        mHost.Stop();
+        // The previous poll list must have left the queue, or this poll is skipped.
+        ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+        mUnit->PollAt(0.025f, mNextPollMs);
+        mNextPollMs += CVind::kPollPeriodMs;
+    }
+
+    // Lets every query of the running cascade go out and go unanswered, until the cascade ends.
+    void EndCascade()
+    {
+        while (mUnit->IsDownloadRunning())
+        {
+            ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+            mClock.Advance(CVind::kDownloadAnswerMs + 1);
+            mUnit->PollAt(0.025f, mNextPollMs - 1);
+        }
+    }
+
+    // A new unit with a cascade started, and the replies fed to it as if the unit sent them.
+    void Feed(const std::vector<std::string>& replies)
+    {
+        for (const std::string& reply : replies)
+        {
+            mUnit->ParseReply(reply);
+        }
     }
 
     // The download's queries that the fake unit received, in order, as text.
@@ -95,18 +116,18 @@ protected:
         return text;
     }
 
-    CTestLogger mLogger;  // before the host and the unit, so it outlives both
     CServiceMode mServiceMode;
-    CFakeUnitHost mHost;
-    CIpAddress mAddress;
-    std::unique_ptr<CVind> mUnit;
+    std::int64_t mNextPollMs = 0;
 };
 }
 
 TEST_F(VindDownloadTest, ThePollStartsTheCascadeAndTheListsAreStored)
 {
-    mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.AddSampleActionLists(); });
-    mUnit->PollAt(0.025f, 0);
+    mHost.ChangeUnit(0, [](CFakeUnitState& state) {
+        state.mute = false;
+        state.AddSampleActionLists();
+    });
+    StartCascade();
     const std::vector<std::string> expected = {
         "gamco",
         "galso0", "galen0", "galco0", "galso1", "galen1", "galco1",
@@ -124,12 +145,11 @@ TEST_F(VindDownloadTest, ThePollStartsTheCascadeAndTheListsAreStored)
     EXPECT_EQ(mUnit->GetActionListCount(), 2u);
     EXPECT_EQ(Describe(0), "Kestrivanol on: [Start|2|0xFF8000/255|||1 (3,4,5,6,7)]");
     EXPECT_EQ(Describe(1), "Show off: [Go||0x000000/255|1|12|0 (3,4,5,6,7) (8,9,10,11,12)]");
-    EXPECT_FALSE(mUnit->IsDownloadQueued());
+    EXPECT_FALSE(mUnit->IsDownloadRunning());
 }
 
 TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
 {
-    mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
     const struct
     {
         std::vector<std::string> replies;
@@ -138,13 +158,14 @@ TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
     } cases[] = {
         {{"gamco3", "galso2 a source with blanks"}, 2, "a source with blanks on:"},
         {{"gamco3", "galen0 0"}, 0, " off:"},
-        {{"gamco3", "galen0 0", "galen0 1"}, 0, " on:"},
-        // The number and the text are both the whole value.
-        {{"gamco3", "galen1 0", "galen1"}, 1, " on:"},
-        {{"gamco3", "galen1 0", "galen1 "}, 1, " off:"},
+        {{"gamco3", "galen1 1"}, 1, " on:"},
+        // The number and the text are both the whole value; an empty text changes nothing.
+        {{"gamco3", "galen0"}, 0, " off:"},
+        {{"gamco3", "galen0 0", "galen1 "}, 1, " on:"},
+        {{"gamco2", "galco1"}, 1, " on: [||0x000000/255|||]"},
         // Colour: two hexadecimal forms; anything else is opaque black.
-        {{"gamco1", "galco0 1", "gaccl0 0 #00FF00"}, 0, " on: [||0x00FF00/255|||]"},
-        {{"gamco1", "galco0 1", "gaccl0 0 #00FF00", "gaccl0 0 green"}, 0, " on: [||0x000000/255|||]"},
+        {{"gamco1", "galso0 KESTRIVANOL", "galco0 2", "gaccl0 0 #00FF00", "gaccl0 1 green"}, 0,
+         "KESTRIVANOL on: [||0x00FF00/255|||] [||0x000000/255|||]"},
         // Texts keep their blanks; a missing text stores the number itself.
         {{"gamco1", "galco0 1", "gacla0 0 Go  on ", "gactv0 0"}, 0, " on: [Go  on ||0x000000/255||0|]"},
         // Index beyond the count: nothing.
@@ -152,21 +173,17 @@ TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
          " on: [||0x000000/255||| (,,,six,)]"},
         {{"gamco1", "galso1 x", "galco0 2", "gacla0 2 x", "gacla7 0 x"}, 0,
          " on: [||0x000000/255|||] [||0x000000/255|||]"},
-        // A count that does not read, or no text after the list, changes nothing...
-        {{"gamco1", "galco0 1", "galco0 many", "galco0 "}, 0, " on: [||0x000000/255|||]"},
-        // ...but a value without a blank is its own text: list 0 gets 0 actions.
-        {{"gamco1", "galco0 1", "galco0"}, 0, " on:"},
-        // Surplus actions go from the end.
-        {{"gamco1", "galco0 3", "gacla0 0 A", "gacla0 1 B", "gacla0 2 C", "galco0 1"}, 0,
-         " on: [A||0x000000/255|||]"},
+        // A count that does not read changes nothing.
+        {{"gamco1", "galco0 many"}, 0, " on:"},
+        // Each query is answered once: a second answer is not taken.
+        {{"gamco1", "galco0 1", "galco0 3", "gacla0 0 A", "gacla0 0 B"}, 0, " on: [A||0x000000/255|||]"},
     };
     for (const auto& c : cases)
     {
-        mUnit = std::make_unique<CVind>(nullptr, mAddress);
-        for (const std::string& reply : c.replies)
-        {
-            mUnit->ParseReply(reply);
-        }
+        MakeUnit();
+        mNextPollMs = 0;
+        StartCascade();
+        Feed(c.replies);
         std::string trace;
         for (const std::string& reply : c.replies)
         {
@@ -175,69 +192,131 @@ TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
         EXPECT_EQ(Describe(c.list), c.expected) << trace;
     }
 
+    // A scene label is never asked for: taken while a cascade runs.
     mUnit->ParseReply("gscla255 last slot");
     mUnit->ParseReply("gscla256 nothing");
     CLock lock(mUnit->GetLock());
     EXPECT_EQ(mUnit->GetScene(255)->GetLabel(), "last slot");
 }
 
-TEST_F(VindDownloadTest, ListsShrinkFromTheEnd)
+TEST_F(VindDownloadTest, ListsShrinkFromTheEndAtTheNextCascade)
 {
-    mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
-    for (const char* reply : {"gamco3", "galso0 A", "galso1 B", "galso2 C", "gamco1"})
-    {
-        mUnit->ParseReply(reply);
-    }
+    StartCascade();
+    Feed({"gamco3", "galso0 A", "galso1 B", "galso2 C", "galco0 1", "gacco0 0 3", "gatty0 0 0 first",
+          "gatty0 0 2 third"});
+    EndCascade();
+    StartCascade();
+    Feed({"gamco1", "galco0 1", "gacco0 0 1"});
     EXPECT_EQ(mUnit->GetActionListCount(), 1u);
-    EXPECT_EQ(Describe(0), "A on:");
-    // Tasks too.
-    for (const char* reply : {"galco0 1", "gacco0 0 3", "gatty0 0 0 first", "gatty0 0 2 third", "gacco0 0 1"})
-    {
-        mUnit->ParseReply(reply);
-    }
     EXPECT_EQ(Describe(0), "A on: [||0x000000/255||| (first,,,,)]");
 }
 
-TEST_F(VindDownloadTest, CountsAboveTheCapAreLoggedAndIgnored)
+TEST_F(VindDownloadTest, RepliesNobodyAskedForChangeNothing)
 {
-    mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
-    mUnit->ParseReply("gamco1025");
-    mUnit->ParseReply("gamco1025");
+    // No cascade runs: nothing is taken, in service mode or not.
+    Feed({"gamco3", "galco0 5", "gscla0 x"});
     EXPECT_EQ(mUnit->GetActionListCount(), 0u);
-    EXPECT_EQ(mLogger.Find("Vind", "reports 1025 action lists; more than 1024 are not read").size(), 1u)
-        << "logged once for the same count";
-    mUnit->ParseReply("gamco4294967295");
-    EXPECT_EQ(mUnit->GetActionListCount(), 0u);
-
-    mUnit->ParseReply("gamco1024");
-    EXPECT_EQ(mUnit->GetActionListCount(), 1024u);
-    mUnit->ParseReply("galco0 1025");
-    mUnit->ParseReply("galco0 1");
-    mUnit->ParseReply("gacco0 0 1025");
-    EXPECT_EQ(Describe(0), " on: [||0x000000/255|||]");
-    mUnit->ParseReply("gacco0 0 1024");
     {
         CLock lock(mUnit->GetLock());
-        EXPECT_EQ(mUnit->GetActionList(0)->GetAction(0)->GetTaskCount(), 1024u);
+        EXPECT_EQ(mUnit->GetScene(0)->GetLabel(), "");
     }
-    EXPECT_EQ(mLogger.Find("Vind", "reports 1025 actions").size(), 1u);
-    EXPECT_EQ(mLogger.Find("Vind", "reports 1025 tasks").size(), 1u);
+    {
+        const unsigned char saved = gSuperuser;
+        gSuperuser = 0;
+        StartCascade();
+        Feed({"gamco3"});
+        gSuperuser = saved;
+    }
+    EXPECT_EQ(mHost.CountReceived(0, "gamco"), 0u);
+    EXPECT_EQ(mUnit->GetActionListCount(), 0u);
+    EXPECT_FALSE(mUnit->IsDownloadRunning());
+    // The answers of a cascade count once each: repeated replies queue nothing more.
+    StartCascade();
+    Feed({"gamco1", "galco0 2", "galco0 2", "galco0 2", "gamco1"});
+    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    EXPECT_EQ(mHost.CountReceived(0, "gacla"), 2u);
+    EXPECT_EQ(mHost.CountReceived(0, "galso"), 1u);
+    // One line for the first, then a count.
+    EXPECT_EQ(mLog.Find("Vind", "answer no outstanding query").size(), 1u);
+    mUnit.reset();
+    const std::vector<std::string> lines = mLog.Find("Vind", "answer no outstanding query");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(": 6 download replies ignored"), std::string::npos) << lines[1];
 }
 
-TEST_F(VindDownloadTest, NoNewCascadeWhileThePreviousIsQueued)
+TEST_F(VindDownloadTest, CountsAboveTheCapsAreLoggedAndIgnored)
 {
-    // A silent unit: each command waits a whole transport cycle, so the queue drains slowly.
-    mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
-    mUnit->PollAt(0.025f, 0);
-    mUnit->ParseReply("gamco2");
-    ASSERT_TRUE(mUnit->IsDownloadQueued());
-    mUnit->PollAt(0.025f, CVind::kPollPeriodMs);
-    ASSERT_TRUE(mHost.WaitForReceived(0, "gtoem", 2, 20000));
-    ASSERT_TRUE(WaitUntil([&]() { return !mUnit->IsDownloadQueued(); }, 20000));
-    EXPECT_EQ(mHost.CountReceived(0, "gamco"), 1u) << "the second poll left it out";
+    // A count too large to hold does not wrap into a small one.
+    StartCascade();
+    Feed({"gamco4294967296"});
+    StartCascade();
+    Feed({"gamco1025"});
+    EXPECT_EQ(mUnit->GetActionListCount(), 0u);
+    StartCascade();
+    Feed({"gamco2", "galco0 1025", "galco1 1", "gacco1 0 1025"});
+    EXPECT_EQ(Describe(0), " on:");
+    EXPECT_EQ(Describe(1), " on: [||0x000000/255|||]");
+    EndCascade();
+    // Lists, actions and tasks together stay within kMaxDownloadItems.
+    StartCascade();
+    Feed({"gamco2", "galco0 1024", "galco1 1023"});
+    {
+        CLock lock(mUnit->GetLock());
+        EXPECT_EQ(mUnit->GetActionList(0)->GetActionCount(), 1024u);
+        EXPECT_EQ(mUnit->GetActionList(1)->GetActionCount(), 1u);
+    }
+    // The refusals: one line at once, the rest counted in the last line.
+    EXPECT_EQ(mLog.Find("Vind", "announced too many").size(), 1u);
+    EXPECT_EQ(mLog.Find("Vind", "4294967295 action lists, more than 1024 are not read").size(), 1u);
+    mUnit.reset();
+    const std::vector<std::string> lines = mLog.Find("Vind", "announced too many");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(": 4 download replies ignored"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("1023 actions, which would make 2049 lists, actions and tasks, more than 2048"),
+              std::string::npos)
+        << lines[1];
+}
 
-    mUnit->PollAt(0.025f, 2 * CVind::kPollPeriodMs);
-    EXPECT_TRUE(mHost.WaitForReceived(0, "gamco", 2, 20000));
+TEST_F(VindDownloadTest, TheCascadeKeepsABoundedNumberOfQueriesWaiting)
+{
+    StartCascade();
+    Feed({"gamco1024"});
+    // The poll list with its "gamco" and at most one window of the cascade's queries wait; the
+    // rest comes as answers come or are given up.
+    EXPECT_LE(mUnit->GetQueuedCount(), 17u + CVind::kDownloadWindow);
+    // Once the queries have gone out, each answer makes room for one more.
+    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    Feed({"galco0 1024"});
+    EXPECT_LE(mUnit->GetQueuedCount(), 1u);
+    EXPECT_TRUE(mUnit->IsDownloadRunning());
+    // A poll while the cascade runs asks no new "gamco".
+    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    StartCascade();
+    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 2u);
+    EXPECT_EQ(mHost.CountReceived(0, "gamco"), 1u);
+    // One window, and the room that the two answers made.
+    EXPECT_LE(CountQueries(), 2u + CVind::kDownloadWindow);
+}
+
+TEST_F(VindDownloadTest, OperatorCommandsGoAheadOfTheCascade)
+{
+    StartCascade();
+    Feed({"gamco32"});
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBlink));
+    mUnit->Receive(MakeUnitRequest(TMessageId::SetLabel, CArgument(std::string("Rear"))));
+    ASSERT_TRUE(mHost.WaitForReceived(0, "slabl", 1, 10000));
+    // Sent within the next two cycles, not after the queries queued before them.
+    const std::vector<CFakeDatagram> received = mHost.GetReceived(0);
+    size_t blink = received.size();
+    size_t label = received.size();
+    for (size_t i = 0; i < received.size(); ++i)
+    {
+        blink = received[i].GetWord() == "blink" ? i : blink;
+        label = received[i].GetWord() == "slabl" ? i : label;
+    }
+    EXPECT_LT(blink, label);
+    EXPECT_LT(label, 16u) << "the label went out after the poll list";
 }
 
 TEST(VindDownloadEngineTest, AChangedListCountIsNotifiedOnce)

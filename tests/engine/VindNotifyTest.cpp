@@ -69,7 +69,7 @@ protected:
         return codes;
     }
 
-    CTestLogger mLogger;
+    CProbeLog mLog;
     CProbeSocket mSink{"127.0.0.1"};
     CProbeReceiver mReceiver;
     std::unique_ptr<CEngine> mEngine;
@@ -262,7 +262,7 @@ TEST_F(VindNotifyTest, PollRepliesNotifyEachChangedValueOnceAndUnchangedOnesNeve
 // Through the whole engine: a discovered unit tells its index, and answers at that index.
 TEST(VindEngineTest, ADiscoveredUnitNotifiesWithItsIndexAndAnswersThere)
 {
-    CTestLogger logger;
+    CProbeLog log;
     CFakeUnitHost host;
     ASSERT_EQ(host.AddUnit(kUnitIp), 0);
     ASSERT_TRUE(host.Start("127.0.0.1", 0)) << host.GetLastError();

@@ -1,5 +1,8 @@
-// Helpers of the unit-object tests: waiting for a condition, a test logger, message builders.
+// Helpers of the unit-object tests: waiting for a condition, message builders, and the fixture of
+// one fake unit on loopback with the engine's object of it.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -8,9 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "shared/foundation/Logger.h"
+#include "engine/EngineProbe.h"
+#include "engine/Vind.h"
 #include "shared/values/Argument.h"
 #include "shared/values/Message.h"
+#include "tools/fakeunit/FakeAddress.h"
+#include "tools/fakeunit/FakeUnitHost.h"
 
 // Tests the condition every few milliseconds until it holds or the generous deadline passes.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
@@ -27,35 +33,6 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10
     return true;
 }
 
-// Installs a logger of its own as gLogger for the lifetime of the object (make it before any
-// unit and destroy it after the last), so that tests can read what was logged.
-class CTestLogger
-{
-public:
-    CTestLogger() : mSaved(gLogger), mLogger(std::make_unique<CLogger>(2)) { gLogger = mLogger.get(); }
-    ~CTestLogger() { gLogger = mSaved; }
-    CTestLogger(const CTestLogger&) = delete;
-    CTestLogger& operator=(const CTestLogger&) = delete;
-
-    // Texts of the lines of one sender that contain the fragment.
-    std::vector<std::string> Find(const std::string& sender, const std::string& fragment) const
-    {
-        std::vector<std::string> found;
-        for (const CLogLine& line : mLogger->GetLines())
-        {
-            if (line.GetSender() == sender && line.GetText().find(fragment) != std::string::npos)
-            {
-                found.push_back(line.GetText());
-            }
-        }
-        return found;
-    }
-
-private:
-    CLogger* mSaved;
-    std::unique_ptr<CLogger> mLogger;
-};
-
 // A module-90 request for unit `index` with its first argument.
 inline CMessage MakeUnitRequest(TMessageId id, const CArgument& argument = CArgument(), int index = 0)
 {
@@ -64,3 +41,77 @@ inline CMessage MakeUnitRequest(TMessageId id, const CArgument& argument = CArgu
     message.SetArgument1(argument);
     return message;
 }
+
+inline std::string Datagram(const std::string& command)
+{
+    return command + std::string(1, '\0');
+}
+
+// One fake unit at 127.0.0.2 and a unit object (without a unit list) that talks to it, on a
+// clock of the test's own: manual, or following real time when the test asks for it.
+class VindFixture : public ::testing::Test
+{
+protected:
+    static constexpr const char* kUnitIp = "127.0.0.2";
+    static constexpr const char* kMarker = "zmark";
+
+    explicit VindFixture(bool clockFollowsRealTime = false) : mClock(clockFollowsRealTime) {}
+
+    void SetUp() override
+    {
+        ASSERT_EQ(mHost.AddUnit(kUnitIp), 0) << mHost.GetLastError();
+        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
+        mAddress = CIpAddress(CFakeAddress::FromText(kUnitIp), mHost.GetBoundPort(0));
+        MakeUnit();
+    }
+
+    void TearDown() override
+    {
+        mUnit.reset();
+        mHost.Stop();
+    }
+
+    // A new unit object in place of the old one.
+    void MakeUnit()
+    {
+        mUnit.reset();
+        mUnit = std::make_unique<CVind>(nullptr, mAddress, mClock.Settings());
+    }
+
+    // Waits until the queue is empty, then sends a marker and waits until the fake unit has it:
+    // every command queued before has then reached the unit.
+    void Drain()
+    {
+        ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+        ++mMarkers;
+        mUnit->QueueCommand(kMarker);
+        ASSERT_TRUE(mHost.WaitForReceived(0, kMarker, mMarkers, 10000));
+    }
+
+    // The datagrams the fake unit received, markers left out.
+    std::vector<std::string> Received() const
+    {
+        std::vector<std::string> bytes;
+        for (const CFakeDatagram& datagram : mHost.GetReceived(0))
+        {
+            if (datagram.GetWord() != kMarker)
+            {
+                bytes.push_back(datagram.bytes);
+            }
+        }
+        return bytes;
+    }
+
+    void ClearReceived()
+    {
+        mHost.ClearReceived();
+        mMarkers = 0;
+    }
+
+    CProbeLog mLog;  // first, so it outlives the host and the unit
+    CProbeClock mClock;
+    CFakeUnitHost mHost;
+    CIpAddress mAddress;
+    std::unique_ptr<CVind> mUnit;
+    size_t mMarkers = 0;
+};

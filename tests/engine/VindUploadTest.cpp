@@ -4,6 +4,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -12,9 +13,10 @@
 #include <vector>
 
 #include "EngineProbe.h"
+#include "engine/Engine.h"
+#include "engine/ResendTimer.h"
 #include "engine/Vind.h"
 #include "engine/VindTestSupport.h"
-#include "shared/foundation/SteadyClock.h"
 #include "support/TempDir.h"
 #include "tools/fakeunit/FakeAddress.h"
 #include "tools/fakeunit/FakeUnitHost.h"
@@ -24,11 +26,6 @@ namespace fs = boost::filesystem;
 namespace
 {
 const char* const kUnitIp = "127.0.0.2";
-
-std::string Datagram(const std::string& command)
-{
-    return command + std::string(1, '\0');
-}
 
 std::string LittleEndian(std::uint32_t value, unsigned bytes)
 {
@@ -75,23 +72,14 @@ bool IsStepWord(const std::string& word)
     return word == "fprep" || word == "fupld" || word == "fveri" || word == "fupgr";
 }
 
-class VindUploadTest : public ::testing::Test
+// The unit's clock is the test's and stands still unless the test moves it: while the unit
+// prepares and no question is open, each simulated engine step moves it on, so the half-second
+// questions follow; while
+// chunks go out it stands, so no answer is ever late; a step that the fake unit lost moves it on
+// by the resend time, once the loss has been seen, so the resend follows at once.
+class VindUploadTest : public VindFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(mHost.AddUnit(kUnitIp), 0) << mHost.GetLastError();
-        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
-        mAddress = CIpAddress(CFakeAddress::FromText(kUnitIp), mHost.GetBoundPort(0));
-        mUnit = std::make_unique<CVind>(nullptr, mAddress);
-    }
-
-    void TearDown() override
-    {
-        mUnit.reset();
-        mHost.Stop();
-    }
-
     std::string WriteFirmware(const std::string& name, const std::string& bytes)
     {
         const std::string path = mFolder / name;
@@ -124,7 +112,8 @@ protected:
         size_t lost = 0;
         for (const CFakeDatagram& datagram : mHost.GetReceived(0))
         {
-            if (IsStepWord(datagram.GetWord())
+            // "fupgr" waits for no answer and is never sent again.
+            if (IsStepWord(datagram.GetWord()) && datagram.GetWord() != "fupgr"
                 && (datagram.handling == FAKE_DROPPED || datagram.handling == FAKE_REPLY_DROPPED))
             {
                 ++lost;
@@ -133,23 +122,24 @@ protected:
         return lost;
     }
 
-    std::int64_t Now() const { return GetSteadyMilliseconds() + mOffsetMs; }
-
-    // Plays the engine thread: polls the unit on a clock that follows real time. Each step that
-    // the fake unit lost moves the clock on by the resend time, once it has been noted, so the
-    // resend follows at once instead of a second later.
+    // Plays the engine thread on the test's clock (see the class comment).
     bool PollUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;)
         {
-            mUnit->PollAt(0.025f, Now());
+            // Only between the questions, never while an answer is on its way.
+            if (mUnit->GetUpgradeState() == UPGRADE_PREPARING && !mUnit->IsStepPending())
+            {
+                mClock.Advance(25);
+            }
+            mUnit->Poll(0.025f);
             const size_t lost = CountLost();
-            if (lost > mLossesSeen)
+            if (mHandleLosses && lost > mLossesSeen)
             {
                 mLossesSeen = lost;
-                mOffsetMs += CVind::kStepResendMs;
-                mUnit->PollAt(0.025f, Now());
+                mClock.Advance(mUnit->GetResendTimeoutMs());
+                mUnit->Poll(0.025f);
             }
             if (condition())
             {
@@ -168,13 +158,9 @@ protected:
         return PollUntil([this, state]() { return mUnit->GetUpgradeState() == state; }, timeoutMs);
     }
 
-    CTestLogger mLogger;  // before the host and the unit, so it outlives both
     CTempDir mFolder;
-    CFakeUnitHost mHost;
-    CIpAddress mAddress;
-    std::unique_ptr<CVind> mUnit;
-    std::int64_t mOffsetMs = 0;
     size_t mLossesSeen = 0;
+    bool mHandleLosses = true;
 };
 }
 
@@ -194,9 +180,9 @@ TEST_F(VindUploadTest, UploadSendsTheExactChunksVerifyAndUpgrade)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        mUnit = std::make_unique<CVind>(nullptr, mAddress);
-        mHost.ClearReceived();
-        const size_t verifying = mLogger.Find("Vind", "uploading -> verifying").size();
+        MakeUnit();
+        ClearReceived();
+        const size_t verifying = mLog.Find("Vind", "uploading -> verifying").size();
         const std::string path = WriteFirmware(c.name, c.image);
         Request(path);
         ASSERT_TRUE(PollUntilState(UPGRADE_REBOOTING));
@@ -214,10 +200,10 @@ TEST_F(VindUploadTest, UploadSendsTheExactChunksVerifyAndUpgrade)
         EXPECT_EQ(stored, c.image);
         EXPECT_TRUE(state.lastVerdict);
         EXPECT_EQ(mUnit->GetProgress(), 0.0f);
-        EXPECT_EQ(mLogger.Find("Vind", "started: \"" + path + "\", " + std::to_string(c.image.size()) + " bytes").size(),
+        EXPECT_EQ(mLog.Find("Vind", "started: \"" + path + "\", " + std::to_string(c.image.size()) + " bytes").size(),
                   1u);
-        EXPECT_EQ(mLogger.Find("Vind", "uploading -> verifying").size(), verifying + 1);
-        EXPECT_EQ(mLogger.Find("Vind", "done: the unit accepted \"" + path + "\"").size(), 1u);
+        EXPECT_EQ(mLog.Find("Vind", "uploading -> verifying").size(), verifying + 1);
+        EXPECT_EQ(mLog.Find("Vind", "done: the unit accepted \"" + path + "\"").size(), 1u);
     }
     EXPECT_EQ(UploadDatagrams(std::string("\x01\xff\x10", 3))[1], Datagram(std::string("fveri\x10\x01\x00\x00", 9)));
 }
@@ -245,10 +231,11 @@ TEST_F(VindUploadTest, RepliesCountOnlyInTheirState)
     EXPECT_FLOAT_EQ(mUnit->GetProgress(), 1.0f);
 
     // Half a second after the last question the upload starts.
-    const std::int64_t start = 1000000;
-    mUnit->PollAt(0.025f, start);
+    mClock.Advance(CVind::kPrepareAskPeriodMs - 1);
+    mUnit->Poll(0.025f);
     EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_PREPARING);
-    mUnit->PollAt(0.025f, start + CVind::kPrepareAskPeriodMs);
+    mClock.Advance(1);
+    mUnit->Poll(0.025f);
     EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_UPLOADING);
     EXPECT_EQ(mUnit->GetProgress(), 0.0f);
     ASSERT_TRUE(mHost.WaitForReceived(0, "fupld", 1, 10000));
@@ -258,8 +245,10 @@ TEST_F(VindUploadTest, RepliesCountOnlyInTheirState)
     EXPECT_FLOAT_EQ(mUnit->GetProgress(), 0.4f);
     mUnit->ParseReply("fupld1");
     EXPECT_FLOAT_EQ(mUnit->GetProgress(), 0.8f);
+    ASSERT_TRUE(mHost.WaitForReceived(0, "fupld", 2, 10000));
     mUnit->ParseReply("fupld0x2");  // "%i" reads hexadecimal too
     EXPECT_FLOAT_EQ(mUnit->GetProgress(), 1.0f);
+    ASSERT_TRUE(mHost.WaitForReceived(0, "fupld", 3, 10000));
     mUnit->ParseReply("fprep0.5");
     mUnit->ParseReply("fveri1");
     EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_UPLOADING);
@@ -274,7 +263,7 @@ TEST_F(VindUploadTest, RepliesCountOnlyInTheirState)
     EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_BAD_CHECKSUM);
     mUnit->ParseReply("fveri1");
     EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_BAD_CHECKSUM);
-    EXPECT_EQ(mLogger.Find("Vind", "refused the byte sum").size(), 1u);
+    EXPECT_EQ(mLog.Find("Vind", "refused the byte sum").size(), 1u);
 
     // A new request starts over.
     Request(path);
@@ -313,9 +302,9 @@ TEST_F(VindUploadTest, LostDatagramsAreSentAgainAndTheUploadSucceeds)
     EXPECT_EQ(mHost.CountReceived(0, "fveri"), 2u);
     // Five chunks; datagrams 2, 4, 6, 8 lost: each chunk but the first needs a second try.
     EXPECT_EQ(mHost.CountReceived(0, "fupld"), 9u);
-    EXPECT_EQ(mLogger.Find("Vind", "no answer to \"fupld\", sent again (1 of 5)").size(), 4u);
-    EXPECT_EQ(mLogger.Find("Vind", "no answer to \"fprep\", sent again (1 of 5)").size(), 1u);
-    EXPECT_EQ(mLogger.Find("Vind", "no answer to \"fveri\", sent again (1 of 5)").size(), 1u);
+    EXPECT_EQ(mLog.Find("Vind", "no answer to \"fupld\", sent again").size(), 4u);
+    EXPECT_EQ(mLog.Find("Vind", "no answer to \"fprep\", sent again").size(), 1u);
+    EXPECT_EQ(mLog.Find("Vind", "no answer to \"fveri\", sent again").size(), 1u);
 }
 
 TEST_F(VindUploadTest, AStepWithoutAnswerEndsInTimeOutAndANewRequestStartsOver)
@@ -330,26 +319,35 @@ TEST_F(VindUploadTest, AStepWithoutAnswerEndsInTimeOutAndANewRequestStartsOver)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.word);
-        mUnit = std::make_unique<CVind>(nullptr, mAddress);
-        mHost.ClearReceived();
+        MakeUnit();
+        ClearReceived();
         mLossesSeen = 0;
         mHost.ChangeUnit(0, [&c](CFakeUnitState& state) {
             state.dropRules.clear();
             state.dropRules[c.word].dropFirst = 1000;
         });
         Request(path);
-        ASSERT_TRUE(PollUntilState(UPGRADE_TIMEOUT));
-        // The first try and five more, all alike.
+        std::int64_t firstTryMs = -1;
+        ASSERT_TRUE(PollUntil([&]() {
+            if (firstTryMs < 0 && mHost.CountReceived(0, c.word) > 0)
+            {
+                firstTryMs = mClock.Get();
+            }
+            return mUnit->GetUpgradeState() == UPGRADE_TIMEOUT;
+        }));
+        // Tried again and again, all alike, for the give-up time and not much longer.
+        EXPECT_GE(mClock.Get() - firstTryMs, CVind::kStepGiveUpMs - CResendTimer::kMaxTimeoutMs);
+        EXPECT_LT(mClock.Get() - firstTryMs, CVind::kStepGiveUpMs + CResendTimer::kMaxTimeoutMs);
         const std::vector<CFakeDatagram> tries = mHost.GetReceived(0, c.word);
-        ASSERT_EQ(tries.size(), 1u + CVind::kMaxStepResends);
+        ASSERT_GE(tries.size(), 5u);
         for (const CFakeDatagram& again : tries)
         {
             EXPECT_EQ(again.bytes, tries.front().bytes);
         }
-        EXPECT_EQ(mLogger.Find("Vind", std::string("failed: no answer to \"") + c.word + "\" after 5 resends").size(),
-                  1u);
+        EXPECT_EQ(mLog.Find("Vind", std::string("failed: no answer to \"") + c.word + "\" within 5000 ms").size(), 1u);
+        mClock.Advance(CVind::kStepGiveUpMs);
         PollUntil([]() { return false; }, 50);
-        EXPECT_EQ(mHost.GetReceived(0, c.word).size(), 1u + CVind::kMaxStepResends) << "nothing after the time-out";
+        EXPECT_EQ(mHost.GetReceived(0, c.word).size(), tries.size()) << "nothing after the time-out";
 
         mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.dropRules.clear(); });
         Request(path);
@@ -385,7 +383,7 @@ TEST_F(VindUploadTest, AFileThatCannotBeUploadedSendsNothing)
     for (const Case& c : cases)
     {
         Request(c.path);
-        EXPECT_EQ(mLogger.Find("Vind", "not started: \"" + c.path + "\" " + c.cause).size(), 1u) << c.path;
+        EXPECT_EQ(mLog.Find("Vind", "not started: \"" + c.path + "\" " + c.cause).size(), 1u) << c.path;
     }
     PollUntil([]() { return false; }, 100);
     EXPECT_EQ(mHost.CountReceived(0, "fprep"), 0u);
@@ -396,7 +394,7 @@ TEST_F(VindUploadTest, AFileThatCannotBeUploadedSendsNothing)
     // A request while the upgrade runs is refused.
     ASSERT_TRUE(PollUntilState(UPGRADE_PREPARING));
     Request(largest);
-    EXPECT_EQ(mLogger.Find("Vind", "not started with \"" + largest + "\": the unit is preparing").size(), 1u);
+    EXPECT_EQ(mLog.Find("Vind", "not started with \"" + largest + "\": the unit is preparing").size(), 1u);
 }
 
 TEST(VindUploadEngineTest, ARefusedFileAsksForTheFailureSound)
@@ -421,4 +419,192 @@ TEST(VindUploadEngineTest, ARefusedFileAsksForTheFailureSound)
         }));
     }
     EXPECT_EQ(host.CountReceived(0, "fprep"), 0u);
+}
+
+TEST_F(VindUploadTest, ALostStepIsSentAgainAfterTheAdaptiveResendTime)
+{
+    // Before any answer the resend time is the ceiling.
+    EXPECT_EQ(mUnit->GetResendTimeoutMs(), CResendTimer::kMaxTimeoutMs);
+    mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.dropRules["fupld"].dropEvery = 2; });
+    const std::string image = Pattern(2500);
+    Request(WriteFirmware("fw.bin", image));
+    mHandleLosses = false;
+    ASSERT_TRUE(PollUntil([this]() { return mHost.CountReceived(0, "fupld") >= 2; }));
+    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    // Every answer so far came at once on the standing clock: the floor.
+    EXPECT_EQ(mUnit->GetResendTimeoutMs(), CResendTimer::kMinTimeoutMs);
+    // Chunk 2 was lost: it goes out again when the resend time has passed, not before.
+    mClock.Advance(CResendTimer::kMinTimeoutMs - 1);
+    mUnit->Poll(0.025f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * CVind::kReceiveWaitMs));
+    EXPECT_EQ(mHost.CountReceived(0, "fupld"), 2u);
+    mClock.Advance(1);
+    mUnit->Poll(0.025f);
+    ASSERT_TRUE(mHost.WaitForReceived(0, "fupld", 3, 10000));
+    // Every answer on the standing clock came at once: the time stays at the floor.
+    mLossesSeen = 1;  // the loss of chunk 2, handled above
+    mHandleLosses = true;
+    ASSERT_TRUE(PollUntilState(UPGRADE_REBOOTING));
+    EXPECT_EQ(mUnit->GetResendTimeoutMs(), CResendTimer::kMinTimeoutMs);
+    std::string stored;
+    EXPECT_TRUE(mHost.GetUnit(0).GetImage(stored));
+    EXPECT_EQ(stored, image);
+    // Chunks 2 and 3 were lost once each.
+    EXPECT_EQ(mLog.Find("Vind", "no answer to \"fupld\", sent again").size(), 2u);
+}
+
+TEST(ResendTimer, FollowsTheRoundTripWithinItsBounds)
+{
+    CResendTimer timer;
+    EXPECT_EQ(timer.GetTimeoutMs(), CResendTimer::kMaxTimeoutMs);
+    timer.Sample(100);  // smoothed 100, variation 50
+    EXPECT_EQ(timer.GetTimeoutMs(), 300);
+    timer.Sample(100);  // variation 37.5
+    EXPECT_EQ(timer.GetTimeoutMs(), 250);
+    // A step sent again and again waits longer only after a few tries, up to the ceiling.
+    const std::int64_t byResends[] = {250, 250, 250, 500, CResendTimer::kMaxTimeoutMs, CResendTimer::kMaxTimeoutMs};
+    for (unsigned resends = 0; resends < std::size(byResends); ++resends)
+    {
+        EXPECT_EQ(timer.GetTimeoutMs(resends), byResends[resends]) << resends;
+    }
+    EXPECT_EQ(timer.GetTimeoutMs(1000), CResendTimer::kMaxTimeoutMs);
+    for (int i = 0; i < 50; ++i)
+    {
+        timer.Sample(0);
+    }
+    EXPECT_EQ(timer.GetTimeoutMs(), CResendTimer::kMinTimeoutMs);
+    timer.Sample(5000);
+    EXPECT_EQ(timer.GetTimeoutMs(), CResendTimer::kMaxTimeoutMs);
+}
+
+// After "fupgr" the unit is idle again at its first answer 3 s later, or 30 s after at the
+// latest, and can be upgraded again.
+TEST_F(VindUploadTest, ARebootingUnitReturnsToIdle)
+{
+    enum TAfter
+    {
+        BACK_WITH_NEW_VERSION,  // reboots quickly and answers with its new version
+        UPGRADE_LOST,           // "fupgr" never arrived: answers as before
+        NEVER_ANSWERS
+    };
+    const std::string path = WriteFirmware("fw.bin", Pattern(1500));
+    for (TAfter after : {BACK_WITH_NEW_VERSION, UPGRADE_LOST, NEVER_ANSWERS})
+    {
+        SCOPED_TRACE(after);
+        MakeUnit();
+        ClearReceived();
+        mHost.ChangeUnit(0, [after](CFakeUnitState& state) {
+            state.mute = false;
+            state.dropRules.clear();
+            state.firmwareVersion = {{1, 5, 2}};
+            state.firmwareAfterUpgrade = std::array<std::uint32_t, 3>{{2, 0, 1}};
+            if (after == UPGRADE_LOST)
+            {
+                state.dropRules["fupgr"].dropFirst = 1;
+            }
+        });
+        Request(path);
+        ASSERT_TRUE(PollUntilState(UPGRADE_REBOOTING));
+        ASSERT_TRUE(mHost.WaitForReceived(0, "fupgr", 1, 10000));
+        ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+        if (after == NEVER_ANSWERS)
+        {
+            mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
+        }
+        // An answer just before the 3 s counts for nothing.
+        mClock.Advance(CVind::kRebootMinMs - 1);
+        if (after != NEVER_ANSWERS)
+        {
+            mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.label = "early"; });
+            mUnit->QueueCommand("glabl");
+            ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetLabel() == "early"; }));
+        }
+        mUnit->Poll(0.025f);
+        EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_REBOOTING);
+        mClock.Advance(1);
+        if (after != NEVER_ANSWERS)
+        {
+            // The first answer from then on ends the wait; the cell shows the version the unit has.
+            const CVersion expected = after == BACK_WITH_NEW_VERSION ? CVersion(2, 0, 1) : CVersion(1, 5, 2);
+            mUnit->QueueCommand("gverf");
+            ASSERT_TRUE(WaitUntil([&]() {
+                return mUnit->GetUpgradeState() == UPGRADE_IDLE && mUnit->GetVersion() == expected;
+            }));
+        }
+        else
+        {
+            mClock.Advance(CVind::kRebootMaxMs - CVind::kRebootMinMs - 1);
+            mUnit->Poll(0.025f);
+            EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_REBOOTING);
+            mClock.Advance(1);
+            mUnit->Poll(0.025f);
+            EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_IDLE);
+            mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = false; });
+        }
+        // A later upgrade starts.
+        const size_t asked = mHost.CountReceived(0, "fprep");
+        Request(path);
+        EXPECT_EQ(mLog.Find("Vind", "not started with").size(), 0u);
+        ASSERT_TRUE(mHost.WaitForReceived(0, "fprep", asked + 1, 10000));
+        ASSERT_TRUE(PollUntilState(UPGRADE_REBOOTING));
+    }
+}
+
+// Time-outs and refused byte sums say so with the failure sound.
+TEST(VindUploadEngineTest, AFailedUpgradeAsksForTheFailureSound)
+{
+    CTempDir folder;
+    const std::string path = folder / "fw.bin";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << Pattern(1500);
+    }
+    for (bool refuse : {true, false})
+    {
+        SCOPED_TRACE(refuse ? "bad checksum" : "time-out");
+        CFakeUnitHost host;
+        CFakeUnitState state = CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"));
+        state.prepareSteps = 1;
+        if (refuse)
+        {
+            state.verdict = false;
+        }
+        else
+        {
+            state.dropRules["fupld"].dropFirst = 1000;
+        }
+        ASSERT_EQ(host.AddUnit(state), 0) << host.GetLastError();
+        ASSERT_TRUE(host.Start("127.0.0.1", 0)) << host.GetLastError();
+        CProbeClock clock(true);
+        CProbeReceiver receiver;
+        CEngine engine(clock.Settings(MakeLoopbackSettings(0x7F000001, host.GetDiscoveryPort())));
+        engine.SetProxy(&receiver);
+        ASSERT_TRUE(PumpUntil(engine, [&]() {
+            SendRequest(engine, MakeRequest(TModuleId::VindManager, TMessageId::GetCount));
+            const std::vector<CMessage> counts = receiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount);
+            return !counts.empty() && counts.back().GetArgument1().GetUnsigned() == 1u;
+        }));
+        CMessage request = MakeRequest(TModuleId::Vind, TMessageId::ccUpgradeFirmware, 0);
+        request.SetArgument1(CArgument(path));
+        SendRequest(engine, request);
+        // The lost chunk's give-up time passes on the engine's clock (it keeps the unit listed,
+        // as discovery goes on).
+        ASSERT_TRUE(PumpUntil(engine, [&]() {
+            if (!refuse && host.CountReceived(0, "fupld") > 0)
+            {
+                clock.Advance(50);
+            }
+            return !receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty();
+        }));
+        std::vector<CMessage> states;
+        SendRequest(engine, MakeRequest(TModuleId::Vind, TMessageId::GetState, 0));
+        ASSERT_TRUE(PumpUntil(engine, [&]() {
+            states = receiver.GetReplies(TModuleId::Vind, TMessageId::GetState);
+            return !states.empty();
+        }));
+        EXPECT_EQ(states.back().GetArgument1().GetUnsigned(),
+                  static_cast<std::uint32_t>(refuse ? UPGRADE_BAD_CHECKSUM : UPGRADE_TIMEOUT));
+        EXPECT_EQ(receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).size(), 1u);
+        host.Stop();
+    }
 }

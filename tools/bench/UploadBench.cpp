@@ -2,6 +2,8 @@
 // every other unit goes on being polled.
 #include "engine/Engine.h"
 #include "engine/MacroReceiver.h"
+#include "engine/UpgradeState.h"
+#include "shared/foundation/Notify.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 #include "tools/fakeunit/FakeAddress.h"
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,8 +31,11 @@ const unsigned kDefaultRuns = 3;
 const std::size_t kDefaultBytes = 1000000;
 const int kPumpMs = 5;             // delivery cadence of the playing front end
 const int kDiscoveryTimeoutMs = 30000;
-const int kUploadTimeoutMs = 30000;
+const int kUploadTimeoutMs = 120000;
+// Slowest upload that meets the target: without loss, and with up to 10 % and 20 % loss each way.
 const double kTargetUploadMs = 1000.0;
+const double kTargetUploadMsAt10 = 30000.0;
+const double kTargetUploadMsAt20 = 60000.0;
 const std::uint32_t kFirstUnitIp = 0x7F000002;  // 127.0.0.2
 
 double MillisecondsBetween(TClock::time_point from, TClock::time_point to)
@@ -59,6 +65,19 @@ public:
             {
                 mCount = message.GetArgument1().GetUnsigned();
             }
+            else if (message.GetModule() == TModuleId::Vind && message.GetId() == TMessageId::Notify
+                     && message.GetArgument1().GetUnsigned() == NOTIFY_STATE)
+            {
+                CMacro request;
+                CMessage ask(TModuleId::Vind, TMessageId::GetState);
+                ask.SetIndex1(message.GetIndex1());
+                request.Add(ask);
+                mEngine.SendToEngine(request);
+            }
+            else if (message.GetModule() == TModuleId::Vind && message.GetId() == TMessageId::GetState)
+            {
+                mStates[message.GetIndex1()] = message.GetArgument1().GetUnsigned();
+            }
             else if (message.GetModule() == TModuleId::Vind && message.GetId() == TMessageId::ccGetIpAddress)
             {
                 const std::int32_t index = message.GetIndex1();
@@ -80,6 +99,14 @@ public:
         return mCount;
     }
 
+    // The last upgrade state reported for the unit at that index.
+    std::uint32_t GetState(int index) const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto found = mStates.find(index);
+        return found == mStates.end() ? static_cast<std::uint32_t>(UPGRADE_IDLE) : found->second;
+    }
+
     // The list index of the unit at that address, or -1.
     int IndexOf(std::uint32_t address) const
     {
@@ -99,6 +126,7 @@ private:
     mutable std::mutex mMutex;
     unsigned mCount = 0;
     std::vector<std::uint32_t> mAddresses;
+    std::map<int, std::uint32_t> mStates;
 };
 
 void Send(CEngine& engine, const CMessage& message)
@@ -134,12 +162,16 @@ bool PumpUntil(CEngine& engine, TCondition condition, int timeoutMs, TClock::tim
 
 void PrintUsage(const char* program)
 {
-    std::printf("usage: %s [--units N] [--runs N] [--bytes N]\n"
+    std::printf("usage: %s [--units N] [--runs N] [--bytes N] [--loss PERCENT] [--seed N]\n"
                 "Uploads a firmware file of --bytes bytes (default %zu) through the engine to --runs fake units\n"
                 "(default %u) in turn, out of --units fake units on loopback (default %u), all answering at\n"
                 "once, and reports how long each upload took (first chunk to the upgrade command; target %.0f ms)\n"
-                "and how many units were polled meanwhile.\n",
-                program, kDefaultBytes, kDefaultRuns, kDefaultUnits, kTargetUploadMs);
+                "and how many units were polled meanwhile. With --loss the fake units lose that share of the\n"
+                "command datagrams on their way in and of the replies on their way out, drawn from a generator\n"
+                "seeded with --seed (default 1); the target is then %.0f ms up to 10 %% and %.0f ms up to 20 %%,\n"
+                "and every upload must end in success or a time-out.\n",
+                program, kDefaultBytes, kDefaultRuns, kDefaultUnits, kTargetUploadMs, kTargetUploadMsAt10,
+                kTargetUploadMsAt20);
 }
 }
 
@@ -148,6 +180,8 @@ int main(int argc, char** argv)
     unsigned units = kDefaultUnits;
     unsigned runs = kDefaultRuns;
     std::size_t bytes = kDefaultBytes;
+    long lossPercent = 0;
+    unsigned seed = 1;
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
@@ -168,6 +202,10 @@ int main(int argc, char** argv)
             runs = static_cast<unsigned>(value);
         else if (option == "--bytes" && value >= 1 && value <= 65535000L)
             bytes = static_cast<std::size_t>(value);
+        else if (option == "--loss" && value >= 0 && value <= 90)
+            lossPercent = value;
+        else if (option == "--seed" && value >= 0)
+            seed = static_cast<unsigned>(value);
         else
         {
             std::fprintf(stderr, "tarvo-uploadbench: bad option or value: %s %s\n", option.c_str(), argv[i]);
@@ -200,6 +238,9 @@ int main(int argc, char** argv)
     {
         CFakeUnitState state = CFakeUnitState::MakeDefault(i + 1, kFirstUnitIp + i);
         state.prepareSteps = 1;  // ready at the first question: the upload starts half a second later
+        state.requestLoss = lossPercent / 100.0;
+        state.replyLoss = lossPercent / 100.0;
+        state.lossSeed = seed + i;
         if (host.AddUnit(state) < 0)
         {
             std::fprintf(stderr, "tarvo-uploadbench: %s\n", host.GetLastError().c_str());
@@ -233,8 +274,11 @@ int main(int argc, char** argv)
         }
         PumpUntil(engine, [&]() { return receiver.IndexOf(kFirstUnitIp + units - 1) >= 0; }, kDiscoveryTimeoutMs);
 
-        std::printf("%u fake units on loopback, firmware file of %zu bytes (%zu chunks)\n", units, bytes,
-                    (bytes + 999) / 1000);
+        const double target =
+            lossPercent == 0 ? kTargetUploadMs : lossPercent <= 10 ? kTargetUploadMsAt10 : kTargetUploadMsAt20;
+        std::printf("%u fake units on loopback, firmware file of %zu bytes (%zu chunks), %ld %% loss each way"
+                    " (seed %u)\n",
+                    units, bytes, (bytes + 999) / 1000, lossPercent, seed);
         double worst = 0.0;
         for (unsigned run = 0; run < runs; ++run)
         {
@@ -260,9 +304,21 @@ int main(int argc, char** argv)
             TClock::time_point firstChunk;
             TClock::time_point upgraded;
             const bool started =
-                PumpUntil(engine, [&]() { return host.CountReceived(run, "fupld") > 0; }, kUploadTimeoutMs, &firstChunk);
+                PumpUntil(engine,
+                          [&]() {
+                              return host.CountReceived(run, "fupld") > 0
+                                     || receiver.GetState(index) == UPGRADE_TIMEOUT;
+                          },
+                          kUploadTimeoutMs, &firstChunk);
             const bool done = started
-                              && PumpUntil(engine, [&]() { return host.CountReceived(run, "fupgr") > 0; },
+                              && PumpUntil(engine,
+                                           [&]() {
+                                               // "fupgr" itself may be lost: the engine's
+                                               // state tells the upload's end.
+                                               return host.CountReceived(run, "fupgr") > 0
+                                                      || receiver.GetState(index) == UPGRADE_REBOOTING
+                                                      || receiver.GetState(index) == UPGRADE_TIMEOUT;
+                                           },
                                            kUploadTimeoutMs, &upgraded);
             if (!done)
             {
@@ -270,6 +326,13 @@ int main(int argc, char** argv)
                              CIpAddress(address).ToString().c_str());
                 result = 1;
                 break;
+            }
+            if (receiver.GetState(index) == UPGRADE_TIMEOUT)
+            {
+                std::printf("run %u, unit %s: the upload ended in a time-out after %.0f ms\n", run + 1,
+                            CIpAddress(address).ToString().c_str(), MillisecondsBetween(firstChunk, upgraded));
+                result = 1;
+                continue;
             }
             std::string image;
             const CFakeUnitState state = host.GetUnit(run);
@@ -300,9 +363,9 @@ int main(int argc, char** argv)
                 result = 1;
             }
         }
-        std::printf("slowest upload %.0f ms (target at most %.0f ms): %s\n", worst, kTargetUploadMs,
-                    worst <= kTargetUploadMs && result == 0 ? "met" : "NOT met");
-        if (worst > kTargetUploadMs)
+        std::printf("slowest upload %.0f ms (target at most %.0f ms): %s\n", worst, target,
+                    worst <= target && result == 0 ? "met" : "NOT met");
+        if (worst > target)
         {
             result = 1;
         }

@@ -613,6 +613,18 @@ TFakeHandling CFakeUnitProtocol::HandleDatagram(CFakeUnitState& state, const std
             return FAKE_DROPPED;
         loseReply = true;
     }
+    if (state.requestLoss > 0.0 || state.replyLoss > 0.0)
+    {
+        if (!state.lossSeeded)
+        {
+            state.lossRandom.seed(state.lossSeed);
+            state.lossSeeded = true;
+        }
+        std::uniform_real_distribution<double> chance(0.0, 1.0);
+        if (chance(state.lossRandom) < state.requestLoss)
+            return FAKE_DROPPED;
+        loseReply = loseReply || chance(state.lossRandom) < state.replyLoss;
+    }
 
     TFakeHandling handling = HandleCommand(state, bytes, reply);
     auto override = state.replyOverrides.find(word);

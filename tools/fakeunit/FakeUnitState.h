@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,13 @@ struct CFakeUnitState
     std::map<std::string, std::string> replyOverrides;
     // Lost datagrams per command word.
     std::map<std::string, CFakeDropRule> dropRules;
+    // Share of command datagrams lost at random on their way to the unit and of replies lost on
+    // their way back (0 to 1), drawn from a generator seeded with lossSeed.
+    double requestLoss = 0.0;
+    double replyLoss = 0.0;
+    std::uint32_t lossSeed = 1;
+    std::minstd_rand lossRandom;
+    bool lossSeeded = false;
     // Every reply (discovery and commands) leaves from a second socket bound to this address.
     std::optional<uint32_t> replyFromIp;
     // Number of "fprep" replies until the preparation reports 1.
