@@ -9,6 +9,8 @@ packages=(
   libgd-dev libtinyxml-dev
   libboost-filesystem-dev libboost-regex-dev libboost-date-time-dev libboost-system-dev
   iproute2
+  clang
+  libclang-rt-14-dev
 )
 
 missing=()
