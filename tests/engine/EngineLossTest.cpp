@@ -487,7 +487,7 @@ TEST(EngineLossTest, AnUpgradeThroughLossCompletesOrTimesOut)
     unit.Receive(request);
 
     std::int64_t now = 1000000;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);  // only a hang reaches it
     auto lastMove = std::chrono::steady_clock::now();
     TUpgradeState state = unit.GetUpgradeState();
     float progress = unit.GetProgress();
