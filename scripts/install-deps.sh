@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core
   xvfb
   xdotool
+  clang
+  libclang-rt-14-dev
 )
 
 missing=()

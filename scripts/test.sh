@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Tarvo three ways and runs its tests: the whole suite in a normal build and
+# Builds Tarvo four ways and runs its tests: the whole suite in a normal build and
 # under AddressSanitizer + UndefinedBehaviorSanitizer, the threaded tests under
-# ThreadSanitizer. Exits non-zero when any build or test fails.
+# ThreadSanitizer, and the fuzz harnesses of the parsers (clang, libFuzzer, ASan + UBSan)
+# for a fixed number of inputs each. Exits non-zero when any build, test or harness fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,6 +57,51 @@ if configure_and_build build/tsan thread Debug threaded_tests; then
   TARVO_WRAP=${TARVO_WRAP:-} run_ctest tsan build/tsan -L threaded || status=1
 else
   summary+=("tsan: BUILD FAILED"); status=1
+fi
+
+echo "=== fuzz build (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
+# Inputs per harness (TARVO_FUZZ_RUNS overrides); the unit harness starts a unit thread per
+# input, so it gets a tenth. A fixed seed and a fresh work folder make a run repeatable.
+fuzz_runs=${TARVO_FUZZ_RUNS:-20000}
+mkdir -p build/fuzz
+if cmake -S fuzz -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+     -DCMAKE_C_COMPILER=clang >build/fuzz.configure.log 2>&1 \
+   && cmake --build build/fuzz -j "$jobs"; then
+  rm -rf build/fuzz/work build/fuzz/artifacts build/fuzz/*.rc
+  mkdir -p build/fuzz/artifacts
+  fuzz_one() { # harness runs: one harness, its log in build/fuzz/<name>.log, its status in .rc
+    local h=$1 runs=$2
+    mkdir -p "build/fuzz/work/$h"
+    build/fuzz/fuzz-"$h" -runs="$runs" -seed=1 -timeout=30 -rss_limit_mb=4096 \
+      -artifact_prefix="build/fuzz/artifacts/$h-" "build/fuzz/work/$h" "fuzz/corpus/$h" \
+      >"build/fuzz/$h.log" 2>&1
+    echo $? >"build/fuzz/$h.rc"
+    echo "--- fuzz-$h ($runs inputs): $(tail -1 "build/fuzz/$h.log")"
+  }
+  export -f fuzz_one
+  while read -r h; do
+    [ -n "$h" ] || continue
+    if [ "$h" = unit_reply ]; then echo "$h $(( (fuzz_runs + 9) / 10 ))"; else echo "$h $fuzz_runs"; fi
+  done <build/fuzz/harnesses.txt | xargs -P "$jobs" -L 1 bash -c 'fuzz_one "$0" "$1"'
+  fuzz_failed=()
+  fuzz_count=0
+  while read -r h; do
+    [ -n "$h" ] || continue
+    fuzz_count=$((fuzz_count + 1))
+    if [ "$(cat "build/fuzz/$h.rc" 2>/dev/null)" != 0 ]; then
+      echo "--- fuzz-$h failed:"
+      tail -40 "build/fuzz/$h.log"
+      fuzz_failed+=("$h")
+    fi
+  done <build/fuzz/harnesses.txt
+  if [ ${#fuzz_failed[@]} -eq 0 ] && [ $fuzz_count -gt 0 ]; then
+    summary+=("fuzz: $fuzz_count harnesses passed")
+  else
+    summary+=("fuzz: FAILED: ${fuzz_failed[*]:-no harnesses} (inputs in build/fuzz/artifacts/)"); status=1
+  fi
+else
+  cat build/fuzz.configure.log
+  summary+=("fuzz: BUILD FAILED"); status=1
 fi
 
 echo

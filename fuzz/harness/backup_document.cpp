@@ -1,0 +1,36 @@
+// Fuzzes the restore of a parsed backup document: CBackup::GetCommands, and the scene part that
+// the restore leaves out (RestoreScenes).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "engine/Backup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // As the engine reads it: white space of element texts kept.
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    // Padded with zero bytes: the XML library can step a few bytes past the terminator on a
+    // truncated multi-byte character (see fuzz/regressions/README.md); this harness is about the
+    // restore, not the library.
+    const std::string text = std::string(reinterpret_cast<const char*>(data), size) + std::string(8, '\0');
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+
+    std::vector<std::string> commands;
+    const bool read = CBackup::GetCommands(document, commands);
+    if (read ? (commands.empty() || commands.front() != "samcl") : !commands.empty())
+    {
+        __builtin_trap();  // a restore starts with "samcl"; a document without "backup" root gives nothing
+    }
+    const TiXmlElement* root = document.FirstChildElement("backup");
+    if (root != nullptr)
+    {
+        std::vector<std::string> scenes;
+        CBackup::RestoreScenes(root->FirstChildElement("scenes"), scenes);
+    }
+    return 0;
+}
