@@ -330,6 +330,16 @@ TEST_F(DialogUnsignedTest, APresetSetAfterTheLimitsIsPulledIntoThem)
     EXPECT_EQ(2147483647u, serial.GetValue());
     EXPECT_EQ(10u, serial.GetDigitLimit());
     EXPECT_EQ("2147483647", serial.GetSpinControl()->GetCounter()->GetValueText());
+    // Spinning across the top of that range wraps to its bottom without overflow.
+    serial.GetSpinControl()->StepUp();
+    EXPECT_EQ(1000000000u, serial.GetValue());
+    serial.GetSpinControl()->StepDown();
+    EXPECT_EQ(2147483647u, serial.GetValue());
+    serial.SetValue(2147483600);
+    serial.GetSpinControl()->GetPlusHundredButton()->Press();
+    serial.GetSpinControl()->GetPlusHundredButton()->Release();
+    EXPECT_EQ(1000000052u, serial.GetValue());
+    EXPECT_TRUE(serial.GetOkButton()->IsEnabled());
 }
 
 TEST_F(DialogUnsignedTest, TheDipRowAndTheCounterMirrorEachOther)
