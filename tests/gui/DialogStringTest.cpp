@@ -297,7 +297,20 @@ TEST_F(DialogStringTest, EnterWhileOkIsDisabledIsRefusedAndTheDialogStays)
     EXPECT_EQ(dialog, root.GetDialog());
     EXPECT_TRUE(log.empty());
 
+    // Enter held while the text turns invalid: the press is dropped and its
+    // release confirms nothing, even once the text is valid again.
+    dialog->SetText("ab");
+    EXPECT_TRUE(Key(true, kEnter));
+    EXPECT_TRUE(dialog->GetOkButton()->IsPressed());
+    Type('?');
+    EXPECT_FALSE(dialog->GetOkButton()->IsPressed());
+    Type(kBackspace);
+    EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+    EXPECT_TRUE(Key(false, kEnter));
+    EXPECT_EQ(DIALOG_OPEN, dialog->GetResult());
+
     // Escape always ends it, invalid text or not.
+    dialog->SetText("a|b");
     EXPECT_TRUE(Key(true, kEscape));
     EXPECT_EQ(DIALOG_OPEN, dialog->GetResult());
     EXPECT_TRUE(dialog->GetCancelButton()->IsPressed());

@@ -16,9 +16,30 @@ using namespace widgettest;
 
 namespace {
 
+// Leaves the program's font manager empty again when it was empty before, so
+// tests that expect it unloaded do not depend on running before this one.
+class CFontsAsFound
+{
+public:
+    CFontsAsFound() : mWasEmpty(gFontManager.GetFontCount() == 0) {}
+    ~CFontsAsFound()
+    {
+        if (mWasEmpty)
+            gFontManager.LoadFolder("/nonexistent/fonts");
+    }
+    CFontsAsFound(const CFontsAsFound&) = delete;
+    CFontsAsFound& operator=(const CFontsAsFound&) = delete;
+
+private:
+    bool mWasEmpty;
+};
+
 class EditTest : public CWidgetTest
 {
 protected:
+    // First, so the fonts go only after every field is gone.
+    CFontsAsFound fontsAsFound;
+
     // A field of the width at (20, 20) in a root filling the screen.
     CEdit* AddEdit(uint32_t width = CEdit::kWidth)
     {
