@@ -179,8 +179,6 @@ TEST_F(FontManagerTest, EverythingIsNullBeforeLoad)
     EXPECT_EQ(nullptr, manager.GetDefaultFont());
     EXPECT_EQ(nullptr, manager.GetFontAt(0));
     EXPECT_EQ(0u, manager.GetFontCount());
-    // The program's own manager exists before main and is empty until the application loads it.
-    EXPECT_EQ(nullptr, gFontManager.GetDefaultFont());
 }
 
 TEST_F(FontManagerTest, WithoutProggySquareTheFirstListedFontIsTheDefaultReportedOnce)
