@@ -111,9 +111,11 @@ void CAreaTarvo::Update(CSubject* subject, int code)
         OnPrxVindManagerChanged(code);
         return;
     }
-    if (mObserved.subjects.count(subject) != 0)
+    // Looked up rather than cast: a mirror notifies its release from its destructor.
+    const auto mirror = mMirrorOf.find(subject);
+    if (mirror != mMirrorOf.end() && mObserved.subjects.count(subject) != 0)
     {
-        OnPrxVindChanged(static_cast<CPrxVind*>(subject), code);
+        OnPrxVindChanged(mirror->second, code);
         return;
     }
     if (subject == mSelection)
@@ -267,6 +269,7 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
         for (CSubject* subject : mObserved.subjects)
             Unobserve(subject);
         mObserved.subjects.clear();
+        mMirrorOf.clear();
         mSelectedAddress.clear();
         mCheckAfterListChange.clear();
         Unobserve(mPrxVindManager);
@@ -276,6 +279,12 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
         return;
     }
     ObservePrxVinds(this, &mObserved, mPrxVindManager);
+    mMirrorOf.clear();
+    for (uint32_t i = 0; i < mPrxVindManager->GetCount(); ++i)
+    {
+        if (CPrxVind* mirror = mPrxVindManager->GetPrxVind(i))
+            mMirrorOf[mirror] = mirror;
+    }
     // After a change of the list a selected mirror may stand for another unit:
     // its address, once read again, tells.
     for (CPrxVind* mirror : mSelection->GetItems())
@@ -333,6 +342,7 @@ void CAreaTarvo::OnPrxVindChanged(CPrxVind* mirror, int code)
     if (code == NOTIFY_RELEASE)
     {
         mObserved.subjects.erase(mirror);
+        mMirrorOf.erase(mirror);
         Unobserve(mirror);
         mSelectedAddress.erase(mirror);
         mCheckAfterListChange.erase(mirror);

@@ -148,6 +148,8 @@ private:
     CProxy* mProxy = nullptr;
     CPrxVindManager* mPrxVindManager = nullptr;
     TObservedSet mObserved;
+    // The unit mirror behind each observed subject.
+    std::map<const CSubject*, CPrxVind*> mMirrorOf;
     CSelection<CPrxVind>* mSelection = nullptr;
 
     // The unit address (with port) each selected mirror stood for when it was
