@@ -185,18 +185,6 @@ void CAreaTarvo::Tick(float)
     }
 }
 
-void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult)
-{
-    CArea** references[] = {&mLabelDialog, &mIpDialog, &mSubnetMaskDialog, &mFactoryDefaultsDialog,
-                            &mMacDialog, &mSerialDialog, &mFirmwareDialog};
-    for (CArea** reference : references)
-    {
-        if (*reference == dialog)
-            *reference = nullptr;
-    }
-    UpdateButtons();
-}
-
 void CAreaTarvo::OnUserEvent(TUserEvent code, bool& handled)
 {
     if (code == USEREVENT_QUIT)
@@ -204,10 +192,6 @@ void CAreaTarvo::OnUserEvent(TUserEvent code, bool& handled)
         PushQuitEvent();
         handled = true;
     }
-}
-
-void CAreaTarvo::OnButton(CAreaButton*)
-{
 }
 
 void CAreaTarvo::OnButtonClick(void* owner, CAreaButton* button)

@@ -85,7 +85,7 @@ public:
     // Row count of the Devices grid and the enabled state of the eight buttons.
     void UpdateButtons();
 
-    // The operator's actions start here; this screen does nothing with a click yet.
+    // The operator's actions: what each button opens or sends (AreaTarvoActions.cpp).
     virtual void OnButton(CAreaButton* button);
 
     CGridSmart<CPrxVind>* GetDevicesGrid() const { return mDevices; }

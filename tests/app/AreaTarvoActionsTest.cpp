@@ -1,0 +1,380 @@
+// Tests of the main screen's operator actions against mirrors fed by hand: every button and property row, its dialog, keys and the exact commands posted.
+#include "ProxyFixture.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AreaTarvo.h"
+#include "app/DialogAddress.h"
+#include "app/DialogFirmware.h"
+#include "app/DialogMacAddress.h"
+#include "app/MakerIdentity.h"
+#include "gui/AudioManager.h"
+#include "gui/DialogMessage.h"
+#include "gui/DialogUnsigned.h"
+#include "gui/Grid.h"
+#include "gui/Label.h"
+#include "gui/ViewButton.h"
+#include "shared/foundation/Clock.h"
+#include "shared/foundation/Globals.h"
+
+namespace
+{
+constexpr std::uint32_t kEnter = 13;
+constexpr std::uint32_t kEscape = 27;
+constexpr std::uint32_t kBackspace = 8;
+constexpr std::uint32_t kNoRow = 99;
+
+CDate MakeDate(unsigned year, unsigned month, unsigned day)
+{
+    CDate date;
+    date.SetYear(year);
+    date.SetMonth(month);
+    date.SetDay(day);
+    return date;
+}
+
+CTime MakeTime(unsigned hours, unsigned minutes, unsigned seconds)
+{
+    CTime time;
+    time.SetHour(hours);
+    time.SetMinute(minutes);
+    time.SetSecond(seconds);
+    return time;
+}
+
+// One command as posted: the unit's position, the message id and argument 1 as text.
+struct TCommand
+{
+    std::int32_t index;
+    TMessageId id;
+    std::string value;
+    bool operator==(const TCommand& other) const
+    {
+        return index == other.index && id == other.id && value == other.value;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const TCommand& command)
+{
+    return out << "{" << command.index << ", " << unsigned(command.id) << ", \"" << command.value << "\"}";
+}
+
+TCommand Command(std::int32_t index, TMessageId id, const CArgument& value = CArgument())
+{
+    return TCommand{index, id, value.ToString()};
+}
+
+// Keeps the service-mode switch, the clock and the audio manager of a test apart.
+class CScopedFrontEnd
+{
+public:
+    CScopedFrontEnd() : mSuperuser(gSuperuser), mClock(gClock), mAudio(gAudioManager), mManager(false)
+    {
+        gClock = &mTestClock;
+        mTestClock.SetDate(MakeDate(2026, 12, 14));
+        mTestClock.SetTime(MakeTime(23, 45, 10));
+        gAudioManager = &mManager;
+        mManager.SetPlayListener([this](const std::string& name) { played.push_back(name); });
+    }
+    ~CScopedFrontEnd()
+    {
+        gSuperuser = mSuperuser;
+        gClock = mClock;
+        gAudioManager = mAudio;
+    }
+    std::vector<std::string> played;
+
+private:
+    unsigned char mSuperuser;
+    CClock* mClock;
+    CAudioManager* mAudio;
+    CAudioManager mManager;
+    CClock mTestClock;
+};
+
+class AreaTarvoActionsTest : public ProxyFixture
+{
+protected:
+    void SetUp() override
+    {
+        gSuperuser = 1;
+        GiveUnits(3);
+        for (std::int32_t i = 0; i < 3; ++i)
+        {
+            const std::uint8_t n = std::uint8_t(i + 1);
+            GiveAddress(i, CIpAddress(10, 0, 0, n, std::uint16_t(4000 + n)));
+            Give(i, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
+            Give(i, TMessageId::GetLabel, CArgument(std::string("Unit ") + char('A' + i)));
+            Give(i, TMessageId::ccGetSubnetMask, CArgument(CIpAddress(255, 255, 255, 0)));
+            Give(i, TMessageId::ccGetMacAddress, CArgument(CMacAddress(2, 0, 0, 0, 0, n)));
+            Give(i, TMessageId::ccGetPcbSerial, CArgument(std::uint32_t(1000 + n)));
+        }
+        screen.reset(new CAreaTarvo(nullptr, &proxy));
+        screen->SetRect(CRect(0, 0, 800, 600));
+        sent.clear();
+    }
+    void TearDown() override { screen.reset(); }
+
+    void Give(std::int32_t index, TMessageId id, const CArgument& value)
+    {
+        Feed(Reply(TModuleId::Vind, id, index, value));
+    }
+
+    void Select(const std::vector<std::int32_t>& indexes, std::uint32_t row)
+    {
+        std::vector<CPrxVind*> units;
+        for (std::int32_t index : indexes)
+            units.push_back(Units()->GetPrxVind(std::uint32_t(index)));
+        screen->GetSelection()->SelectList(units);
+        if (row == kNoRow)
+            screen->GetPropertiesGrid()->SetSelection(CRect(0, 0, 0, 0));
+        else
+            screen->GetPropertiesGrid()->SetSelection(CRect(1, std::int32_t(row), 1, 1));
+    }
+
+    void Click(CArea* area)
+    {
+        const CPoint point = area->GetScreenPosition() + CPoint(10, 10);
+        bool handled = false;
+        screen->MouseDown(point, MOUSE_LEFT, handled);
+        screen->MouseUp(point);
+    }
+    void Press(CAreaTarvo::TButton button)
+    {
+        ASSERT_TRUE(screen->GetButton(button)->IsEnabled()) << button;
+        Click(screen->GetButton(button));
+    }
+    void Key(std::uint32_t key)
+    {
+        bool handled = false;
+        screen->KeyDown(key, handled);
+        handled = false;
+        screen->KeyUp(key, handled);
+    }
+    // Keys as typed: "\b" Backspace, "\r" Enter, "\x1b" Escape.
+    void Type(const std::string& keys)
+    {
+        for (const char c : keys)
+            Key(c == '\r' ? kEnter : c == '\x1b' ? kEscape : c == '\b' ? kBackspace : std::uint32_t(c));
+    }
+    // Lets the screen close a dialog whose result is set.
+    void Tick() { screen->DispatchTick(0.1f); }
+
+    // Every module-90 command posted since the last clear, in order.
+    std::vector<TCommand> Commands() const
+    {
+        std::vector<TCommand> commands;
+        for (const CMacro& macro : sent)
+        {
+            for (unsigned i = 0; i < macro.GetCount(); ++i)
+            {
+                const CMessage message = macro.GetMessageAt(i);
+                if (message.GetModule() == TModuleId::Vind)
+                    commands.push_back(TCommand{message.GetIndex1(), message.GetId(), message.GetArgument1().ToString()});
+            }
+        }
+        return commands;
+    }
+
+    CScopedFrontEnd frontEnd;
+    std::unique_ptr<CAreaTarvo> screen;
+};
+
+// Each action: who is selected, which row, which button, what is typed, and what is posted.
+TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
+{
+    const CArgument none;
+    const CTime pcTime = MakeTime(23, 45, 10);
+    const CDate pcDate = MakeDate(2026, 12, 14);
+    struct TCase
+    {
+        const char* name;
+        std::vector<std::int32_t> selected;
+        std::uint32_t row;
+        CAreaTarvo::TButton button;
+        std::string keys;
+        std::vector<TCommand> expected;
+    };
+    const TCase cases[] = {
+        {"label", {1}, PROPERTY_LABEL, CAreaTarvo::BUTTON_CHANGE, "\b\bStage left\r",
+            {Command(1, TMessageId::SetLabel, CArgument(std::string("UnitStage left")))}},
+        {"IP address", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b192.168.1.20\r",
+            {Command(0, TMessageId::ccSetIpAddress, CArgument(CIpAddress(192, 168, 1, 20)))}},
+        {"IP hello", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\bhello\r\x1b", {}},
+        {"IP 1..2.3", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b1..2.3\r\x1b", {}},
+        {"IP 300.1.1.1", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b300.1.1.1\r\x1b", {}},
+        {"IP 192.168.1", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b192.168.1\r\x1b", {}},
+        {"IP cancelled", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b1\x1b", {}},
+        {"subnet mask", {2}, PROPERTY_SUBNET_MASK, CAreaTarvo::BUTTON_CHANGE, "\b128\r",
+            {Command(2, TMessageId::ccSetSubnetMask, CArgument(CIpAddress(255, 255, 255, 128)))}},
+        {"MAC address", {0}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b1f\r",
+            {Command(0, TMessageId::ccSetMacAddress, CArgument(CMacAddress(2, 0, 0, 0, 0, 0x1F)))}},
+        {"MAC five fields", {0}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\r\x1b", {}},
+        {"MAC 123 field", {0}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b123:1\r\x1b", {}},
+        {"serial", {1}, PROPERTY_PCB_SERIAL, CAreaTarvo::BUTTON_CHANGE, "\x1b", {}},
+        {"serial typed", {1}, PROPERTY_PCB_SERIAL, CAreaTarvo::BUTTON_CHANGE, "004711\r",
+            {Command(1, TMessageId::ccSetPcbSerial, CArgument(std::uint32_t(4711)))}},
+        {"date row", {1}, PROPERTY_DATE, CAreaTarvo::BUTTON_CHANGE, "", {Command(1, TMessageId::ccSetDate, CArgument(pcDate))}},
+        {"time row", {2}, PROPERTY_TIME, CAreaTarvo::BUTTON_CHANGE, "", {Command(2, TMessageId::ccSetTime, CArgument(pcTime))}},
+        {"date and time two", {0, 2}, PROPERTY_DATE, CAreaTarvo::BUTTON_SET_DATE_TIME, "",
+            {Command(0, TMessageId::ccSetTime, CArgument(pcTime)), Command(0, TMessageId::ccSetDate, CArgument(pcDate)),
+                Command(2, TMessageId::ccSetTime, CArgument(pcTime)), Command(2, TMessageId::ccSetDate, CArgument(pcDate))}},
+        {"blink two", {2, 0}, kNoRow, CAreaTarvo::BUTTON_BLINK, "",
+            {Command(2, TMessageId::ccBlink, none), Command(0, TMessageId::ccBlink, none)}},
+        {"backup", {1}, kNoRow, CAreaTarvo::BUTTON_BACKUP, "", {Command(1, TMessageId::ccBackup, none)}},
+        {"restore", {1}, kNoRow, CAreaTarvo::BUTTON_RESTORE, "", {Command(1, TMessageId::ccRestore, none)}},
+        {"toggle OEM two", {0, 1}, kNoRow, CAreaTarvo::BUTTON_TOGGLE_OEM, "",
+            {Command(0, TMessageId::ccToggleOem, none), Command(1, TMessageId::ccToggleOem, none)}},
+        {"factory defaults two", {1, 2}, kNoRow, CAreaTarvo::BUTTON_FACTORY_DEFAULTS, "\r",
+            {Command(1, TMessageId::ccFactoryDefaults, none)}},
+        {"factory defaults cancelled", {1, 2}, kNoRow, CAreaTarvo::BUTTON_FACTORY_DEFAULTS, "\x1b", {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Select(c.selected, c.row);
+        sent.clear();
+        Press(c.button);
+        Type(c.keys);
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+        EXPECT_EQ(c.expected, Commands());
+    }
+}
+
+TEST_F(AreaTarvoActionsTest, ChangeOpensTheRowsDialogWithCaptionAndPreset)
+{
+    Give(1, TMessageId::ccGetPcbSerial, CArgument(std::uint32_t(1)));
+    struct TCase
+    {
+        std::int32_t unit;
+        std::uint32_t row;
+        std::string caption;
+        std::string preset;
+    };
+    const TCase cases[] = {
+        {0, PROPERTY_MAC_ADDRESS, "EDIT MAC ADDRESS", "02:00:00:00:00:01"},
+        {0, PROPERTY_PCB_SERIAL, "ENTER PCB SERIAL NUMBER", "1001"},
+        {1, PROPERTY_PCB_SERIAL, "ENTER PCB SERIAL NUMBER", std::to_string(MakerIdentity::kSerialDefault)},
+        {2, PROPERTY_IP_ADDRESS, "ENTER IP", "10.0.0.3"},
+        {2, PROPERTY_SUBNET_MASK, "ENTER SUBNET MASK", "255.255.255.0"},
+        {2, PROPERTY_LABEL, "ENTER LABEL", "Unit C"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.caption);
+        Select({c.unit}, c.row);
+        Press(CAreaTarvo::BUTTON_CHANGE);
+        CArea* dialog = screen->GetDialog();
+        ASSERT_NE(nullptr, dialog);
+        if (auto* serial = dynamic_cast<CDialogUnsigned*>(dialog))
+        {
+            EXPECT_EQ(c.preset, std::to_string(serial->GetValue()));
+            EXPECT_EQ(MakerIdentity::kSerialFirst, serial->GetMin());
+            EXPECT_EQ(MakerIdentity::kSerialLast, serial->GetMax());
+        }
+        else
+        {
+            auto* text = dynamic_cast<CDialogString*>(dialog);
+            ASSERT_NE(nullptr, text);
+            EXPECT_EQ(c.preset, text->GetText());
+            EXPECT_EQ(c.row == PROPERTY_LABEL, dynamic_cast<CDialogAddress*>(dialog) == nullptr &&
+                dynamic_cast<CDialogMacAddress*>(dialog) == nullptr);
+        }
+        // The screen's buttons cannot be used meanwhile; Escape leaves.
+        Key(kEscape);
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+    }
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(AreaTarvoActionsTest, FactoryDefaultsNamesAndResetsExactlyTheConfirmedUnit)
+{
+    Select({2, 0}, kNoRow);
+    Press(CAreaTarvo::BUTTON_FACTORY_DEFAULTS);
+    auto* dialog = dynamic_cast<CDialogMessage*>(screen->GetDialog());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("All user data will be lost.", dialog->GetMessageLabel()->GetText());
+    EXPECT_EQ("Reset Unit C (10.0.0.3)? Are you sure?", dialog->GetLinkLabel()->GetText());
+    EXPECT_EQ(CColour8(255, 255, 0, 255), dialog->GetForeground());
+    EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
+
+    // While it is open the selection changes order: the confirmed unit C is
+    // reset, not the unit now first in the selection.
+    screen->GetSelection()->SelectList({Units()->GetPrxVind(0), Units()->GetPrxVind(2)});
+    sent.clear();
+    Type("\r");
+    Tick();
+    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccFactoryDefaults)}), Commands());
+
+    // A named unit that left the selection is not reset; the refusal is heard.
+    Select({1, 2}, kNoRow);
+    Press(CAreaTarvo::BUTTON_FACTORY_DEFAULTS);
+    screen->GetSelection()->SelectList({Units()->GetPrxVind(2)});
+    sent.clear();
+    frontEnd.played.clear();
+    Type("\r");
+    Tick();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(1, std::count(frontEnd.played.begin(), frontEnd.played.end(), "negative"));
+}
+
+TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsAddressSendsNothingAndRefuses)
+{
+    Select({0, 1}, kNoRow);
+    // A list change makes every mirror read its unit's address again.
+    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(3))));
+    GiveAddress(1, CIpAddress(10, 0, 0, 2, 4002));
+    screen->GetSelection()->SelectList({Units()->GetPrxVind(0), Units()->GetPrxVind(1)});
+    ASSERT_FALSE(Units()->GetPrxVind(0)->HasUnitAddress());
+    sent.clear();
+    frontEnd.played.clear();
+    Press(CAreaTarvo::BUTTON_SET_DATE_TIME);
+    EXPECT_EQ((std::vector<TCommand>{Command(1, TMessageId::ccSetTime, CArgument(MakeTime(23, 45, 10))),
+                  Command(1, TMessageId::ccSetDate, CArgument(MakeDate(2026, 12, 14)))}),
+        Commands());
+    EXPECT_EQ(1, std::count(frontEnd.played.begin(), frontEnd.played.end(), "negative"));
+}
+
+TEST_F(AreaTarvoActionsTest, ReceiversAreReadWhenTheDialogCloses)
+{
+    Select({1}, PROPERTY_LABEL);
+    Press(CAreaTarvo::BUTTON_CHANGE);
+    // The selection empties while the dialog is open: nothing is sent.
+    screen->GetSelection()->Clear();
+    sent.clear();
+    frontEnd.played.clear();
+    Type("x\r");
+    Tick();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    // The buttons follow the selection again.
+    EXPECT_FALSE(screen->GetButton(CAreaTarvo::BUTTON_CHANGE)->IsEnabled());
+}
+
+TEST_F(AreaTarvoActionsTest, UpgradeSendsTheChosenFirmwarePath)
+{
+    Feed(Reply(TModuleId::FirmwareManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(1))));
+    Feed(Reply(TModuleId::Firmware, TMessageId::GetLabel, 0, CArgument(std::string("/data/Firmware/User/k-1.13.bin"))));
+    Select({0}, kNoRow);
+    sent.clear();
+    Press(CAreaTarvo::BUTTON_UPGRADE_FIRMWARE);
+    auto* dialog = dynamic_cast<CDialogFirmware*>(screen->GetDialog());
+    ASSERT_NE(nullptr, dialog);
+    CGrid* grid = dialog->GetGrid();
+    const CRect cell = grid->CellRect(0, 0);
+    const CPoint point = grid->GetScreenPosition() + CPoint(cell.GetX() + 20, cell.GetY() + 10);
+    bool handled = false;
+    screen->MouseDown(point, MOUSE_LEFT, handled);
+    screen->MouseUp(point);
+    Type("\r");
+    Tick();
+    EXPECT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccUpgradeFirmware,
+                  CArgument(std::string("/data/Firmware/User/k-1.13.bin")))}),
+        Commands());
+}
+}  // namespace
