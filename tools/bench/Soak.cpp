@@ -1,0 +1,562 @@
+// tarvo-soak: runs the engine and the proxy for a long time against many fake units that lose
+// datagrams and come and go, and checks that memory, threads and descriptors stay flat.
+#include "app/Proxy.h"
+#include "app/PrxVind.h"
+#include "app/PrxVindManager.h"
+#include "engine/Engine.h"
+#include "tools/fakeunit/FakeUnitHost.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+typedef std::chrono::steady_clock TClock;
+
+const int kFramePauseMs = 50;      // the front end's frame period
+const int kChurnOffsetMs = 30000;  // a group leaves half a minute into each minute, between two samples
+const int kFinalDeadlineMs = 60000;
+const double kRssSlack = 1.10;     // flat: at most 10 % (and 1 MB) above the warm-up's highest
+const double kRssSlackMb = 1.0;
+const long kCountSlack = 2;        // flat: threads and descriptors per listed unit at most 2 above
+
+// Commands from the soak to the fake units' process, one byte each.
+const char kCommandChurn = 'C';   // the group that left comes back, the next group leaves
+const char kCommandAllBack = 'A'; // every unit is present
+
+struct COptions
+{
+    unsigned minutes = 30;
+    unsigned units = 500;
+    double lossPercent = 5.0;
+    std::uint32_t seed = 1;
+};
+
+// The next usable host address after `address` (the fake unit program counts the same way).
+std::uint32_t NextAddress(std::uint32_t address)
+{
+    do
+    {
+        ++address;
+    } while ((address & 0xFF) == 0 || (address & 0xFF) == 0xFF);
+    return address;
+}
+
+std::vector<std::uint32_t> UnitAddresses(unsigned units)
+{
+    std::vector<std::uint32_t> addresses;
+    std::uint32_t ip = 0x7F000002;  // 127.0.0.2
+    for (unsigned i = 0; i < units; ++i)
+    {
+        addresses.push_back(ip);
+        ip = NextAddress(ip);
+    }
+    return addresses;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The fake units' process: hosts the units with seeded loss, tells its discovery port on `report`,
+// then obeys the commands read from `control` until that closes. Never returns.
+[[noreturn]] void RunFakeUnits(const COptions& options, int control, int report)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    CFakeUnitHost::RaiseFileLimit();
+    CFakeUnitHost host;
+    const std::vector<std::uint32_t> addresses = UnitAddresses(options.units);
+    for (unsigned i = 0; i < options.units; ++i)
+    {
+        CFakeUnitState state = CFakeUnitState::MakeDefault(i + 1, addresses[i]);
+        state.requestLoss = options.lossPercent / 100.0;
+        state.replyLoss = options.lossPercent / 100.0;
+        state.lossSeed = options.seed * 100003u + i + 1;
+        host.AddUnit(state);
+    }
+    if (!host.Start("127.0.0.1", 0))
+    {
+        WriteAll(report, "error " + host.GetLastError() + "\n");
+        _exit(1);
+    }
+    WriteAll(report, "port " + std::to_string(host.GetDiscoveryPort()) + "\n");
+
+    // A left unit answers neither discovery nor commands; the engine then expires it.
+    std::mt19937 random(options.seed);
+    std::vector<std::size_t> order(options.units);
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        order[i] = i;
+    }
+    const std::size_t groupSize = std::max<std::size_t>(1, options.units / 10);
+    std::vector<std::size_t> away;
+    const auto setPresent = [&host](std::size_t unit, bool present) {
+        host.ChangeUnit(unit, [present](CFakeUnitState& state) {
+            state.discoverySilent = !present;
+            state.mute = !present;
+        });
+    };
+    char command = 0;
+    for (;;)
+    {
+        const ssize_t n = read(control, &command, 1);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            break;
+        }
+        for (std::size_t unit : away)
+        {
+            setPresent(unit, true);
+        }
+        away.clear();
+        if (command == kCommandChurn)
+        {
+            std::shuffle(order.begin(), order.end(), random);
+            away.assign(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(groupSize));
+            for (std::size_t unit : away)
+            {
+                setPresent(unit, false);
+            }
+        }
+        // The host records every datagram; forgetting them keeps this process small.
+        host.ClearReceived();
+        WriteAll(report, "done\n");
+    }
+    host.Stop();
+    _exit(0);
+}
+
+// The child process of the fake units, seen from the soak.
+class CFakeUnitsProcess
+{
+public:
+    bool Start(const COptions& options, std::string& error)
+    {
+        int control[2];
+        int report[2];
+        if (pipe2(control, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0)
+        {
+            error = std::string("pipe failed: ") + std::strerror(errno);
+            return false;
+        }
+        std::fflush(stdout);
+        mPid = fork();
+        if (mPid < 0)
+        {
+            error = std::string("fork failed: ") + std::strerror(errno);
+            return false;
+        }
+        if (mPid == 0)
+        {
+            close(control[1]);
+            close(report[0]);
+            RunFakeUnits(options, control[0], report[1]);
+        }
+        close(control[0]);
+        close(report[1]);
+        mControl = control[1];
+        mReport = report[0];
+        const std::string line = ReadLine(30000);
+        if (line.compare(0, 5, "port ") != 0)
+        {
+            error = "the fake units did not start: " + line;
+            return false;
+        }
+        mPort = static_cast<std::uint16_t>(std::atoi(line.c_str() + 5));
+        return mPort != 0;
+    }
+
+    // Sends a command and waits for the units to have taken it.
+    bool Command(char command)
+    {
+        return WriteAll(mControl, std::string(1, command)) && ReadLine(30000) == "done";
+    }
+
+    void Stop()
+    {
+        if (mControl >= 0)
+        {
+            close(mControl);
+            mControl = -1;
+        }
+        if (mPid > 0)
+        {
+            int status = 0;
+            waitpid(mPid, &status, 0);
+            mPid = -1;
+        }
+        if (mReport >= 0)
+        {
+            close(mReport);
+            mReport = -1;
+        }
+    }
+
+    ~CFakeUnitsProcess() { Stop(); }
+
+    std::uint16_t GetPort() const { return mPort; }
+
+private:
+    std::string ReadLine(int timeoutMs)
+    {
+        std::string line;
+        const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
+        char c = 0;
+        while (TClock::now() < deadline)
+        {
+            pollfd entry{mReport, POLLIN, 0};
+            if (poll(&entry, 1, 100) <= 0)
+            {
+                continue;
+            }
+            const ssize_t n = read(mReport, &c, 1);
+            if (n <= 0)
+            {
+                break;
+            }
+            if (c == '\n')
+            {
+                return line;
+            }
+            line += c;
+        }
+        return line.empty() ? "no answer" : line;
+    }
+
+    pid_t mPid = -1;
+    int mControl = -1;
+    int mReport = -1;
+    std::uint16_t mPort = 0;
+};
+
+struct CSample
+{
+    unsigned minute = 0;
+    double rssMb = 0.0;
+    long threads = 0;
+    long descriptors = 0;
+    unsigned listed = 0;
+    unsigned expected = 0;
+};
+
+// A figure of /proc/self/status, such as "VmRSS:" (kB) or "Threads:".
+long OwnStatus(const char* key)
+{
+    std::ifstream file("/proc/self/status");
+    std::string line;
+    while (std::getline(file, line))
+    {
+        if (line.compare(0, std::strlen(key), key) == 0)
+        {
+            return std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+// Open descriptors of this process, less the one that reads the folder.
+long OwnDescriptors()
+{
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr)
+    {
+        return -1;
+    }
+    long count = 0;
+    while (const dirent* entry = readdir(folder))
+    {
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    }
+    closedir(folder);
+    return count - 1;
+}
+
+class CSoak
+{
+public:
+    CSoak(CEngine& engine, CProxy& proxy) : mEngine(engine), mProxy(proxy) {}
+
+    // One front-end frame: the engine's macros to the proxy, then the frame's end.
+    void Frame()
+    {
+        mEngine.DeliverToProxy();
+        mProxy.Update(kFramePauseMs / 1000.0f);
+    }
+
+    void RunUntil(TClock::time_point end)
+    {
+        while (TClock::now() < end)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kFramePauseMs));
+        }
+    }
+
+    unsigned Listed() const { return mProxy.GetPrxVindManager()->GetCount(); }
+
+    // The expected addresses that no mirror shows.
+    std::vector<std::uint32_t> Missing(const std::vector<std::uint32_t>& expected) const
+    {
+        std::set<std::uint32_t> shown;
+        const CPrxVindManager* units = mProxy.GetPrxVindManager();
+        for (std::uint32_t i = 0; i < units->GetCount(); ++i)
+        {
+            if (const CPrxVind* unit = units->GetPrxVind(i))
+            {
+                shown.insert(unit->GetIpAddress().GetAddress());
+            }
+        }
+        std::vector<std::uint32_t> missing;
+        for (std::uint32_t address : expected)
+        {
+            if (shown.count(address) == 0)
+            {
+                missing.push_back(address);
+            }
+        }
+        return missing;
+    }
+
+    CSample Sample(unsigned minute, unsigned expected) const
+    {
+        CSample sample;
+        sample.minute = minute;
+        sample.rssMb = static_cast<double>(OwnStatus("VmRSS:")) / 1024.0;
+        sample.threads = OwnStatus("Threads:");
+        sample.descriptors = OwnDescriptors();
+        sample.listed = Listed();
+        sample.expected = expected;
+        return sample;
+    }
+
+private:
+    CEngine& mEngine;
+    CProxy& mProxy;
+};
+
+std::string FormatAddress(std::uint32_t address)
+{
+    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "."
+           + std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+void PrintUsage(const char* program)
+{
+    std::printf("Usage: %s [options]\n"
+                "  --minutes N     length of the run (default 30)\n"
+                "  --units N       fake units, 1 to %u (default 500)\n"
+                "  --loss PERCENT  share of command datagrams lost each way (default 5)\n"
+                "  --seed N        seed of the loss and of the choice of leaving units (default 1)\n"
+                "The fake units run in a child process on 127.0.0.2 and up, with their discovery socket on\n"
+                "127.0.0.1; this process runs the engine and the proxy and plays the front end's frames.\n"
+                "Half a minute into every minute a tenth of the units, chosen at random, leave (they answer\n"
+                "nothing and expire) and those that left a minute before come back; in the last minute all\n"
+                "come back. Every minute a line gives this process's resident memory, threads, open\n"
+                "descriptors and the units listed by the proxy. The verdict: every unit listed at the end,\n"
+                "and after the warm-up (the first 3 minutes, or the first one in runs under 10 minutes)\n"
+                "memory at most 10%% above its warm-up high, threads and descriptors per listed unit at most\n"
+                "%ld above theirs.\n",
+                program, CEngineSettings::kMaxUnits, kCountSlack);
+}
+
+bool ReadUnsigned(const char* text, unsigned long minimum, unsigned long maximum, unsigned long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoul(text, &end, 10);
+    return *text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && value >= minimum && value <= maximum;
+}
+}
+
+int main(int argc, char** argv)
+{
+    COptions options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h")
+        {
+            PrintUsage(argv[0]);
+            return 0;
+        }
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "tarvo-soak: option %s needs a value (try --help)\n", option.c_str());
+            return 2;
+        }
+        const char* value = argv[++i];
+        unsigned long number = 0;
+        bool ok = true;
+        if (option == "--minutes")
+        {
+            ok = ReadUnsigned(value, 1, 24 * 60, number);
+            options.minutes = static_cast<unsigned>(number);
+        }
+        else if (option == "--units")
+        {
+            ok = ReadUnsigned(value, 1, CEngineSettings::kMaxUnits, number);
+            options.units = static_cast<unsigned>(number);
+        }
+        else if (option == "--loss")
+        {
+            char* end = nullptr;
+            options.lossPercent = std::strtod(value, &end);
+            ok = end != value && *end == '\0' && options.lossPercent >= 0.0 && options.lossPercent <= 100.0;
+        }
+        else if (option == "--seed")
+        {
+            ok = ReadUnsigned(value, 0, 0xFFFFFFFFul, number);
+            options.seed = static_cast<std::uint32_t>(number);
+        }
+        else
+        {
+            std::fprintf(stderr, "tarvo-soak: unknown option \"%s\" (try --help)\n", option.c_str());
+            return 2;
+        }
+        if (!ok)
+        {
+            std::fprintf(stderr, "tarvo-soak: option %s needs a valid value, got \"%s\" (try --help)\n",
+                         option.c_str(), value);
+            return 2;
+        }
+    }
+
+    // The units' process is forked before this one starts any thread.
+    CFakeUnitHost::RaiseFileLimit();
+    CFakeUnitsProcess fakes;
+    std::string error;
+    if (!fakes.Start(options, error))
+    {
+        std::fprintf(stderr, "tarvo-soak: %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::uint32_t> addresses = UnitAddresses(options.units);
+    const unsigned groupSize = std::max(1u, options.units / 10);
+    std::printf("tarvo-soak: %u minutes, %u units (%s to %s), %.1f%% loss each way, seed %u, %u leave every minute\n",
+                options.minutes, options.units, FormatAddress(addresses.front()).c_str(),
+                FormatAddress(addresses.back()).c_str(), options.lossPercent, options.seed, groupSize);
+    std::printf("%6s %8s %8s %8s %8s %8s\n", "minute", "rss_MB", "threads", "fds", "listed", "expected");
+    std::fflush(stdout);
+
+    CEngineSettings settings;
+    settings.discoveryTarget = CIpAddress(0x7F000001, fakes.GetPort());
+    std::vector<CSample> samples;
+    std::vector<std::uint32_t> missing;
+    {
+        CEngine engine(settings);
+        CProxy proxy(&engine);
+        engine.SetProxy(&proxy);
+        CSoak soak(engine, proxy);
+
+        const TClock::time_point start = TClock::now();
+        bool commandsOk = true;
+        for (unsigned minute = 1; minute <= options.minutes; ++minute)
+        {
+            const TClock::time_point minuteStart = start + std::chrono::minutes(minute - 1);
+            soak.RunUntil(minuteStart + std::chrono::milliseconds(kChurnOffsetMs));
+            commandsOk = fakes.Command(minute < options.minutes ? kCommandChurn : kCommandAllBack) && commandsOk;
+            soak.RunUntil(minuteStart + std::chrono::minutes(1));
+            const unsigned expected = minute < options.minutes ? options.units - groupSize : options.units;
+            const CSample sample = soak.Sample(minute, expected);
+            samples.push_back(sample);
+            std::printf("%6u %8.1f %8ld %8ld %8u %8u\n", sample.minute, sample.rssMb, sample.threads,
+                        sample.descriptors, sample.listed, sample.expected);
+            std::fflush(stdout);
+        }
+        if (!commandsOk)
+        {
+            std::printf("tarvo-soak: the fake units did not confirm every command\n");
+        }
+
+        // Every unit is back: give stragglers (lost polls, a late identify) a little longer.
+        const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(kFinalDeadlineMs);
+        missing = soak.Missing(addresses);
+        while (!missing.empty() && TClock::now() < deadline)
+        {
+            soak.RunUntil(TClock::now() + std::chrono::milliseconds(1000));
+            missing = soak.Missing(addresses);
+        }
+        std::printf("final: %u listed of %u, %zu missing", soak.Listed(), options.units, missing.size());
+        for (std::size_t i = 0; i < missing.size() && i < 10; ++i)
+        {
+            std::printf("%s%s", i == 0 ? ": " : ", ", FormatAddress(missing[i]).c_str());
+        }
+        std::printf("%s\n", missing.size() > 10 ? ", ..." : "");
+    }
+    fakes.Stop();
+
+    // Threads and descriptors follow the number of listed units (each has a socket and a thread),
+    // so they are compared per listed unit; memory is compared as it stands.
+    const std::size_t warmUp = std::min<std::size_t>(samples.size(), options.minutes >= 10 ? 3 : 1);
+    double rssHigh = 0.0;
+    long threadsHigh = -1000000;
+    long descriptorsHigh = -1000000;
+    for (std::size_t i = 0; i < warmUp; ++i)
+    {
+        rssHigh = std::max(rssHigh, samples[i].rssMb);
+        threadsHigh = std::max(threadsHigh, samples[i].threads - static_cast<long>(samples[i].listed));
+        descriptorsHigh = std::max(descriptorsHigh, samples[i].descriptors - static_cast<long>(samples[i].listed));
+    }
+    double rssLater = 0.0;
+    long threadsLater = -1000000;
+    long descriptorsLater = -1000000;
+    for (std::size_t i = warmUp; i < samples.size(); ++i)
+    {
+        rssLater = std::max(rssLater, samples[i].rssMb);
+        threadsLater = std::max(threadsLater, samples[i].threads - static_cast<long>(samples[i].listed));
+        descriptorsLater = std::max(descriptorsLater, samples[i].descriptors - static_cast<long>(samples[i].listed));
+    }
+    const bool measured = samples.size() > warmUp;
+    const bool rssFlat = !measured || rssLater <= rssHigh * kRssSlack + kRssSlackMb;
+    const bool threadsFlat = !measured || threadsLater <= threadsHigh + kCountSlack;
+    const bool descriptorsFlat = !measured || descriptorsLater <= descriptorsHigh + kCountSlack;
+    const bool allListed = missing.empty();
+    const bool pass = allListed && rssFlat && threadsFlat && descriptorsFlat && measured;
+    std::printf("after the %zu-minute warm-up: rss high %.1f MB then %.1f MB (%s); threads beyond units %ld then %ld "
+                "(%s); descriptors beyond units %ld then %ld (%s)\n",
+                warmUp, rssHigh, rssLater, rssFlat ? "flat" : "GROWING", threadsHigh, threadsLater,
+                threadsFlat ? "flat" : "GROWING", descriptorsHigh, descriptorsLater,
+                descriptorsFlat ? "flat" : "GROWING");
+    std::printf("verdict: %s (%s; memory %s, threads %s, descriptors %s%s)\n", pass ? "PASS" : "FAIL",
+                allListed ? "every unit listed" : "units missing", rssFlat ? "flat" : "growing",
+                threadsFlat ? "flat" : "growing", descriptorsFlat ? "flat" : "growing",
+                measured ? "" : "; too short to judge flatness");
+    return pass ? 0 : 1;
+}
