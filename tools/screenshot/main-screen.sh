@@ -36,10 +36,10 @@ pids+=($!)
 sleep 5
 
 window=$(DISPLAY=":$display" xdotool search --sync --onlyvisible --name . | head -1)
-# The second row of the Devices grid: the grid starts at x 54, rows are 35 high below a 35-pixel header.
-DISPLAY=":$display" xdotool mousemove --window "$window" 200 122 click 1
+# The second row of the Devices grid (x from 54, a 35-pixel header, rows 35 high), then the Label row.
+DISPLAY=":$display" xdotool mousemove --window "$window" 200 91 click 1
 sleep 1
-DISPLAY=":$display" xdotool mousemove --window "$window" 500 158 click 1
+DISPLAY=":$display" xdotool mousemove --window "$window" 500 196 click 1
 sleep 1
 DISPLAY=":$display" import -window "$window" "$out"
 echo "saved $out"
