@@ -11,7 +11,7 @@ packages=(
   iproute2
   fonts-dejavu-core
   xvfb
-  xdotool
+  xdotool x11-apps netpbm
   clang
   libclang-rt-14-dev
 )
