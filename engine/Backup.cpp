@@ -5,6 +5,7 @@
 #include "engine/ActionList.h"
 #include "engine/BackupText.h"
 #include "engine/LabelItem.h"
+#include "engine/ReplyText.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
 #include "shared/foundation/FileHelpers.h"
@@ -80,31 +81,6 @@ std::string ElementText(const TiXmlElement* element)
     return text != nullptr ? text->ValueStr() : std::string();
 }
 
-// A "%u" read as the runtime library's formatted input reads it: white space skipped, a sign
-// accepted (a minus gives the two's complement), the rest ignored; out-of-range values give the
-// largest one. False when no number begins the text.
-bool ReadUnsigned(const std::string& text, std::uint32_t& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long read = std::strtoull(start, &end, 10);
-    if (end == start)
-    {
-        return false;
-    }
-    const bool negative = text.find('-') < static_cast<std::size_t>(end - start);
-    if (errno == ERANGE || (!negative && read > 0xFFFFFFFFull))
-    {
-        value = 0xFFFFFFFFu;
-    }
-    else
-    {
-        value = static_cast<std::uint32_t>(read);
-    }
-    return true;
-}
-
 // A failed backup or restore is heard as well as logged; success stays silent.
 void AskForFailureSound(CVind* unit)
 {
@@ -162,8 +138,7 @@ void AddTextElement(TiXmlElement* parent, const char* name, const std::string& v
 }
 }
 
-CBackup::CBackup(CEngine* owner)
-    : mOwner(owner)
+CBackup::CBackup()
 {
     // The engine switches this off before its threads start; only a backup made without an
     // engine still finds it on.
@@ -281,12 +256,21 @@ std::size_t CBackup::Restore(CVind* unit)
         AskForFailureSound(unit);
         return 0;
     }
+    std::size_t queued = 0;
     for (const std::string& command : commands)
     {
-        unit->QueueCommand(command);
+        if (!unit->QueueCommand(command))
+        {
+            // The unit's queue is full: the rest would arrive without what came before it.
+            Log(name + " failed: the unit's queue refused \"" + command + "\" after " + std::to_string(queued)
+                + " of " + std::to_string(commands.size()) + " commands");
+            AskForFailureSound(unit);
+            return queued;
+        }
+        ++queued;
     }
-    Log(name + ": " + std::to_string(commands.size()) + " commands queued");
-    return commands.size();
+    Log(name + ": " + std::to_string(queued) + " commands queued");
+    return queued;
 }
 
 bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& error) const

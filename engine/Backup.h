@@ -28,7 +28,7 @@ public:
 
     // Makes the folder when it is missing. Also makes sure the XML reader keeps the white space
     // of element texts (the engine has switched it off already when it runs).
-    explicit CBackup(CEngine* owner);
+    CBackup();
     CBackup(const CBackup&) = delete;
     CBackup& operator=(const CBackup&) = delete;
 
@@ -38,7 +38,8 @@ public:
     bool Save(CVind& unit);
     // Reads the file and queues its commands on the unit: "samcl", then the settings and the
     // action lists in the order of the file. A file that is missing or does not read is logged,
-    // nothing is queued and the failure sound is asked for. Returns the number of commands queued.
+    // nothing is queued and the failure sound is asked for; so is a command the unit's full queue
+    // refuses (the rest is not queued). Returns the number of commands queued.
     std::size_t Restore(CVind* unit);
 
     // The commands that a restore of the file would queue, in order; false (and no commands)
@@ -70,6 +71,5 @@ private:
     // Save without the failure sound.
     bool Write(CVind& unit);
 
-    CEngine* const mOwner;
     boost::filesystem::path mFolder;
 };

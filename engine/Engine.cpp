@@ -234,7 +234,7 @@ void CEngine::CreateComponents()
     }
     try
     {
-        mBackup = new CBackup(this);
+        mBackup = new CBackup();
     }
     catch (const std::exception& error)
     {

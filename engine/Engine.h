@@ -23,8 +23,8 @@ extern const std::uint32_t gEngineRate;
 // Threads: the GUI thread constructs and destroys the engine, sets the proxy, appends requests
 // (SendToEngine) and drains the outbound queue (DeliverToProxy); the engine thread creates, drives
 // and destroys the components; any thread may append to the outbound queue.
-// Lock order: the outbound lock before the inbound lock; neither is held while the other side runs
-// except during DeliverToProxy, which holds the outbound lock while the receiver sends requests.
+// Lock order: the outbound lock before the inbound lock; neither is held while the other side runs:
+// DeliverToProxy takes the outbound queue out under its lock and calls the receiver outside it.
 class CEngine
 {
 public:

@@ -2,6 +2,7 @@
 #include "engine/ReplyText.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
 
@@ -46,7 +47,8 @@ bool ReadFloat(const std::string& text, float& value)
     const char* start = text.c_str();
     char* end = nullptr;
     const float number = std::strtof(start, &end);
-    if (end == start)
+    // "nan", "inf" and numbers beyond a float's range are no value a unit can mean.
+    if (end == start || !std::isfinite(number))
     {
         return false;
     }

@@ -410,13 +410,13 @@ void CVind::Receive(const CMessage& message)
     // read or its commands queued, not while the file is written or read.
     if (message.GetId() == TMessageId::ccBackup)
     {
-        CBackup backup(nullptr);
+        CBackup backup;
         backup.Save(*this);
         return;
     }
     if (message.GetId() == TMessageId::ccRestore)
     {
-        CBackup backup(nullptr);
+        CBackup backup;
         backup.Restore(this);
         return;
     }
@@ -514,7 +514,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
 {
     // Every interval is measured on the settings' clock; dt is not needed.
     (void)dt;
-    if (!mTransport.joinable() && Now() - mTransportTriedMs >= kTransportRetryMs)
+    if (!mTransport.joinable() && (Now() < mTransportTriedMs || Now() - mTransportTriedMs >= kTransportRetryMs))
     {
         mTransportTriedMs = Now();
         StartTransport();
@@ -527,13 +527,16 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
         DriveUpgrade(clockMs);
         PumpDownload(clockMs);
     }
-    if (mPolled && nowMs < mNextPollMs)
+    // A clock that stepped back to before the last poll makes the poll due at once.
+    const bool steppedBack = mPolled && nowMs < mNextPollMs - kPollPeriodMs;
+    if (mPolled && nowMs < mNextPollMs && !steppedBack)
     {
         return;
     }
-    // Keep the 5-second rhythm; after a stall of more than one period start afresh from now.
-    mNextPollMs = mPolled && nowMs < mNextPollMs + kPollPeriodMs ? mNextPollMs + kPollPeriodMs
-                                                                  : nowMs + kPollPeriodMs;
+    // Keep the 5-second rhythm; after a stall of more than one period, or a step back, start
+    // afresh from now.
+    mNextPollMs = mPolled && !steppedBack && nowMs < mNextPollMs + kPollPeriodMs ? mNextPollMs + kPollPeriodMs
+                                                                                : nowMs + kPollPeriodMs;
     mPolled = true;
     CLock lock(mLock);
     // A new list only when the previous one has left the queue: a backed-up unit is asked

@@ -120,9 +120,11 @@ public:
     // "Kalvind".
     std::string GetTypeName() const;
 
-    // Last discovery reply, in milliseconds of the monotonic clock. Engine thread only; no lock.
-    std::int64_t GetLastSeen() const { return mLastSeenMs; }
-    void SetLastSeen(std::int64_t steadyMs) { mLastSeenMs = steadyMs; }
+    // Last sign of life (a discovery reply, or a known reply to the unit's own commands from its
+    // address and port), in milliseconds of the monotonic clock. The transport thread refreshes
+    // it; the engine thread reads it and re-bases it after the clock stepped back.
+    std::int64_t GetLastSeen() const { return mLastSeenMs.load(); }
+    void SetLastSeen(std::int64_t steadyMs) { mLastSeenMs.store(steadyMs); }
 
     // The unit's position in its owner's list; -1 without owner or when the owner no longer
     // holds it.
@@ -196,8 +198,9 @@ public:
     // True while an upgrade step waits for its answer.
     bool IsStepPending() const;
     // Reads one reply text (up to its first byte 0) and stores its value. Transport thread;
-    // unknown or malformed replies change nothing.
-    void ParseReply(const std::string& text);
+    // unknown or malformed replies change nothing. True when the reply's word is one the unit
+    // answers with.
+    bool ParseReply(const std::string& text);
 
     // --- Firmware upgrade (VindUpload.cpp) ---
     // The operator's upgrade request (engine thread). The file must open, hold at least one
@@ -293,6 +296,8 @@ private:
     std::int64_t GetStepWaitMs(std::int64_t nowMs) const;
     // A datagram of the unit came: a rebooting unit that answers late enough is idle again.
     void NoteAnswer(std::int64_t nowMs);
+    // Moves the upgrade's time stamps that lie after nowMs (the source stepped back) to nowMs.
+    void RebaseUpgradeTimes(std::int64_t nowMs);
     void StartUpload();
     // Logs the cause, goes back to idle and asks for the failure sound.
     void FailUpgrade(const std::string& cause);
@@ -393,8 +398,8 @@ private:
     CDropCounter mUnasked{"download replies ignored that answer no outstanding query"};
     CDropCounter mTransportFailures{"failures to make the unit's transport thread or socket"};
 
+    std::atomic<std::int64_t> mLastSeenMs{0};
     // Engine thread only.
-    std::int64_t mLastSeenMs = 0;
     bool mPolled = false;
     std::int64_t mNextPollMs = 0;
     std::int64_t mTransportTriedMs = 0;

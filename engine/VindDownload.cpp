@@ -100,8 +100,9 @@ void CVind::PumpDownload(std::int64_t nowMs)
     for (auto it = mDownloadAwaited.begin(); it != mDownloadAwaited.end();)
     {
         // A query sent that long ago lost itself or its answer; its value waits for the next cascade.
-        it = it->second >= 0 && nowMs - it->second > kDownloadAnswerMs ? mDownloadAwaited.erase(it)
-                                                                        : std::next(it);
+        // A source that stepped back counts as that long, too.
+        const bool expired = it->second >= 0 && (nowMs < it->second || nowMs - it->second > kDownloadAnswerMs);
+        it = expired ? mDownloadAwaited.erase(it) : std::next(it);
     }
     while (mDownloadAwaited.size() < kDownloadWindow && !mDownloadBacklog.empty())
     {

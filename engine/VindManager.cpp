@@ -145,7 +145,8 @@ void CVindManager::Update(float seconds)
     }
     const std::int64_t now = mSettings.GetSteadyMilliseconds();
     bool changed = false;
-    if (now - mLastExpiryPassMs >= kExpiryPassPeriodMs)
+    // A monotonic source that stepped back makes the pass due at once (it re-bases every time).
+    if (now < mLastExpiryPassMs || now - mLastExpiryPassMs >= kExpiryPassPeriodMs)
     {
         ExpireUnits(now, changed);
     }
@@ -163,7 +164,13 @@ void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
         CLock lock(mLock);
         for (std::size_t i = mUnits.size(); i-- > 0;)
         {
-            if (nowMs - mUnits[i]->GetLastSeen() > kUnitExpiryMs)
+            const std::int64_t seen = mUnits[i]->GetLastSeen();
+            if (seen > nowMs)
+            {
+                // The source stepped back: count the unit's ten seconds from now.
+                mUnits[i]->SetLastSeen(nowMs);
+            }
+            else if (nowMs - seen > kUnitExpiryMs)
             {
                 gone.push_back(mUnits[i]);
                 mUnits.erase(mUnits.begin() + static_cast<std::ptrdiff_t>(i));
@@ -480,7 +487,8 @@ void CVindManager::RunDiscovery()
             }
         }
         const std::int64_t now = mSettings.GetSteadyMilliseconds();
-        if (!identifySent || now - lastIdentifyMs > kIdentifyPeriodMs)
+        // Due also when the source stepped back, so discovery never waits for it to catch up.
+        if (!identifySent || now < lastIdentifyMs || now - lastIdentifyMs > kIdentifyPeriodMs)
         {
             if (::sendto(handle, kIdentifyKeyword, kIdentifyBytes, MSG_DONTWAIT,
                          reinterpret_cast<const sockaddr*>(&target), sizeof target) < 0)

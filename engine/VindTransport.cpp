@@ -288,8 +288,9 @@ void CVind::RunTransport()
     int socketHandle = OpenSocket();
     while (socketHandle < 0)
     {
-        const std::int64_t retryAt = Now() + kTransportRetryMs;
-        while (!mStop.load() && Now() < retryAt)
+        const std::int64_t triedAt = Now();
+        // Ends also when the source steps back.
+        while (!mStop.load() && Now() >= triedAt && Now() < triedAt + kTransportRetryMs)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(kReceiveWaitMs));
         }
@@ -354,7 +355,12 @@ void CVind::RunTransport()
                     }
                     else if (from.sin_family == AF_INET && ntohl(from.sin_addr.s_addr) == mAddress.GetAddress())
                     {
-                        ParseReply(std::string(buffer.data()));
+                        // A unit that answers its own polls is alive, even when its discovery
+                        // replies are lost.
+                        if (ParseReply(std::string(buffer.data())) && ntohs(from.sin_port) == mAddress.GetPort())
+                        {
+                            SetLastSeen(Now());
+                        }
                     }
                     else
                     {
@@ -439,7 +445,7 @@ int CVind::SendNextCommand(int socketHandle)
     return sent >= 0 ? 0 : errno;
 }
 
-void CVind::ParseReply(const std::string& text)
+bool CVind::ParseReply(const std::string& text)
 {
     {
         CLock lock(mLock);
@@ -447,7 +453,7 @@ void CVind::ParseReply(const std::string& text)
     }
     if (text.size() < kWordLength)
     {
-        return;
+        return false;
     }
     const std::string word = text.substr(0, kWordLength);
     const std::string value = text.substr(kWordLength);
@@ -457,17 +463,15 @@ void CVind::ParseReply(const std::string& text)
         {
             // A value that does not read leaves the property as it was.
             entry.apply(*this, value);
-            return;
+            return true;
         }
     }
     if (word == "fprep" || word == "fupld" || word == "fveri")
     {
         ParseUploadReply(word, value);
+        return true;
     }
-    else
-    {
-        // The download's replies; any other reply is dropped, the acknowledgements of set
-        // commands among them.
-        ParseDownloadReply(word, value);
-    }
+    // The download's replies; any other reply is dropped, the acknowledgements of set commands
+    // among them.
+    return ParseDownloadReply(word, value);
 }

@@ -311,6 +311,10 @@ void CVind::StartUpload()
 void CVind::DriveUpgrade(std::int64_t nowMs)
 {
     const std::string unit = "Firmware upgrade of unit " + mAddress.ToStringWithPort();
+    // After the monotonic source stepped back, a resend or question is due at once, and the
+    // give-up and reboot times count from now rather than waiting for the source to catch up.
+    const bool steppedBack = mStepSentMs > nowMs;
+    RebaseUpgradeTimes(nowMs);
     if (mUpgradeState == UPGRADE_REBOOTING)
     {
         // A unit that never answers again (or never got "fupgr") is not rebooting for good.
@@ -325,7 +329,7 @@ void CVind::DriveUpgrade(std::int64_t nowMs)
     if (mUpgradeState == UPGRADE_PREPARING && !mStepPending)
     {
         // The unit answered the last question: ask again, or start once it is ready.
-        if (nowMs - mStepSentMs >= kPrepareAskPeriodMs)
+        if (steppedBack || nowMs - mStepSentMs >= kPrepareAskPeriodMs)
         {
             if (mProgress >= 1.0f)
             {
@@ -354,7 +358,8 @@ void CVind::DriveUpgrade(std::int64_t nowMs)
         SetUpgradeState(UPGRADE_TIMEOUT);
         return;
     }
-    if (!mStepQueued && mStepSentMs >= 0 && nowMs - mStepSentMs >= mResendTimer.GetTimeoutMs(mStepResends))
+    if (!mStepQueued && mStepSentMs >= 0
+        && (steppedBack || nowMs - mStepSentMs >= mResendTimer.GetTimeoutMs(mStepResends)))
     {
         ++mStepResends;
         if (AppendCommand(mStep, COMMAND_STEP))
@@ -369,8 +374,20 @@ void CVind::DriveUpgrade(std::int64_t nowMs)
     }
 }
 
+void CVind::RebaseUpgradeTimes(std::int64_t nowMs)
+{
+    for (std::int64_t* stamp : {&mStepSentMs, &mStepQueuedMs, &mRebootSentMs, &mRebootQueuedMs})
+    {
+        if (*stamp > nowMs)
+        {
+            *stamp = nowMs;
+        }
+    }
+}
+
 void CVind::NoteAnswer(std::int64_t nowMs)
 {
+    RebaseUpgradeTimes(nowMs);
     if (mUpgradeState == UPGRADE_REBOOTING && mRebootSentMs >= 0 && nowMs - mRebootSentMs >= kRebootMinMs)
     {
         Log("Firmware upgrade of unit " + mAddress.ToStringWithPort() + ": the unit answers again");
@@ -394,8 +411,9 @@ void CVind::ParseUploadReply(const std::string& word, const std::string& value)
             return;
         }
         StepAnswered();
+        // A negative share is refused like an unreadable one (more than all of it is capped).
         float progress = 0.0f;
-        if (ReadFloat(value, progress))
+        if (ReadFloat(value, progress) && progress >= 0.0f)
         {
             SetProgress(progress);
         }

@@ -16,7 +16,7 @@ CBackup& Backup()
     static CBackup* backup = []
     {
         gDataDirectory = fuzz::ScratchFolder();
-        return new CBackup(nullptr);
+        return new CBackup();
     }();
     return *backup;
 }

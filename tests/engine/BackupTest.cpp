@@ -54,7 +54,7 @@ protected:
         mLog.reset(new CProbeLog());  // a logger without files; it clears the data folder
         mSavedData = gDataDirectory;
         gDataDirectory = fs::path(mTemp.Path());
-        mBackup.reset(new CBackup(nullptr));
+        mBackup.reset(new CBackup());
     }
 
     void TearDown() override
@@ -334,7 +334,7 @@ TEST_F(BackupTest, WithoutADataFolderNothingIsWritten)
 {
     CVind unit(nullptr, kUnitAddress);
     gDataDirectory.clear();
-    CBackup backup(nullptr);
+    CBackup backup;
     EXPECT_TRUE(backup.GetFilePath().empty());
     EXPECT_FALSE(backup.Save(unit));
     EXPECT_EQ(backup.Restore(&unit), 0u);
@@ -346,7 +346,7 @@ TEST_F(BackupTest, AFolderThatCannotBeMadeIsReported)
     WriteFile(fs::path(mTemp.Path()) / "file", "");
     gDataDirectory = fs::path(mTemp.Path()) / "file";
     testing::internal::CaptureStdout();
-    CBackup backup(nullptr);
+    CBackup backup;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not create \"Backups\" directory\n");
     CVind unit(nullptr, kUnitAddress);
     EXPECT_FALSE(backup.Save(unit));
@@ -629,5 +629,26 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardAndSuccessIsSilent)
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    EXPECT_EQ(Beeps(), 1u);
+}
+
+// A restore whose commands the unit's full queue refuses is a failure: logged, heard, and what
+// follows the refused command is not queued.
+TEST_F(BackupSoundTest, ARestoreThatTheFullQueueRefusesFailsAndIsHeard)
+{
+    ASSERT_TRUE(mBackup->Save(*mUnit));
+    EXPECT_EQ(Beeps(), 0u);
+    // No transport thread: nothing drains the queue.
+    CEngineSettings settings;
+    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+    CVind target(mManager.get(), kUnitAddress, settings);
+    while (target.GetQueuedCount() < CVind::kMaxQueuedCommands - 2)
+    {
+        ASSERT_TRUE(target.QueueCommand("gname"));
+    }
+    EXPECT_EQ(mBackup->Restore(&target), 2u);
+    EXPECT_EQ(target.GetQueuedCount(), CVind::kMaxQueuedCommands);
+    EXPECT_EQ(mLog->CountContaining("failed: the unit's queue refused"), 1u);
+    EXPECT_EQ(mLog->CountContaining("commands queued"), 0u);
     EXPECT_EQ(Beeps(), 1u);
 }

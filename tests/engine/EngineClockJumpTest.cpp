@@ -218,10 +218,9 @@ TEST_F(EngineClockJumpTest, MonotonicSourceSteppingBackKeepsUnitsPollsAndUpgrade
     }, false);
 }
 
-// The same, for discovery. Disabled: the identify datagram and the expiry pass wait until the
-// source is past their last reading again, so after a step back of an hour no unit is looked
-// for (and none would expire) for an hour; enable once they restart from the earlier reading.
-TEST_F(EngineClockJumpTest, DISABLED_MonotonicSourceSteppingBackKeepsDiscovery)
+// The same, for discovery: the identify datagram and the expiry pass restart from the earlier
+// reading instead of waiting an hour for the source to pass their last one.
+TEST_F(EngineClockJumpTest, MonotonicSourceSteppingBackKeepsDiscovery)
 {
     ASSERT_NO_FATAL_FAILURE(ListUnits());
     RunWindow([this](int step) {

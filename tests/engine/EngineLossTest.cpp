@@ -331,7 +331,7 @@ void RunLossyEngine(int& minimumCount, std::size_t& listChanges)
         << actions << "</actionlist></actions></backup>\n";
     std::vector<std::string> restore;
     {
-        CBackup reader(nullptr);
+        CBackup reader;
         std::string error;
         ASSERT_TRUE(reader.ReadCommands(restore, error)) << error;
     }
@@ -454,10 +454,9 @@ TEST(EngineLossTest, CommandsReachOnlyTheirUnitAndARestoreArrivesInPart)
     ASSERT_NO_FATAL_FAILURE(RunLossyEngine(minimum, changes));
 }
 
-// Every unit stays in the list through the loss. Disabled: a unit leaves after three identify
-// exchanges in a row are lost (10 s expiry, 3 s identify period), which 20 % loss both ways
-// brings about every minute or two per unit; enable once discovery tolerates it.
-TEST(EngineLossTest, DISABLED_EveryUnitStaysListed)
+// Every unit stays in the list through the loss: three identify exchanges lost in a row (about
+// every minute or two per unit at 20 % both ways) do not expire a unit that answers its polls.
+TEST(EngineLossTest, EveryUnitStaysListed)
 {
     int minimum = 0;
     std::size_t changes = 0;

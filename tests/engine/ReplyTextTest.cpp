@@ -41,4 +41,9 @@ TEST(ReplyText, ReadersTakeTheLeadingNumberAndKeepTheValueOnFailure)
     EXPECT_EQ(0.5f, fraction);
     EXPECT_FALSE(ReadFloat("none", fraction));
     EXPECT_EQ(0.5f, fraction);
+    for (const char* text : {"nan", "-NaN", "inf", "-Infinity", "1e39"})
+    {
+        EXPECT_FALSE(ReadFloat(text, fraction)) << text;
+        EXPECT_EQ(0.5f, fraction) << text;
+    }
 }

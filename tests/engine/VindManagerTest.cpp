@@ -341,6 +341,31 @@ TEST_F(VindManagerTest, ASilentUnitLeavesBetweenTenAndElevenSecondsAfterItsLastR
     EXPECT_EQ(3u, ListNotifications());
 }
 
+// A monotonic source that steps back an hour neither expires a unit nor keeps a silent one
+// listed for that hour: its ten seconds count from the step.
+TEST_F(VindManagerTest, AfterTheSourceSteppedBackASilentUnitStillLeavesAfterTenSeconds)
+{
+    Make();
+    const std::int64_t start = 3600 * 1000 + 5000;
+    mClock.Set(start);
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    Tick();
+    ASSERT_EQ(1u, mManager->GetCount());
+
+    std::int64_t left = -1;
+    for (std::int64_t now = 0; now <= 20000 && left < 0; now += 25)
+    {
+        mClock.Set(now);
+        Tick();
+        if (mManager->GetCount() == 0)
+        {
+            left = now;
+        }
+    }
+    EXPECT_GT(left, CVindManager::kUnitExpiryMs);
+    EXPECT_LE(left, CVindManager::kUnitExpiryMs + 1000 + 25);
+}
+
 TEST_F(VindManagerTest, GetCountIsAnsweredWithTheRequestsIndexesAndOtherRequestsAreNot)
 {
     Make();

@@ -87,6 +87,14 @@ const CReplyCase kReplyCases[] = {
     // "%f" and "%i" values.
     {{"gsela12.5"}, Sela, std::to_string(12.5f)},
     {{"gselaabc"}, Sela, std::to_string(50.0f)},
+    // Not-a-number, infinities and numbers beyond a float are refused like unreadable text; a
+    // negative value is a value like any other here.
+    {{"gselanan"}, Sela, std::to_string(50.0f)},
+    {{"gselaNAN(1)"}, Sela, std::to_string(50.0f)},
+    {{"gselainf"}, Sela, std::to_string(50.0f)},
+    {{"gselo-infinity"}, Selo, std::to_string(4.0f)},
+    {{"gselo1e40"}, Selo, std::to_string(4.0f)},
+    {{"gselo-12.5"}, Selo, std::to_string(-12.5f)},
     {{"gselo0.25"}, Selo, std::to_string(0.25f)},
     {{"gseut0x10"}, Seut, "16"},
     {{"gseut010"}, Seut, "8"},

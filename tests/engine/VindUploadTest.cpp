@@ -227,6 +227,12 @@ TEST_F(VindUploadTest, RepliesCountOnlyInTheirState)
     mUnit->ParseReply("fprep0.3");
     EXPECT_EQ(mUnit->GetUpgradeState(), UPGRADE_PREPARING);
     EXPECT_FLOAT_EQ(mUnit->GetProgress(), 0.3f);
+    // A share that is no number, infinite or negative changes nothing.
+    for (const char* reply : {"fprepnan", "fprepinf", "fprep-inf", "fprep-0.5", "fprep1e40"})
+    {
+        mUnit->ParseReply(reply);
+        EXPECT_FLOAT_EQ(mUnit->GetProgress(), 0.3f) << reply;
+    }
     mUnit->ParseReply("fprep1.2");
     EXPECT_FLOAT_EQ(mUnit->GetProgress(), 1.0f);
 

@@ -708,7 +708,8 @@ void CFakeUnitHost::HandleUnitDatagram(size_t unit, const std::string& bytes, ui
     slot.lastSenderIp = ip;
     slot.lastSenderPort = port;
 
-    if (slot.IsSilent())
+    // A unit that left the network (silent on discovery) answers its commands no more either.
+    if (slot.IsSilent() || slot.state.discoverySilent)
     {
         datagram.handling = FAKE_MUTED;
     }

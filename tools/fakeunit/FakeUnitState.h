@@ -44,7 +44,8 @@ struct CFakeUnitState
     // --- Behaviour ---
     // Device type in the discovery reply's "label" attribute.
     std::string deviceType = "Kalvind";
-    // Does not answer discovery (the engine then expires the unit).
+    // Gone from the network: answers neither discovery nor commands, which it records as muted
+    // (the engine then expires the unit; one that answers its polls stays listed).
     bool discoverySilent = false;
     // Records command datagrams but neither handles nor answers them.
     bool mute = false;
