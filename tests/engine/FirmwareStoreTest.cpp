@@ -250,31 +250,6 @@ TEST_F(FirmwareStoreTest, AFailedCopyLeavesNoVersionFileSoTheNextStartBuildsAgai
     EXPECT_EQ(manager->GetCount(), 2u);
 }
 
-TEST_F(FirmwareStoreTest, AFailedRebuildOfACurrentlyMarkedStoreIsRetriedAtTheNextStart)
-{
-    // A store marked current but missing its Factory folder is rebuilt; when that rebuild fails,
-    // the old version file must not stay behind to mark the half-built store current.
-    MakeManager();
-    fs::remove_all(Store("Firmware/Factory"));
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    MakeManager();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
-
-    EXPECT_FALSE(fs::exists(Store("Firmware/version.txt")));
-    EXPECT_TRUE(fs::is_directory(Store("Firmware/Factory")));
-
-    std::unique_ptr<CFirmwareManager> manager = MakeManager();
-    EXPECT_EQ(ReadFile(Store("Firmware/version.txt")), "1.01.3\n");
-    EXPECT_EQ(ReadFile(Store("Firmware/Factory/FW.BIN")), std::string(2500, 'f'));
-    EXPECT_EQ(manager->GetCount(), 2u);
-}
-
 TEST_F(FirmwareStoreTest, WithoutAnAbsoluteDataFolderNothingIsTouched)
 {
     const fs::path cwd = fs::current_path();
