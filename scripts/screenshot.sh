@@ -55,19 +55,21 @@ trap cleanup EXIT
 ip netns add "$ns"
 ip -n "$ns" link set lo up
 ip -n "$ns" route add 255.255.255.255/32 dev lo
+# In the namespace, with the display; the background ones run as direct children (ip and env exec the
+# program), so that their ids are the programs' own and the clean-up ends them.
 inside() { ip netns exec "$ns" env DISPLAY=":$display" "$@"; }
 
-inside Xvfb ":$display" -noreset -nocursor -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+ip netns exec "$ns" Xvfb ":$display" -noreset -nocursor -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do
   [ -e "/tmp/.X11-unix/X$display" ] && break
   sleep 0.1
 done
 
-inside "$fakeunit" --units 3 --first-ip 127.0.0.2 >"$work/fakeunit.log" 2>&1 &
+ip netns exec "$ns" "$fakeunit" --units 3 --first-ip 127.0.0.2 >"$work/fakeunit.log" 2>&1 &
 pids+=($!)
 mkdir "$work/home"
-inside HOME="$work/home" SDL_AUDIODRIVER=dummy "$program" >"$work/tarvo.log" 2>&1 &
+ip netns exec "$ns" env DISPLAY=":$display" HOME="$work/home" SDL_AUDIODRIVER=dummy "$program" >"$work/tarvo.log" 2>&1 &
 pids+=($!)
 
 # The window, then time for discovery and the units' first answers.
