@@ -13,7 +13,8 @@ std::string CDropCounter::Count(const std::string& detail, std::int64_t nowMs)
     ++mPending;
     ++mTotal;
     mLastDetail = detail;
-    if (mLogged && nowMs - mLastLogMs < mPeriodMs)
+    // A clock that stepped back to before the last line re-bases the minute at once.
+    if (mLogged && nowMs >= mLastLogMs && nowMs - mLastLogMs < mPeriodMs)
     {
         return std::string();
     }

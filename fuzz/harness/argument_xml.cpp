@@ -8,6 +8,7 @@
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
+#include "shared/foundation/XmlInput.h"
 #include "shared/values/Argument.h"
 
 namespace
@@ -47,10 +48,10 @@ void ReadOne(const TiXmlNode* node)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Padded with zero bytes, as in backup_document.cpp: this harness is about ReadXml.
-    const std::string text = std::string(reinterpret_cast<const char*>(data), size) + std::string(8, '\0');
+    // Parsed as the engine parses outside bytes (a padded copy, see fuzz/regressions/README.md).
+    const std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    ParseXmlInput(document, text);
     ReadOne(nullptr);
     ReadOne(&document);
     // Every node of the first two levels: elements named "argument" and anything else.

@@ -8,17 +8,16 @@
 #include <tinyxml.h>
 
 #include "engine/Backup.h"
+#include "shared/foundation/XmlInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // As the engine reads it: white space of element texts kept.
     TiXmlBase::SetCondenseWhiteSpace(false);
-    // Padded with zero bytes: the XML library can step a few bytes past the terminator on a
-    // truncated multi-byte character (see fuzz/regressions/README.md); this harness is about the
-    // restore, not the library.
-    const std::string text = std::string(reinterpret_cast<const char*>(data), size) + std::string(8, '\0');
+    // Parsed as the engine parses outside bytes (a padded copy, see fuzz/regressions/README.md).
+    const std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    ParseXmlInput(document, text, TIXML_DEFAULT_ENCODING);
 
     std::vector<std::string> commands;
     const bool read = CBackup::GetCommands(document, commands);
