@@ -158,8 +158,16 @@ void CDialogFirmware::Update(CSubject* subject, int code)
         OnPrxFirmwareManagerChanged(code);
         return;
     }
-    if (mObserved.subjects.count(subject) != 0)
-        OnPrxFirmwareChanged(static_cast<CPrxFirmware*>(subject), code);
+    if (mObserved.subjects.count(subject) == 0)
+        return;
+    if (code == NOTIFY_RELEASE)
+    {
+        // Also sent from the mirror's destructor: the subject is no firmware mirror any more.
+        mObserved.subjects.erase(subject);
+        Unobserve(subject);
+        return;
+    }
+    OnPrxFirmwareChanged(static_cast<CPrxFirmware*>(subject), code);
 }
 
 void CDialogFirmware::OnPrxFirmwareManagerChanged(int code)
@@ -188,14 +196,8 @@ void CDialogFirmware::OnPrxFirmwareManagerChanged(int code)
     }
 }
 
-void CDialogFirmware::OnPrxFirmwareChanged(CPrxFirmware* mirror, int code)
+void CDialogFirmware::OnPrxFirmwareChanged(CPrxFirmware* mirror, int)
 {
-    if (code == NOTIFY_RELEASE)
-    {
-        mObserved.subjects.erase(mirror);
-        Unobserve(mirror);
-        return;
-    }
     UpdateOk();
     const int index = mirror->GetIndex();
     if (index >= 0)

@@ -74,6 +74,7 @@ public:
 
 protected:
     void OnPrxFirmwareManagerChanged(int code);
+    // Any code but NOTIFY_RELEASE, which Update handles without the mirror's type.
     void OnPrxFirmwareChanged(CPrxFirmware* mirror, int code);
 
 private:

@@ -1,0 +1,109 @@
+// The firmware, MAC address and factory-defaults dialogs over the main screen in a real window, saved as PNGs for an operator's eye.
+// Runs only when TARVO_SCREENSHOT names the stem of the PNGs to write, e.g. under Xvfb:
+//   SDL_VIDEODRIVER=x11 DISPLAY=:106 TARVO_SCREENSHOT=/tmp/dialogs test_app --gtest_filter='DialogScreenshot*'
+#include "ProxyFixture.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/AreaTarvo.h"
+#include "app/DialogFirmware.h"
+#include "app/DialogMacAddress.h"
+#include "gui/Grid.h"
+#include "gui/Screen.h"
+#include "gui/ViewButton.h"
+#include "gui/WidgetTestSupport.h"
+#include "shared/foundation/Globals.h"
+#include "shared/resources/Surface.h"
+
+namespace
+{
+class DialogScreenshotTest : public ProxyFixture
+{
+protected:
+    void Save(CAreaTarvo& screen, const std::string& path)
+    {
+        screen.Invalidate();
+        Render();
+        SDL_Flip(GetScreen());
+        CSurface surface(GetScreen());
+        EXPECT_TRUE(surface.ToImage().SavePng(path));
+    }
+};
+
+TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
+{
+    const char* stem = std::getenv("TARVO_SCREENSHOT");
+    if (stem == nullptr || *stem == '\0')
+        GTEST_SKIP() << "set TARVO_SCREENSHOT to the stem of the PNGs to write (needs a display)";
+    ASSERT_TRUE(widgettest::LoadResourceSet());
+    ASSERT_TRUE(InitVideo(VIDEO_800_600, false));
+    const unsigned char superuser = gSuperuser;
+    gSuperuser = 1;
+
+    GiveUnits(2);
+    for (std::int32_t i = 0; i < 2; ++i)
+    {
+        GiveAddress(i, CIpAddress(192, 168, 1, std::uint8_t(20 + i), 4001));
+        Feed(Reply(TModuleId::Vind, TMessageId::ccGetVersion, i, CArgument(CVersion(1, 12, 0))));
+        Feed(Reply(TModuleId::Vind, TMessageId::GetLabel, i, CArgument(std::string(i == 0 ? "Stage left" : "Foyer"))));
+        Feed(Reply(TModuleId::Vind, TMessageId::ccGetMacAddress, i, CArgument(CMacAddress(2, 0, 0, 0, 0, std::uint8_t(i + 1)))));
+    }
+    Feed(Reply(TModuleId::FirmwareManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(3))));
+    const char* const files[] = {"Factory/kalvind-1.12.bin", "User/kalvind-1.13.bin", "User/kalvind-1.14-beta.bin"};
+    for (std::int32_t i = 0; i < 3; ++i)
+    {
+        Feed(Reply(TModuleId::Firmware, TMessageId::GetLabel, i,
+            CArgument(std::string("/home/operator/Documents/Tarvo/Firmware/") + files[i])));
+        Feed(Reply(TModuleId::Firmware, TMessageId::ccGetSize, i, CArgument(std::uint32_t(180000 + 9000 * i))));
+    }
+
+    {
+        CAreaTarvo screen(nullptr, &proxy);
+        screen.SetRect(CRect(0, 0, 800, 600));
+        SetRootArea(&screen);
+        screen.GetSelection()->SelectList({Units()->GetPrxVind(0)});
+        screen.GetPropertiesGrid()->SetSelection(CRect(1, PROPERTY_MAC_ADDRESS, 1, 1));
+
+        // The screen is drawn first, so the dialogs open over it dimmed.
+        screen.Invalidate();
+        Render();
+        CDialogFirmware* firmware = new CDialogFirmware(&screen, &proxy, "Select Firmware");
+        screen.OpenDialog(firmware, false);
+        CDialogFirmware::OnRowSelect(firmware, firmware->GetGrid(), 0, 1, MOUSE_LEFT);
+        Save(screen, std::string(stem) + "-firmware.png");
+
+        bool handled = false;
+        const CPoint change = screen.GetButton(CAreaTarvo::BUTTON_CHANGE)->GetScreenPosition() + CPoint(10, 10);
+        firmware->SetResult(DIALOG_CANCEL);
+        screen.DispatchTick(0.1f);
+        Render();
+        screen.MouseDown(change, MOUSE_LEFT, handled);
+        screen.MouseUp(change);
+        auto* mac = dynamic_cast<CDialogMacAddress*>(screen.GetDialog());
+        ASSERT_NE(nullptr, mac);
+        for (const char c : std::string("\b\b\bZ"))
+        {
+            handled = false;
+            screen.KeyDown(std::uint32_t(c), handled);
+            handled = false;
+            screen.KeyUp(std::uint32_t(c), handled);
+        }
+        Save(screen, std::string(stem) + "-mac.png");
+
+        mac->SetResult(DIALOG_CANCEL);
+        screen.DispatchTick(0.1f);
+        Render();
+        screen.GetSelection()->SelectList({Units()->GetPrxVind(0), Units()->GetPrxVind(1)});
+        Render();
+        const CPoint reset = screen.GetButton(CAreaTarvo::BUTTON_FACTORY_DEFAULTS)->GetScreenPosition() + CPoint(10, 10);
+        handled = false;
+        screen.MouseDown(reset, MOUSE_LEFT, handled);
+        screen.MouseUp(reset);
+        Save(screen, std::string(stem) + "-reset.png");
+        SetRootArea(nullptr);
+    }
+    gSuperuser = superuser;
+    ShutdownVideo();
+}
+}  // namespace
