@@ -44,39 +44,12 @@ std::string Describe(const boost::system::error_code& error)
     return error ? " (" + error.message() + ")" : std::string();
 }
 
-// The entry itself, a link not followed.
-fs::file_type TypeOf(const fs::path& path)
+void LogAll(const std::vector<std::string>& lines)
 {
-    boost::system::error_code error;
-    return fs::symlink_status(path, error).type();
-}
-
-bool IsRealFolder(const fs::path& path)
-{
-    return TypeOf(path) == fs::directory_file;
-}
-
-// Makes the folder unless it is one already; a link or a file in its place fails. True when the
-// folder is there afterwards.
-bool MakeFolder(const fs::path& path)
-{
-    const fs::file_type type = TypeOf(path);
-    if (type == fs::directory_file)
+    for (const std::string& line : lines)
     {
-        return true;
+        Log(line);
     }
-    boost::system::error_code error;
-    if (type == fs::symlink_file)
-    {
-        Log("Failed to create directory: " + path.generic_string() + " (a link is in its place)");
-        return false;
-    }
-    if (!fs::create_directory(path, error) || error)
-    {
-        Log("Failed to create directory: " + path.generic_string() + Describe(error));
-        return false;
-    }
-    return true;
 }
 }
 
@@ -118,7 +91,7 @@ bool CFirmwareManager::IsStoreCurrent() const
         return false;
     }
     if (!IsRealFolder(store) || !IsRealFolder(GetStorePath(kFactoryFolder)) || !IsRealFolder(GetStorePath(kUserFolder))
-        || TypeOf(GetStorePath(kVersionFile)) != fs::regular_file)
+        || GetEntryType(GetStorePath(kVersionFile)) != fs::regular_file)
     {
         return false;
     }
@@ -151,38 +124,47 @@ bool CFirmwareManager::RebuildStore()
     try
     {
         Log("Building the firmware store in \"" + store.generic_string() + "\"");
-        if (TypeOf(store) == fs::symlink_file)
+        if (GetEntryType(store) == fs::symlink_file)
         {
             Log("The firmware store is a link and is left alone: " + store.generic_string());
             return false;
         }
-        bool complete = MakeFolder(store);
+        std::vector<std::string> problems;
+        if (!MakeRealFolder(store, problems))
+        {
+            LogAll(problems);
+            return false;
+        }
+
+        // The version file goes first: until the last step has succeeded the store is not current.
+        const fs::path version = GetStorePath(kVersionFile);
+        boost::system::error_code error;
+        fs::remove(version, error);
+        bool complete = true;
+        if (error)
+        {
+            Log("Failed to delete file: " + version.generic_string() + Describe(error));
+            complete = false;
+        }
 
         // Factory is emptied by every build; a link in its place is removed, never followed.
         const fs::path factory = GetStorePath(kFactoryFolder);
-        boost::system::error_code error;
+        error.clear();
         fs::remove_all(factory, error);
         if (error)
         {
             Log("Failed to delete directory: " + factory.generic_string() + Describe(error));
             complete = false;
         }
-        complete = MakeFolder(factory) && complete;
-        complete = MakeFolder(GetStorePath(kUserFolder)) && complete;
+        complete = MakeRealFolder(factory, problems) && complete;
+        complete = MakeRealFolder(GetStorePath(kUserFolder), problems) && complete;
+        LogAll(problems);
+        problems.clear();
 
         std::vector<std::string> shipped;
         GetFileList(mShippedFolder, kPattern, shipped, true);
-        for (const std::string& source : shipped)
-        {
-            const fs::path target = factory / fs::path(source).filename();
-            error.clear();
-            fs::copy_file(source, target, fs::copy_options::none, error);
-            if (error)
-            {
-                Log("Failed to copy file: " + source + Describe(error));
-                complete = false;
-            }
-        }
+        complete = CopyFilesInto(shipped, factory, problems) && complete;
+        LogAll(problems);
 
         // The version file marks a finished build; without it the next start builds again.
         if (!complete)
@@ -190,11 +172,11 @@ bool CFirmwareManager::RebuildStore()
             Log("The firmware store is incomplete and is built again at the next start");
             return false;
         }
-        CTextWriter writer(GetStorePath(kVersionFile).generic_string());
+        CTextWriter writer(version.generic_string());
         writer.AddLine(gVersion.ToString());
         if (!writer.Write())
         {
-            Log("Failed to write file: " + GetStorePath(kVersionFile).generic_string());
+            Log("Failed to write file: " + version.generic_string());
             return false;
         }
         return true;

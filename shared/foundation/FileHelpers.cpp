@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <boost/algorithm/string/predicate.hpp>
+#include <boost/filesystem/operations.hpp>
 
 #include "shared/foundation/Application.h"
 #include "shared/foundation/Globals.h"
@@ -323,4 +324,62 @@ void AddNameValueLine(std::vector<std::string>& lines, bool value, const std::st
 void AddNameValueLine(std::vector<std::string>& lines, const std::string& name, int indentLevel, int column)
 {
     AddNameValue(lines, name, indentLevel, column, GetApplicationName(gApplication));
+}
+
+namespace
+{
+std::string Describe(const boost::system::error_code& error)
+{
+    return error ? " (" + error.message() + ")" : std::string();
+}
+}
+
+boost::filesystem::file_type GetEntryType(const boost::filesystem::path& path)
+{
+    boost::system::error_code error;
+    return boost::filesystem::symlink_status(path, error).type();
+}
+
+bool IsRealFolder(const boost::filesystem::path& path)
+{
+    return GetEntryType(path) == boost::filesystem::directory_file;
+}
+
+bool MakeRealFolder(const boost::filesystem::path& path, std::vector<std::string>& problems)
+{
+    const boost::filesystem::file_type type = GetEntryType(path);
+    if (type == boost::filesystem::directory_file)
+    {
+        return true;
+    }
+    if (type == boost::filesystem::symlink_file)
+    {
+        problems.push_back("Failed to create directory: " + path.generic_string() + " (a link is in its place)");
+        return false;
+    }
+    boost::system::error_code error;
+    if (!boost::filesystem::create_directory(path, error) || error)
+    {
+        problems.push_back("Failed to create directory: " + path.generic_string() + Describe(error));
+        return false;
+    }
+    return true;
+}
+
+bool CopyFilesInto(const std::vector<std::string>& files, const boost::filesystem::path& folder,
+                   std::vector<std::string>& problems)
+{
+    bool complete = true;
+    for (const std::string& source : files)
+    {
+        boost::system::error_code error;
+        boost::filesystem::copy_file(source, folder / boost::filesystem::path(source).filename(),
+                                     boost::filesystem::copy_options::none, error);
+        if (error)
+        {
+            problems.push_back("Failed to copy file: " + source + Describe(error));
+            complete = false;
+        }
+    }
+    return complete;
 }

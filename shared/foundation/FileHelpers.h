@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/filesystem/file_status.hpp>
 #include <boost/filesystem/path.hpp>
 
 class CTokenizer;
@@ -16,6 +17,18 @@ class CTokenizer;
 // nothing; a folder that cannot be read is logged and what was gathered is kept.
 int GetFileList(const boost::filesystem::path& folder, const std::string& pattern,
                 std::vector<std::string>& list, bool filesOnly);
+
+// The kind of the entry itself, a link not followed; status_error when it cannot be read.
+boost::filesystem::file_type GetEntryType(const boost::filesystem::path& path);
+// True when the entry is a folder and not a link to one.
+bool IsRealFolder(const boost::filesystem::path& path);
+// Makes the folder unless it is a real folder already; a link or a file in its place fails. True
+// when the folder is there afterwards; otherwise the reason is appended to problems as a log line.
+bool MakeRealFolder(const boost::filesystem::path& path, std::vector<std::string>& problems);
+// Copies each file into the folder under its own name, overwriting nothing. True when every copy
+// succeeded; each failure is appended to problems as a log line.
+bool CopyFilesInto(const std::vector<std::string>& files, const boost::filesystem::path& folder,
+                   std::vector<std::string>& problems);
 
 // The text up to its last '.'; the whole text when it has none.
 std::string RemoveExtension(const std::string& text);

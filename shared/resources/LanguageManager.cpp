@@ -51,37 +51,10 @@ std::string Describe(const boost::system::error_code& error)
     return error ? " (" + error.message() + ")" : std::string();
 }
 
-// The entry itself, a link not followed.
-fs::file_type TypeOf(const fs::path& path)
+void LogAll(const std::vector<std::string>& lines)
 {
-    boost::system::error_code error;
-    return fs::symlink_status(path, error).type();
-}
-
-bool IsRealFolder(const fs::path& path)
-{
-    return TypeOf(path) == fs::directory_file;
-}
-
-// Makes the folder unless it is one already; a link or a file in its place fails. True when the
-// folder is there afterwards.
-bool MakeFolder(const fs::path& path)
-{
-    const fs::file_type type = TypeOf(path);
-    if (type == fs::directory_file)
-        return true;
-    if (type == fs::symlink_file)
-    {
-        Log("Failed to create directory: " + path.generic_string() + " (a link is in its place)");
-        return false;
-    }
-    boost::system::error_code error;
-    if (!fs::create_directory(path, error) || error)
-    {
-        Log("Failed to create directory: " + path.generic_string() + Describe(error));
-        return false;
-    }
-    return true;
+    for (const std::string& line : lines)
+        Log(line);
 }
 
 // The whole file; false with the cause when it cannot be read. Carriage returns before line feeds
@@ -350,7 +323,7 @@ bool CLanguageManager::IsCurrent() const
     if (GetStorePath(kStoreFolder).empty())
         return false;
     if (!IsRealFolder(GetStorePath(kStoreFolder)) || !IsRealFolder(GetStorePath(kFactoryFolder))
-        || !IsRealFolder(GetStorePath(kUserFolder)) || TypeOf(GetStorePath(kVersionFile)) != fs::regular_file)
+        || !IsRealFolder(GetStorePath(kUserFolder)) || GetEntryType(GetStorePath(kVersionFile)) != fs::regular_file)
         return false;
     CTokenizer tokenizer(GetStorePath(kVersionFile).generic_string());
     if (tokenizer.IsFailed())
@@ -378,13 +351,17 @@ bool CLanguageManager::Install()
     }
     try
     {
-        if (TypeOf(store) == fs::symlink_file)
+        if (GetEntryType(store) == fs::symlink_file)
         {
             Log("The language store is a link and is left alone: " + store.generic_string());
             return false;
         }
-        if (!MakeFolder(store))
+        std::vector<std::string> problems;
+        if (!MakeRealFolder(store, problems))
+        {
+            LogAll(problems);
             return false;
+        }
 
         // The version file goes first: until the last step has succeeded the store is not current.
         const fs::path version = GetStorePath(kVersionFile);
@@ -406,22 +383,15 @@ bool CLanguageManager::Install()
             Log("Failed to delete directory: " + factory.generic_string() + Describe(error));
             complete = false;
         }
-        complete = MakeFolder(factory) && complete;
-        complete = MakeFolder(GetStorePath(kUserFolder)) && complete;
+        complete = MakeRealFolder(factory, problems) && complete;
+        complete = MakeRealFolder(GetStorePath(kUserFolder), problems) && complete;
+        LogAll(problems);
+        problems.clear();
 
         std::vector<std::string> shipped;
         GetFileList(mFolder, kPattern, shipped, true);
-        for (const std::string& source : shipped)
-        {
-            const fs::path target = factory / fs::path(source).filename();
-            error.clear();
-            fs::copy_file(source, target, fs::copy_options::none, error);
-            if (error)
-            {
-                Log("Failed to copy file: " + source + Describe(error));
-                complete = false;
-            }
-        }
+        complete = CopyFilesInto(shipped, factory, problems) && complete;
+        LogAll(problems);
 
         if (!complete)
         {

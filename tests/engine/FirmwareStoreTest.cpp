@@ -153,7 +153,7 @@ TEST_F(FirmwareStoreTest, VersionFileDecidesWhetherTheStoreIsRebuilt)
 {
     struct Case
     {
-        const char* versionText;  // null: the version file is a folder
+        const char* versionText;  // null: the version file is a folder that is not empty
         bool rebuilt;
     };
     const Case cases[] = {
@@ -173,6 +173,7 @@ TEST_F(FirmwareStoreTest, VersionFileDecidesWhetherTheStoreIsRebuilt)
         else
         {
             fs::create_directory(Store("Firmware/version.txt"));
+            WriteFile(Store("Firmware/version.txt/inside"), "");
         }
         WriteFile(Store("Firmware/Factory/old.bin"), "left from before");
 
@@ -184,7 +185,7 @@ TEST_F(FirmwareStoreTest, VersionFileDecidesWhetherTheStoreIsRebuilt)
         {
             // Left alone, and the failure logged: the next start tries again.
             EXPECT_TRUE(fs::is_directory(Store("Firmware/version.txt")));
-            EXPECT_EQ(mLog->CountContaining("Failed to write file: " + Store("Firmware/version.txt").generic_string()),
+            EXPECT_EQ(mLog->CountContaining("Failed to delete file: " + Store("Firmware/version.txt").generic_string()),
                       1u);
         }
         else if (c.rebuilt)
@@ -245,6 +246,31 @@ TEST_F(FirmwareStoreTest, AFailedCopyLeavesNoVersionFileSoTheNextStartBuildsAgai
     manager.reset();
 
     manager = MakeManager();
+    EXPECT_EQ(ReadFile(Store("Firmware/version.txt")), "1.01.3\n");
+    EXPECT_EQ(ReadFile(Store("Firmware/Factory/FW.BIN")), std::string(2500, 'f'));
+    EXPECT_EQ(manager->GetCount(), 2u);
+}
+
+TEST_F(FirmwareStoreTest, AFailedRebuildOfACurrentlyMarkedStoreIsRetriedAtTheNextStart)
+{
+    // A store marked current but missing its Factory folder is rebuilt; when that rebuild fails,
+    // the old version file must not stay behind to mark the half-built store current.
+    MakeManager();
+    fs::remove_all(Store("Firmware/Factory"));
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    MakeManager();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_FALSE(fs::exists(Store("Firmware/version.txt")));
+    EXPECT_TRUE(fs::is_directory(Store("Firmware/Factory")));
+
+    std::unique_ptr<CFirmwareManager> manager = MakeManager();
     EXPECT_EQ(ReadFile(Store("Firmware/version.txt")), "1.01.3\n");
     EXPECT_EQ(ReadFile(Store("Firmware/Factory/FW.BIN")), std::string(2500, 'f'));
     EXPECT_EQ(manager->GetCount(), 2u);
