@@ -87,7 +87,7 @@ double CpuSeconds(const std::string& pid)
 
 // CPU seconds of this process's threads by name: "gui" the main thread, "units" the units' threads (named by
 // their address), "sdl" the threads that keep the process's name.
-std::map<std::string, double> ThreadCpuSeconds()
+std::map<std::string, double> ThreadCpuSeconds(int* count)
 {
     std::map<std::string, double> seconds;
     DIR* tasks = opendir("/proc/self/task");
@@ -97,6 +97,7 @@ std::map<std::string, double> ThreadCpuSeconds()
     {
         if (entry->d_name[0] == '.')
             continue;
+        ++*count;
         const std::string task = std::string("self/task/") + entry->d_name;
         std::ifstream commFile("/proc/" + task + "/comm");
         std::string name;
@@ -108,7 +109,11 @@ std::map<std::string, double> ThreadCpuSeconds()
             name = "units";
         else if (name == program_invocation_short_name || name == std::string(program_invocation_short_name).substr(0, 15))
             name = "sdl-" + std::string(entry->d_name);
-        seconds[name] += CpuSeconds(task);
+        // The scheduler's nanoseconds: exact, where stat's ticks would round every short-lived slice away.
+        std::ifstream schedstat("/proc/" + task + "/schedstat");
+        double runNs = 0.0;
+        schedstat >> runNs;
+        seconds[name] += runNs / 1e9;
     }
     closedir(tasks);
     return seconds;
@@ -325,18 +330,27 @@ int RunChild(const std::string& self, unsigned units, uint16_t port, int restSec
     RunLoop(NowNs() + int64_t(kSettleMs) * 1000000);
     const std::string self_pid = std::to_string(getpid());
     const uint64_t framesBefore = gFramesPresented;
+    // The scans of every thread stay outside the measured period.
+    int threadCountBefore = 0, threadCountAfter = 0;
+    const std::map<std::string, double> threadsBefore = ThreadCpuSeconds(&threadCountBefore);
     const double cpuBefore = CpuSeconds(self_pid);
-    const std::map<std::string, double> threadsBefore = ThreadCpuSeconds();
     const int64_t restStart = NowNs();
     RunLoop(restStart + int64_t(restSeconds) * 1000000000);
     const double restSecondsReal = MillisecondsSince(restStart) / 1000.0;
-    for (const auto& thread : ThreadCpuSeconds())
+    const double restCpu = 100.0 * (CpuSeconds(self_pid) - cpuBefore) / restSecondsReal;
+    double threadsCpu = 0.0;
+    for (const auto& thread : ThreadCpuSeconds(&threadCountAfter))
     {
         const auto before = threadsBefore.find(thread.first);
         const double used = thread.second - (before != threadsBefore.end() ? before->second : 0.0);
+        threadsCpu += 100.0 * used / restSecondsReal;
         Report("thread:" + thread.first, 100.0 * used / restSecondsReal);
     }
-    Report("rest_cpu_percent", 100.0 * (CpuSeconds(self_pid) - cpuBefore) / restSecondsReal);
+    // What the living threads do not account for: threads that ended during the period.
+    Report("thread:ended", restCpu - threadsCpu);
+    Report("threads_before", threadCountBefore);
+    Report("threads_after", threadCountAfter);
+    Report("rest_cpu_percent", restCpu);
     Report("rest_frames_per_second", static_cast<double>(gFramesPresented - framesBefore) / restSecondsReal);
     Report("rest_listed_count", list->GetCount());
 
@@ -583,6 +597,8 @@ int main(int argc, char** argv)
             }
         }
         std::printf("%-46s%s\n", (std::to_string(units) + " units: CPU at rest by thread, %").c_str(), threads.c_str());
+        std::printf("%-46s %10.0f at the start of the rest period, %.0f at its end\n",
+                    (std::to_string(units) + " units: threads").c_str(), r["threads_before"], r["threads_after"]);
         if (r["rest_listed_count"] != units)
             std::printf("%u units: only %.0f listed at the end of the rest period\n", units, r["rest_listed_count"]);
     }
