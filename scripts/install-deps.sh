@@ -11,7 +11,7 @@ packages=(
   iproute2
   fonts-dejavu-core
   xvfb
-  xdotool x11-apps netpbm
+  xdotool imagemagick
   clang
   libclang-rt-14-dev
 )

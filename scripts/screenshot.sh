@@ -6,7 +6,7 @@
 #
 # Needs root: everything runs inside a network namespace of its own with only loopback up, so the
 # discovery broadcast reaches the fake units on 127.0.0.2-4 and never leaves the machine. Needs Xvfb,
-# xdotool, xwd (x11-apps) and netpbm (scripts/install-deps.sh lists them). Build the tarvo and
+# xdotool and ImageMagick's import (scripts/install-deps.sh lists them). Build the tarvo and
 # tarvo-fakeunit targets first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,7 @@ for file in "$program" "$fakeunit"; do
     exit 1
   fi
 done
-for tool in ip Xvfb xdotool xwd xwdtopnm pnmtopng; do
+for tool in ip Xvfb xdotool import; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is missing: run scripts/install-deps.sh." >&2
     exit 1
@@ -83,6 +83,5 @@ inside xdotool mousemove --window "$window" 1 1
 sleep 2
 
 mkdir -p "$(dirname "$out")"
-inside xwd -silent -id "$window" >"$work/shot.xwd"
-xwdtopnm "$work/shot.xwd" 2>/dev/null | pnmtopng >"$out"
+inside import -window "$window" "$out"
 echo "saved $out"
