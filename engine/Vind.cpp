@@ -522,8 +522,10 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
     {
         // The upgrade's and the download's times are always those of the settings' clock, on
         // which the transport thread stamps its sends.
-        const std::int64_t clockMs = Now();
+        // Read under the lock: a stamp the transport thread made meanwhile must not lie after it
+        // (that would look like a clock stepping back and resend at once).
         CLock lock(mLock);
+        const std::int64_t clockMs = Now();
         DriveUpgrade(clockMs);
         PumpDownload(clockMs);
     }
