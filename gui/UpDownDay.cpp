@@ -21,6 +21,27 @@ CViewButton* AddStepButton(CArea* control, const std::string& icon, void (*callb
     return button;
 }
 
+void BuildControl(CArea& control, int32_t orientation, void (*callback)(void*, CAreaButton*), CViewButton*& up,
+    CViewButton*& down)
+{
+    const bool horizontal = orientation == kHorizontal;
+    up = AddStepButton(&control, horizontal ? "right" : "up", callback);
+    down = AddStepButton(&control, horizontal ? "left" : "down", callback);
+    control.SetFontSize(kFontSize);
+    control.SetTextColour(control.GetForeground());
+    control.SetFont(gFontManager.GetFont("arial"));
+    if (horizontal)
+    {
+        control.SetHeight(40);
+        control.SetWidth(120);
+    }
+    else
+    {
+        control.SetHeight(120);
+        control.SetWidth(40);
+    }
+}
+
 void PlaceStepButtons(CArea& control, int32_t orientation, CArea* up, CArea* down)
 {
     if (up == nullptr || down == nullptr)
@@ -57,22 +78,7 @@ void DrawValue(CArea& control, int32_t orientation, const std::string& text)
 CUpDownDay::CUpDownDay(CArea* parent, int32_t orientation) : CArea(parent), mOrientation(orientation)
 {
     SetName("CUpDownDay");
-    const bool horizontal = orientation == updown::kHorizontal;
-    mUpButton = updown::AddStepButton(this, horizontal ? "right" : "up", &CUpDownDay::OnButtonClicked);
-    mDownButton = updown::AddStepButton(this, horizontal ? "left" : "down", &CUpDownDay::OnButtonClicked);
-    SetFontSize(updown::kFontSize);
-    SetTextColour(GetForeground());
-    SetFont(gFontManager.GetFont("arial"));
-    if (horizontal)
-    {
-        SetHeight(40);
-        SetWidth(120);
-    }
-    else
-    {
-        SetHeight(120);
-        SetWidth(40);
-    }
+    updown::BuildControl(*this, orientation, &CUpDownDay::OnButtonClicked, mUpButton, mDownButton);
 }
 
 CUpDownDay::~CUpDownDay()

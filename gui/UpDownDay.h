@@ -22,6 +22,10 @@ constexpr int32_t kFontSize = 24;
 // An untinted icon button of look 1 that clicks the callback with the control as owner,
 // added to the control.
 CViewButton* AddStepButton(CArea* control, const std::string& icon, void (*callback)(void*, CAreaButton*));
+// Adds both step buttons, sets the value's font and colour and sizes the control: 120 x 40
+// horizontal, 40 x 120 vertical.
+void BuildControl(CArea& control, int32_t orientation, void (*callback)(void*, CAreaButton*), CViewButton*& up,
+    CViewButton*& down);
 // Vertical: up at the top, down at the bottom; horizontal: down on the left, up on the right.
 void PlaceStepButtons(CArea& control, int32_t orientation, CArea* up, CArea* down);
 // Foreground lines along the long sides, background inside, the text centred.

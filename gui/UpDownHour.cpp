@@ -3,29 +3,13 @@
 
 #include <cstdio>
 
-#include "gui/FontManager.h"
 #include "gui/UpDownDay.h"
 #include "gui/ViewButton.h"
 
 CUpDownHour::CUpDownHour(CArea* parent, int32_t orientation) : CArea(parent), mOrientation(orientation)
 {
     SetName("CUpDownHour");
-    const bool horizontal = orientation == updown::kHorizontal;
-    mUpButton = updown::AddStepButton(this, horizontal ? "right" : "up", &CUpDownHour::OnButtonClicked);
-    mDownButton = updown::AddStepButton(this, horizontal ? "left" : "down", &CUpDownHour::OnButtonClicked);
-    SetFontSize(updown::kFontSize);
-    SetTextColour(GetForeground());
-    SetFont(gFontManager.GetFont("arial"));
-    if (horizontal)
-    {
-        SetHeight(40);
-        SetWidth(120);
-    }
-    else
-    {
-        SetHeight(120);
-        SetWidth(40);
-    }
+    updown::BuildControl(*this, orientation, &CUpDownHour::OnButtonClicked, mUpButton, mDownButton);
 }
 
 CUpDownHour::~CUpDownHour()
