@@ -125,6 +125,10 @@ public:
 private:
     void Resize(uint32_t width, uint32_t height);
     size_t Index(uint32_t x, uint32_t y) const { return size_t(x) + size_t(y) * mWidth; }
+    // Calls combine(target, pixel) for each source pixel that lands inside the image, the source
+    // at the position; a source that is this image is read from a copy.
+    template <class TCombine>
+    void Combine(const CPoint& position, const CImage& source, TCombine combine);
     bool Inside(int64_t x, int64_t y) const
     {
         return x >= 0 && y >= 0 && x < int64_t(mWidth) && y < int64_t(mHeight);

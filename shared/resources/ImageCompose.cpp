@@ -57,12 +57,13 @@ void CImage::Paste(uint32_t x, uint32_t y, const CImage& source, bool keepAlpha)
     Paste(CPoint(int32_t(x), int32_t(y)), source, keepAlpha);
 }
 
-void CImage::Paste(const CPoint& position, const CImage& source, bool keepAlpha)
+template <class TCombine>
+void CImage::Combine(const CPoint& position, const CImage& source, TCombine combine)
 {
     if (&source == this)
     {
         const CImage copy(source);
-        Paste(position, copy, keepAlpha);
+        Combine(position, copy, combine);
         return;
     }
     const int64_t firstJ = std::max<int64_t>(0, -int64_t(position.y));
@@ -73,63 +74,35 @@ void CImage::Paste(const CPoint& position, const CImage& source, bool keepAlpha)
     {
         for (int64_t i = firstI; i < endI; ++i)
         {
-            CColour8& target = mPixels[Index(uint32_t(position.x + i), uint32_t(position.y + j))];
-            const CColour8& pixel = source.mPixels[source.Index(uint32_t(i), uint32_t(j))];
-            if (keepAlpha)
-                target.SetRgb(pixel);
-            else
-                target = pixel;
+            combine(mPixels[Index(uint32_t(position.x + i), uint32_t(position.y + j))],
+                source.mPixels[source.Index(uint32_t(i), uint32_t(j))]);
         }
     }
+}
+
+void CImage::Paste(const CPoint& position, const CImage& source, bool keepAlpha)
+{
+    Combine(position, source, [keepAlpha](CColour8& target, const CColour8& pixel) {
+        if (keepAlpha)
+            target.SetRgb(pixel);
+        else
+            target = pixel;
+    });
 }
 
 void CImage::PasteMaxAlpha(const CPoint& position, const CImage& source)
 {
-    const int64_t firstJ = std::max<int64_t>(0, -int64_t(position.y));
-    const int64_t endJ = std::min<int64_t>(source.mHeight, int64_t(mHeight) - position.y);
-    const int64_t firstI = std::max<int64_t>(0, -int64_t(position.x));
-    const int64_t endI = std::min<int64_t>(source.mWidth, int64_t(mWidth) - position.x);
-    const CImage* from = &source;
-    CImage copy;
-    if (&source == this)
-    {
-        copy = source;
-        from = &copy;
-    }
-    for (int64_t j = firstJ; j < endJ; ++j)
-    {
-        for (int64_t i = firstI; i < endI; ++i)
-        {
-            CColour8& target = mPixels[Index(uint32_t(position.x + i), uint32_t(position.y + j))];
-            const CColour8& pixel = from->mPixels[from->Index(uint32_t(i), uint32_t(j))];
-            if (pixel.GetAlpha() >= target.GetAlpha())
-                target = pixel;
-        }
-    }
+    Combine(position, source, [](CColour8& target, const CColour8& pixel) {
+        if (pixel.GetAlpha() >= target.GetAlpha())
+            target = pixel;
+    });
 }
 
 void CImage::Blend(const CPoint& position, const CImage& source)
 {
-    const int64_t firstJ = std::max<int64_t>(0, -int64_t(position.y));
-    const int64_t endJ = std::min<int64_t>(source.mHeight, int64_t(mHeight) - position.y);
-    const int64_t firstI = std::max<int64_t>(0, -int64_t(position.x));
-    const int64_t endI = std::min<int64_t>(source.mWidth, int64_t(mWidth) - position.x);
-    const CImage* from = &source;
-    CImage copy;
-    if (&source == this)
-    {
-        copy = source;
-        from = &copy;
-    }
-    for (int64_t j = firstJ; j < endJ; ++j)
-    {
-        for (int64_t i = firstI; i < endI; ++i)
-        {
-            CColour8& target = mPixels[Index(uint32_t(position.x + i), uint32_t(position.y + j))];
-            const CColour8& pixel = from->mPixels[from->Index(uint32_t(i), uint32_t(j))];
-            target = target.Blend(pixel, float(pixel.GetAlpha()) / 255.0f);
-        }
-    }
+    Combine(position, source, [](CColour8& target, const CColour8& pixel) {
+        target = target.Blend(pixel, float(pixel.GetAlpha()) / 255.0f);
+    });
 }
 
 void CImage::Tile(const CImage& source)
