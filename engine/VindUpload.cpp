@@ -311,8 +311,9 @@ void CVind::StartUpload()
 void CVind::DriveUpgrade(std::int64_t nowMs)
 {
     const std::string unit = "Firmware upgrade of unit " + mAddress.ToStringWithPort();
-    // After the monotonic source stepped back, a resend or question is due at once, and the
-    // give-up and reboot times count from now rather than waiting for the source to catch up.
+    // After the monotonic source stepped back, the preparation question is due at once, and a
+    // pending step's resend, give-up and reboot times count from now rather than waiting for the
+    // source to catch up (resending at once would send a step twice that is merely slow).
     const bool steppedBack = mStepSentMs > nowMs;
     RebaseUpgradeTimes(nowMs);
     if (mUpgradeState == UPGRADE_REBOOTING)
@@ -359,7 +360,7 @@ void CVind::DriveUpgrade(std::int64_t nowMs)
         return;
     }
     if (!mStepQueued && mStepSentMs >= 0
-        && (steppedBack || nowMs - mStepSentMs >= mResendTimer.GetTimeoutMs(mStepResends)))
+        && nowMs - mStepSentMs >= mResendTimer.GetTimeoutMs(mStepResends))
     {
         ++mStepResends;
         if (AppendCommand(mStep, COMMAND_STEP))
