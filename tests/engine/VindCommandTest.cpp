@@ -134,9 +134,9 @@ TEST_F(VindCommandTest, TheTransportThreadCarriesTheUnitsAddress)
 {
     EXPECT_TRUE(WaitUntil([this]() { return HasThreadNamed(mAddress.ToStringWithPort()); }));
     // An address that does not fit the 15 characters of a thread name goes without its port.
-    const CIpAddress wide(192, 168, 100, 200, 16945);
+    const CIpAddress wide(127, 100, 200, 201, 16945);  // loopback: nothing may leave the machine
     CVind unit(nullptr, wide, mClock.Settings());
-    EXPECT_TRUE(WaitUntil([]() { return HasThreadNamed("192.168.100.200"); }));
+    EXPECT_TRUE(WaitUntil([]() { return HasThreadNamed("127.100.200.201"); }));
 }
 
 TEST_F(VindCommandTest, RequestsOutsideTheTableQueueNothing)
