@@ -166,7 +166,11 @@ protected:
         EXPECT_TRUE(mHost.GetUnit(0).GetImage(stored));
         EXPECT_EQ(stored, mImage);
         EXPECT_EQ(mHost.CountReceived(0, "fupld"), (kImageBytes + 999) / 1000) << "chunks were resent";
-        EXPECT_EQ(mHost.CountReceived(0, "fveri"), 1u);
+        // The unit sums the whole image before it answers "fveri"; in a slow (sanitizer) build that
+        // can outlast the resend time learnt from the chunks, so a repeat is allowed, a burst is not.
+        const std::size_t verifies = mHost.CountReceived(0, "fveri");
+        EXPECT_GE(verifies, 1u);
+        EXPECT_LE(verifies, 4u) << "the verify step burst";
     }
 
     CProbeLog mLog;
