@@ -287,6 +287,8 @@ protected:
 private:
     void Initialise();
     bool IsListed(const CArea* area) const;
+    void DispatchKey(uint32_t key, bool& handled, void (CArea::*route)(uint32_t, bool&),
+                     void (CArea::*hook)(uint32_t, bool&));
     // Closes the open dialog for a new one: OnDialogClose, then kept aside.
     void RetireDialog();
     void DeleteRetiredDialogs();

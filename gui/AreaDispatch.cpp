@@ -132,11 +132,14 @@ void CArea::MouseWheel(const CPoint& point, int32_t step, bool& handled)
 
 // --- Keys and joystick ---
 
-void CArea::KeyDown(uint32_t key, bool& handled)
+// Keys go to the open dialog alone, else depth first to the visible children in
+// paint order, and last to this area's own hook, until one handles them.
+void CArea::DispatchKey(uint32_t key, bool& handled, void (CArea::*route)(uint32_t, bool&),
+                        void (CArea::*hook)(uint32_t, bool&))
 {
     if (mDialog != nullptr)
     {
-        mDialog->KeyDown(key, handled);
+        (mDialog->*route)(key, handled);
         return;
     }
     const std::vector<CArea*> children = mChildren;
@@ -145,29 +148,20 @@ void CArea::KeyDown(uint32_t key, bool& handled)
         if (handled)
             return;
         if (IsListed(child) && child->mVisible)
-            child->KeyDown(key, handled);
+            (child->*route)(key, handled);
     }
     if (!handled)
-        OnKeyDown(key, handled);
+        (this->*hook)(key, handled);
+}
+
+void CArea::KeyDown(uint32_t key, bool& handled)
+{
+    DispatchKey(key, handled, &CArea::KeyDown, &CArea::OnKeyDown);
 }
 
 void CArea::KeyUp(uint32_t key, bool& handled)
 {
-    if (mDialog != nullptr)
-    {
-        mDialog->KeyUp(key, handled);
-        return;
-    }
-    const std::vector<CArea*> children = mChildren;
-    for (CArea* child : children)
-    {
-        if (handled)
-            return;
-        if (IsListed(child) && child->mVisible)
-            child->KeyUp(key, handled);
-    }
-    if (!handled)
-        OnKeyUp(key, handled);
+    DispatchKey(key, handled, &CArea::KeyUp, &CArea::OnKeyUp);
 }
 
 void CArea::JoystickAxis(int32_t axis, float value)
