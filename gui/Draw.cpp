@@ -38,34 +38,52 @@ bool ClipToSurface(const SDL_Surface* surface, const CRect& rect, int32_t& x1, i
 
 // Calls plot(x, y) for every pixel of the line from a to b, a first: along
 // the longer axis one pixel per step, the other coordinate rounded from the
-// line through both ends.
+// line through both ends. Steps whose longer-axis coordinate lies outside
+// [0, width) or [0, height) are skipped, so a line far beyond the surface
+// costs no more than one across it.
+// A rounded coordinate as an int32_t; values far off any surface are held to a
+// bound that still lies off it, so the conversion is always defined.
+int32_t ToCoordinate(float value)
+{
+    return static_cast<int32_t>(std::max(-1.0e9f, std::min(1.0e9f, value)));
+}
+
 template <typename TPlot>
-void WalkLine(const CPoint& a, const CPoint& b, TPlot plot)
+void WalkLine(const CPoint& a, const CPoint& b, int64_t width, int64_t height, TPlot plot)
 {
     plot(a.x, a.y);
     const int64_t dx = static_cast<int64_t>(b.x) - a.x;
     const int64_t dy = static_cast<int64_t>(b.y) - a.y;
+    // Walks from `from` (exclusive) to `to` (inclusive) along one axis, within [0, extent).
+    const auto walk = [](int64_t from, int64_t to, int64_t extent, auto step) {
+        if (to > from)
+        {
+            for (int64_t v = std::max(from + 1, int64_t{0}); v <= std::min(to, extent - 1); ++v)
+                step(v);
+        }
+        else
+        {
+            for (int64_t v = std::min(from - 1, extent - 1); v >= std::max(to, int64_t{0}); --v)
+                step(v);
+        }
+    };
     if (std::llabs(dx) > std::llabs(dy))
     {
         const float slope = static_cast<float>(dy) / static_cast<float>(dx);
         const float intercept = static_cast<float>(a.y) - slope * static_cast<float>(a.x);
-        const int64_t step = dx < 0 ? -1 : 1;
-        for (int64_t x = a.x + step; x != static_cast<int64_t>(b.x) + step; x += step)
-        {
+        walk(a.x, b.x, width, [&](int64_t x) {
             const float y = std::floor(slope * static_cast<float>(x) + intercept + 0.5f);
-            plot(static_cast<int32_t>(x), static_cast<int32_t>(y));
-        }
+            plot(static_cast<int32_t>(x), ToCoordinate(y));
+        });
     }
     else if (dy != 0)
     {
         const float slope = static_cast<float>(dx) / static_cast<float>(dy);
         const float intercept = static_cast<float>(a.x) - slope * static_cast<float>(a.y);
-        const int64_t step = dy < 0 ? -1 : 1;
-        for (int64_t y = a.y + step; y != static_cast<int64_t>(b.y) + step; y += step)
-        {
+        walk(a.y, b.y, height, [&](int64_t y) {
             const float x = std::floor(slope * static_cast<float>(y) + intercept + 0.5f);
-            plot(static_cast<int32_t>(x), static_cast<int32_t>(y));
-        }
+            plot(ToCoordinate(x), static_cast<int32_t>(y));
+        });
     }
 }
 
@@ -138,7 +156,7 @@ void DrawLineOn(SDL_Surface* surface, const CPoint& a, const CPoint& b, const CC
     if (!lock.Locked())
         return;
     const uint32_t value = colour.MapRgb(surface->format);
-    WalkLine(a, b, [surface, value](int32_t x, int32_t y) {
+    WalkLine(a, b, surface->w, surface->h, [surface, value](int32_t x, int32_t y) {
         if (Inside(surface, x, y))
             WriteRawPixel(surface, x, y, value);
     });

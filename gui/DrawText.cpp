@@ -257,6 +257,14 @@ void DrawScreenText(const std::string& text, const CPoint& anchor, int32_t horiz
     AddDirtyRect(RenderText(GetScreen(), text, anchor, horizontalAlignment, verticalAlignment, horizontal));
 }
 
+void CutMiddle(std::string& text, size_t maxLength)
+{
+    if (text.size() <= maxLength || maxLength < 3)
+        return;
+    const size_t keep = (maxLength - 3) / 2;
+    text = text.substr(0, keep) + "..." + text.substr(text.size() - keep);
+}
+
 std::string FitTextToWidth(const std::string& text, uint32_t box)
 {
     std::string fitted = text;
@@ -264,8 +272,7 @@ std::string FitTextToWidth(const std::string& text, uint32_t box)
     if (box < kFitMargin)
         return fitted;
     const int64_t limit = static_cast<int64_t>(box) - kFitMargin;
-    while (fitted.size() > kMaxMeasuredLength)
-        ShortenMiddleStep(fitted);
+    CutMiddle(fitted, kMaxMeasuredLength);
     int32_t width = 0;
     int32_t height = 0;
     GetTextSize(fitted, width, height);

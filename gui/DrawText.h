@@ -51,6 +51,10 @@ void DrawScreenText(const std::string& text, const CPoint& anchor, int32_t horiz
 SDL_Rect DrawTextFitted(SDL_Surface* surface, const std::string& text, const CPoint& anchor,
     int32_t horizontalAlignment, int32_t verticalAlignment, bool horizontal, uint32_t boxWidth,
     uint32_t boxHeight);
+// Cuts a text longer than maxLength characters to maxLength around its middle ("..." in place of
+// the middle), keeping its start and its end as step-by-step shortening would; at once, so a huge
+// text costs no more than a short one.
+void CutMiddle(std::string& text, size_t maxLength);
 // The text as DrawTextFitted would leave it for a box of that many pixels.
 std::string FitTextToWidth(const std::string& text, uint32_t box);
 // Renders a text into the image (fill colour first unless its alpha is 0),

@@ -25,16 +25,6 @@ constexpr uint32_t kMaxDrawnWidth = 1000;
 // Longer texts lose their middle at once, so shortening never measures a huge text.
 constexpr size_t kMaxMeasuredLength = 256;
 
-// Cuts the text to at most kMaxMeasuredLength characters around its middle,
-// keeping its start and its end as the step-by-step shortening would.
-void CapLength(std::string& text)
-{
-    if (text.size() <= kMaxMeasuredLength)
-        return;
-    const size_t keep = (kMaxMeasuredLength - 3) / 2;
-    text = text.substr(0, keep) + "..." + text.substr(text.size() - keep);
-}
-
 }  // namespace
 
 CGrid::CGrid(CArea* parent, bool outlineSelection)
@@ -463,7 +453,7 @@ void CGrid::DrawHeader()
         // Titles fit the column as drawn: the last listed column takes the rest of the row.
         const uint32_t room = CellRect(column, mFirstVisibleRow).GetWidth();
         std::string title = GetColumnTitle(column);
-        CapLength(title);
+        CutMiddle(title, kMaxMeasuredLength);
         int32_t textWidth = 0;
         int32_t textHeight = 0;
         GetTextSize(title, textWidth, textHeight);
@@ -513,7 +503,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     else
         mCellCallback(mCellOwner, this, column, row, text, textColour, highlighted, images);
     progress = std::min(progress, 1.0f);
-    CapLength(text);
+    CutMiddle(text, kMaxMeasuredLength);
 
     CColour8 background = GetBackground();
     if (highlighted)

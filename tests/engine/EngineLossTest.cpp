@@ -305,9 +305,10 @@ std::string LabelFor(std::size_t unit, int k)
     return "unit-" + std::to_string(unit) + "-" + std::to_string(k);
 }
 
-// Twenty seconds of 20 % loss both ways with four units: label commands for three of them and a
-// restore to the fourth. Gives the smallest list count seen and the number of list changes.
-void RunLossyEngine(int& minimumCount, std::size_t& listChanges)
+// Twenty seconds of 20 % loss both ways with four units: label commands for three of them and,
+// with `withRestore`, a restore to the fourth (else labels for it too). Gives the smallest list
+// count seen and the number of list changes.
+void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChanges)
 {
     CProbeLog log;
     CTempDir data;
@@ -391,14 +392,17 @@ void RunLossyEngine(int& minimumCount, std::size_t& listChanges)
     };
 
     // The restore goes to unit 1; label commands go to every other unit meanwhile.
-    sendTo(1, TMessageId::ccRestore, CArgument());
+    if (withRestore)
+    {
+        sendTo(1, TMessageId::ccRestore, CArgument());
+    }
     int minimum = static_cast<int>(kUnits);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int k = 0; std::chrono::steady_clock::now() < end; ++k)
     {
         for (std::size_t unit = 0; unit < kUnits; ++unit)
         {
-            if (unit != 1)
+            if (unit != 1 || !withRestore)
             {
                 sendTo(unit, TMessageId::SetLabel, CArgument(LabelFor(unit, k)));
             }
@@ -438,9 +442,13 @@ void RunLossyEngine(int& minimumCount, std::size_t& listChanges)
     std::printf("restore: %zu of %zu commands arrived (%.1f %%); relay: %zu datagrams forwarded, %zu lost\n",
                 arrived, restore.size(), 100.0 * static_cast<double>(arrived) / static_cast<double>(restore.size()),
                 counts.forwarded, counts.lost);
-    ::testing::Test::RecordProperty("restore_share_percent", static_cast<int>(100.0 * arrived / restore.size() + 0.5));
-    EXPECT_GT(arrived, 0u);
-    EXPECT_LT(arrived, restore.size() + 1);
+    if (withRestore)
+    {
+        ::testing::Test::RecordProperty("restore_share_percent",
+                                        static_cast<int>(100.0 * arrived / restore.size() + 0.5));
+        EXPECT_GT(arrived, 0u);
+        EXPECT_LT(arrived, restore.size() + 1);
+    }
     units.mRelay.Stop();
 }
 }  // namespace
@@ -451,16 +459,18 @@ TEST(EngineLossTest, CommandsReachOnlyTheirUnitAndARestoreArrivesInPart)
 {
     int minimum = 0;
     std::size_t changes = 0;
-    ASSERT_NO_FATAL_FAILURE(RunLossyEngine(minimum, changes));
+    ASSERT_NO_FATAL_FAILURE(RunLossyEngine(true, minimum, changes));
 }
 
 // Every unit stays in the list through the loss: three identify exchanges lost in a row (about
-// every minute or two per unit at 20 % both ways) do not expire a unit that answers its polls.
+// every minute or two per unit at 20 % both ways) do not expire a unit that answers its commands.
+// No restore here: its commands are not answered and go before the polls, so for the fifteen
+// seconds it takes, its unit lives on identify replies alone.
 TEST(EngineLossTest, EveryUnitStaysListed)
 {
     int minimum = 0;
     std::size_t changes = 0;
-    ASSERT_NO_FATAL_FAILURE(RunLossyEngine(minimum, changes));
+    ASSERT_NO_FATAL_FAILURE(RunLossyEngine(false, minimum, changes));
     EXPECT_EQ(minimum, static_cast<int>(kUnits)) << "a unit left the list";
     EXPECT_EQ(changes, 0u) << "the list changed";
 }
