@@ -5,12 +5,9 @@
 #include "engine/VindManager.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
+#include "tools/bench/FakeUnitProcess.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -101,130 +96,32 @@ public:
     TClock::time_point mAllPolled;
 };
 
-// The fake units' process: started with its discovery socket on a free loopback port.
-class CFakeUnits
+// A process's CPU seconds used so far (user and system), from /proc.
+double ProcessCpuSeconds(pid_t pid)
 {
-public:
-    bool Start(const std::string& program, unsigned units, std::string& error)
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string::size_type close = text.rfind(')');
+    if (close == std::string::npos)
     {
-        int pipeFds[2];
-        if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        {
-            error = "pipe failed";
-            return false;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        std::vector<std::string> words{program, "--units", std::to_string(units), "--first-ip", "127.0.0.2",
-                                       "--discovery-address", "127.0.0.1", "--discovery-port", "0"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-        {
-            argv.push_back(&word[0]);
-        }
-        argv.push_back(nullptr);
-        const int spawned = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        if (spawned != 0)
-        {
-            close(pipeFds[0]);
-            mPid = -1;
-            error = "cannot run " + program + ": " + std::strerror(spawned);
-            return false;
-        }
-        mOutput = pipeFds[0];
-        // The first line names the discovery port: "... discovery on 127.0.0.1:PORT".
-        std::string line;
-        char c = 0;
-        while (read(mOutput, &c, 1) == 1)
-        {
-            if (c != '\n')
-            {
-                line += c;
-                continue;
-            }
-            const std::string::size_type at = line.find("discovery on 127.0.0.1:");
-            if (at != std::string::npos)
-            {
-                mPort = static_cast<std::uint16_t>(std::atoi(line.c_str() + at + 23));
-                break;
-            }
-            line.clear();
-        }
-        if (mPort == 0)
-        {
-            error = "the fake units did not start: " + line;
-            return false;
-        }
-        // Its log lines are read and dropped so that it never blocks on a full pipe.
-        mDrain = std::thread([fd = mOutput]() {
-            char buffer[4096];
-            while (read(fd, buffer, sizeof buffer) > 0)
-            {
-            }
-        });
-        return true;
+        return 0.0;
     }
-
-    void Stop()
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
     {
-        if (mPid > 0)
+        if (i == 14)
         {
-            kill(mPid, SIGTERM);
-            int status = 0;
-            waitpid(mPid, &status, 0);
-            mPid = -1;
+            utime = std::strtoul(field.c_str(), nullptr, 10);
         }
-        if (mDrain.joinable())
+        if (i == 15)
         {
-            mDrain.join();
-        }
-        if (mOutput >= 0)
-        {
-            close(mOutput);
-            mOutput = -1;
+            stime = std::strtoul(field.c_str(), nullptr, 10);
         }
     }
-
-    ~CFakeUnits() { Stop(); }
-
-    // CPU seconds used so far (user and system), from /proc.
-    double GetCpuSeconds() const
-    {
-        std::ifstream file("/proc/" + std::to_string(mPid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const std::string::size_type close = text.rfind(')');
-        if (close == std::string::npos)
-        {
-            return 0.0;
-        }
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        unsigned long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i)
-        {
-            if (i == 14)
-            {
-                utime = std::strtoul(field.c_str(), nullptr, 10);
-            }
-            if (i == 15)
-            {
-                stime = std::strtoul(field.c_str(), nullptr, 10);
-            }
-        }
-        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-
-    std::uint16_t GetPort() const { return mPort; }
-
-private:
-    pid_t mPid = -1;
-    int mOutput = -1;
-    std::uint16_t mPort = 0;
-    std::thread mDrain;
-};
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 double OwnCpuSeconds()
 {
@@ -273,7 +170,7 @@ void Pump(CEngine& engine, int forMs, int everyMs, CBenchReceiver* receiver = nu
 
 bool Measure(const std::string& program, unsigned units, int steadySeconds, CResult& result, std::string& error)
 {
-    CFakeUnits fakes;
+    benchprocess::CFakeUnits fakes;
     if (!fakes.Start(program, units, error))
     {
         return false;
@@ -295,11 +192,11 @@ bool Measure(const std::string& program, unsigned units, int steadySeconds, CRes
         Pump(*engine, kSettleMs, kSteadyPumpMs);
         const TClock::time_point start = TClock::now();
         const double cpuStart = OwnCpuSeconds();
-        const double fakeStart = fakes.GetCpuSeconds();
+        const double fakeStart = ProcessCpuSeconds(fakes.GetPid());
         Pump(*engine, steadySeconds * 1000, kSteadyPumpMs);
         const double seconds = MillisecondsBetween(start, TClock::now()) / 1000.0;
         result.cpuPercent = 100.0 * (OwnCpuSeconds() - cpuStart) / seconds;
-        result.fakeCpuPercent = 100.0 * (fakes.GetCpuSeconds() - fakeStart) / seconds;
+        result.fakeCpuPercent = 100.0 * (ProcessCpuSeconds(fakes.GetPid()) - fakeStart) / seconds;
         result.rssMb = OwnMemoryMb("VmRSS:");
         result.peakMb = OwnMemoryMb("VmHWM:");
         if (receiver.mCount != units)
