@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The long fuzz run: every harness for up to N inputs or S seconds, P harnesses at a time.
 #   bash fuzz/long-run.sh [seconds=900] [parallel=3] [runs=10000000] [bin folder=build/fuzz]
-# Each harness writes build/fuzz-long/<name>.log; a crashing input lands in
-# build/fuzz-long/artifacts/. Prints one line per harness and exits non-zero when any crashed.
+#                         [out folder=build/fuzz-long]
+# Each harness writes <out>/<name>.log; a crashing input lands in <out>/artifacts/.
+# Prints one line per harness and exits non-zero when any crashed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-900}
 parallel=${2:-3}
 runs=${3:-10000000}
 bin=${4:-build/fuzz}
-out=build/fuzz-long
+out=${5:-build/fuzz-long}
 mkdir -p "$out/artifacts"
 
 run_one() { # name

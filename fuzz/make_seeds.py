@@ -107,9 +107,83 @@ tokenizer = [s.encode() for s in [
     '{ a { b } "}" // }\n c{ } after', "{ a { b }", '"0X0000FF" "0x0000FG" #FF8000', "ON true TRUE off yes 1",
     "x" * 2100 + ' "' + "y" * 2100 + '" next']]
 
+
+def image_text_form(width, height, pixels):
+    return "%d %d " % (width, height) + "".join("%02X%02X%02X " % (b, g, r) for r, g, b in pixels) + " END"
+
+
+def numbered(width, height):
+    return [((x * 13 + y) & 0xFF, (y * 29) & 0xFF, (x * y + 5) & 0xFF) for y in range(height) for x in range(width)]
+
+
+image_text = [s.encode() for s in [
+    "2 1 030201 1000FF  END", "1 1 0000FF  END", "0 1 0000FF", "2 1 030201", "2 1 030201 ",
+    "x 1 030201 1000FF  END", "2 1 030201 10G0FF  END", "2 1 030201 1000FF0  END", "2 1 030201  1000FF END",
+    "0x2 01 a b", "-1 2 1 2", "2147483648 1 0", "3 1 fFfFfF 0 12345", image_text_form(17, 9, numbered(17, 9))]]
+
+
+def lzw_pack(data, width):
+    """The packed form's codes: LZW, the dictionary growing until the next code would not fit,
+    the codes written least significant bit first."""
+    dictionary = {bytes([b]): b for b in range(256)}
+    codes = []
+    w = data[:1]
+    for c in data[1:]:
+        wc = w + bytes([c])
+        if wc in dictionary:
+            w = wc
+            continue
+        codes.append(dictionary[w])
+        if len(dictionary) < (1 << width):
+            dictionary[wc] = len(dictionary)
+        w = bytes([c])
+    if w:
+        codes.append(dictionary[w])
+    value, bits, out = 0, 0, bytearray()
+    for code in codes:
+        value |= code << bits
+        bits += width
+        while bits >= 8:
+            out.append(value & 0xFF)
+            value >>= 8
+            bits -= 8
+    if bits:
+        out.append(value & 0xFF)
+    return bytes(out)
+
+
+def packed(width, height, pixels, code_width=16):
+    rgb = bytes(c for pixel in pixels for c in pixel)
+    return bytes([1, width, height, code_width]) + lzw_pack(rgb, code_width)
+
+
+image_packed = [packed(5, 3, numbered(5, 3)), packed(16, 16, numbered(16, 16)), packed(2, 2, [(0, 0, 0)] * 4),
+                packed(4, 4, [(9, 9, 9)] * 16, 9), packed(3, 3, numbered(3, 3), 8), packed(6, 2, numbered(6, 2), 12),
+                packed(0, 1, [(255, 0, 0)]), packed(16, 16, numbered(16, 16))[:40],
+                bytes([1, 2, 2, 99, 0, 0, 0, 0, 0, 0]), bytes([1, 2, 2, 16]), bytes([1, 2, 2])]
+
+language = [s.encode() for s in [
+    '<?xml version="1.0"?>\n<show>\n  <languages>\n    <language label="english">\n'
+    '      <phrase ref="Devices">Devices</phrase>\n      <phrase ref="progress">Progress</phrase>\n'
+    "    </language>\n  </languages>\n</show>\n",
+    '<show><languages><sprache label="deutsch"><p ref="Devices">Ger\u00e4te</p></sprache></languages></show>',
+    '<show>\n  <!-- the user\'s additions -->\n  <languages>\n'
+    '    <x label="ENGLISH"><y ref="Devices">Units</y>stray text<z ref="Date">Date</z></x>\n'
+    '    <x label="Afrikaans"><y ref="Devices">Toestelle</y></x>\n  </languages>\n'
+    '  <other><x label="ignored"/></other>\n'
+    '  <languages><x label="afrikaans"><y ref="Date">Datum</y></x></languages>\n</show>\n',
+    '<show><languages>\r\n<l><p ref="Devices">Nameless</p></l>\r\n<l label="partial">\n  <p>no reference</p>\n'
+    '  <p ref="Empty"></p>\n  <p ref="Element"><b>bold</b></p>\n  <p ref="Devices">Kept</p>\n'
+    '  <p ref="devices">duplicate</p><p ref="A &amp; B">A &#x26; &lt;B&gt;</p>\n</l>\n</languages></show>',
+    "", "<show/>", '<show><languages><l label="x"><p ref="a">A</p>', "<show><languages></show>",
+    '<languages><l label="nope"/></languages>', "<a>" * 40]] + [
+    b'<show><languages><l label="x"><p ref="a">\xf4', b'\xef\xbb\xbf<show><languages><l label="\xc3\xa9">'
+    b'<p ref="\xc3\xa9t\xc3\xa9">summer</p></l></languages></show>']
+
 CORPORA = {"identify_reply": identify, "unit_reply": unit, "backup_document": backup, "backup_file": backup,
            "argument_text": argument_text, "argument_xml": argument_xml, "message_text": message,
-           "tokenizer": tokenizer}
+           "tokenizer": tokenizer, "image_text": image_text, "image_packed": image_packed,
+           "language_file": language}
 
 for name, seeds in CORPORA.items():
     folder = os.path.join(HERE, "corpus", name)
