@@ -323,6 +323,9 @@ public:
         return true;
     }
 
+    // Bytes not yet handed out.
+    std::string::size_type Remaining() const { return mPosition < mText.size() ? mText.size() - mPosition : 0; }
+
 private:
     const std::string& mText;
     std::string::size_type mPosition;
@@ -375,6 +378,10 @@ bool CImage::FromText(const std::string& text)
     if (!reader.Next(token) || !ReadSize(token, width))
         return false;
     if (!reader.Next(token) || !ReadSize(token, height))
+        return false;
+    // Each pixel takes a digit and all but the last a blank: a text too short for the size fails
+    // here, before a picture of that size is made.
+    if (reader.Remaining() < 2 * uint64_t(width) * height - 1)
         return false;
     CImage result(width, height);
     for (CColour8& pixel : result.mPixels)

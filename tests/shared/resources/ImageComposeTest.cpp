@@ -289,6 +289,9 @@ TEST(ImageCompose, BrokenTextFormsFailAndLeaveTheImage)
         "2 1 030201 10G0FF  END",
         "2 1 030201 1000FF0  END",
         "2 1 030201  1000FF END",
+        // The largest size with text for one pixel: refused before a picture of that size is made.
+        "5120 5120 030201",
+        "0x1400 5120 0",
     };
     const CImage original = Numbered(3, 3);
     for (const char* text : texts)
