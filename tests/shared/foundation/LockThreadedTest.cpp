@@ -1,5 +1,6 @@
 // Mutex cells are recursive: the owning thread re-locks, other threads wait for the last unlock.
 #include "shared/foundation/Lock.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,6 @@
 
 namespace
 {
-
-const auto kDeadline = std::chrono::seconds(30);
-
-// Waits for the flag with a generous deadline; true when it was set.
-bool WaitFor(const std::atomic<bool>& flag)
-{
-    const auto end = std::chrono::steady_clock::now() + kDeadline;
-    while (!flag.load())
-    {
-        if (std::chrono::steady_clock::now() > end)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class LockThreaded : public ::testing::Test
 {

@@ -6,6 +6,7 @@
 #include "shared/foundation/Globals.h"
 #include "shared/values/Message.h"
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -52,19 +53,6 @@ std::time_t LocalNoon(int year, int month, int day)
     tm.tm_hour = 12;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
-}
-
-// Waits for the condition with a generous deadline; false when it never came.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 // A log file writer that counts its calls, remembers the threads that made them and, while

@@ -1,6 +1,7 @@
 // Threaded subject notified from several threads and flushed on another one.
 #include "shared/foundation/Observer.h"
 #include "shared/foundation/SubjectThreaded.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,6 @@
 
 namespace
 {
-
-const auto kDeadline = std::chrono::seconds(60);
-
-bool WaitFor(const std::atomic<bool>& flag)
-{
-    const auto end = std::chrono::steady_clock::now() + kDeadline;
-    while (!flag.load())
-    {
-        if (std::chrono::steady_clock::now() > end)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // Collects the codes of each flush separately; used on the flushing thread only.
 class CFlushRecorder : public CObserver
