@@ -38,6 +38,17 @@ public:
         }
     }
 
+    // Stops observing a subject as soon as it hears that the subject goes away.
+    void LeaveOnRelease()
+    {
+        mOnUpdate = [this](CSubject* subject, int code) {
+            if (code == NOTIFY_RELEASE)
+            {
+                Unobserve(subject);
+            }
+        };
+    }
+
     std::function<void(CSubject*, int)> mOnUpdate;
     std::vector<CSubject*> mSubjects;
 
@@ -254,12 +265,7 @@ TEST(Subject, DestroyedSubjectReleasesItsObservers)
     CRecorder stays("stays", log);
     CRecorder twice("twice", log);
     CRecorder leaves("leaves", log);
-    leaves.mOnUpdate = [&](CSubject* subject, int code) {
-        if (code == NOTIFY_RELEASE)
-        {
-            leaves.Unobserve(subject);
-        }
-    };
+    leaves.LeaveOnRelease();
     std::unique_ptr<CSubject> subject(new CSubject);
     CSubject* address = subject.get();
     stays.Observe(address);
@@ -359,12 +365,7 @@ TEST(SubjectThreadedQueue, DestructionDropsQueuedCodesAndReleasesTwice)
     TLog log;
     CRecorder stays("stays", log);
     CRecorder leaves("leaves", log);
-    leaves.mOnUpdate = [&](CSubject* subject, int code) {
-        if (code == NOTIFY_RELEASE)
-        {
-            leaves.Unobserve(subject);
-        }
-    };
+    leaves.LeaveOnRelease();
     std::unique_ptr<CSubjectThreaded> subject(new CSubjectThreaded);
     CSubject* address = subject.get();
     stays.Observe(address);
