@@ -13,7 +13,7 @@
 #include "gui/Screen.h"
 #include "gui/TextEntry.h"
 #include "gui/ViewButton.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/resources/LanguageManager.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "shared/foundation/ModuleId.h"
+#include "shared/foundation/names/ModuleId.h"
 #include "shared/foundation/Observer.h"
 #include "shared/values/Message.h"
 

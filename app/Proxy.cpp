@@ -8,8 +8,8 @@
 #include "app/PrxVindManager.h"
 #include "engine/Engine.h"
 #include "shared/foundation/Logger.h"
-#include "shared/foundation/ModuleId.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/ModuleId.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/values/Message.h"
 
 namespace

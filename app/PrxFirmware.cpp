@@ -2,8 +2,8 @@
 #include "app/PrxFirmware.h"
 
 #include "app/PrxFirmwareManager.h"
-#include "shared/foundation/MessageId.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/MessageId.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 

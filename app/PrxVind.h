@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/UpgradeState.h"
-#include "shared/foundation/MessageId.h"
+#include "shared/foundation/names/MessageId.h"
 #include "shared/foundation/Subject.h"
 #include "shared/values/Argument.h"
 #include "shared/values/Date.h"

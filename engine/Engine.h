@@ -9,7 +9,7 @@
 
 #include "engine/EngineSettings.h"
 #include "shared/foundation/MutexCell.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/values/Macro.h"
 
 class CBackup;

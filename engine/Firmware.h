@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/values/Date.h"
 
 class CFirmwareManager;

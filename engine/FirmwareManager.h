@@ -7,7 +7,7 @@
 
 #include <boost/filesystem/path.hpp>
 
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 
 class CEngine;
 class CFirmware;

@@ -18,7 +18,7 @@
 #include "engine/ResendTimer.h"
 #include "engine/UpgradeState.h"
 #include "shared/foundation/MutexCell.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/values/Date.h"
 #include "shared/values/IpAddress.h"
 #include "shared/values/MacAddress.h"

@@ -13,7 +13,7 @@
 #include "engine/DropCounter.h"
 #include "engine/EngineSettings.h"
 #include "shared/foundation/MutexCell.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/values/IpAddress.h"
 
 class CEngine;

@@ -10,7 +10,7 @@
 #include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
-#include "shared/foundation/NameLookup.h"
+#include "shared/foundation/names/NameLookup.h"
 
 CAudioManager* gAudioManager = nullptr;
 

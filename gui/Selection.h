@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Subject.h"
 
 // Items are kept in the order they were selected, each once, never null, and

@@ -18,7 +18,7 @@
 #include "engine/Vind.h"
 #include "engine/EngineProbe.h"
 #include "engine/VindManager.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Observer.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"

@@ -16,7 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineSettings.h"
 #include "shared/foundation/Globals.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Observer.h"
 #include "support/TempDir.h"
 #include "tools/fakeunit/FakeUnitHost.h"

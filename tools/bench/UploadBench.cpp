@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/MacroReceiver.h"
 #include "engine/UpgradeState.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 #include "tools/fakeunit/FakeAddress.h"

@@ -3,7 +3,7 @@
 
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
-#include "shared/foundation/Notify.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Observer.h"
 #include "shared/resources/Language.h"
 

@@ -1,4 +1,0 @@
-// Former place of shared/foundation/names/MidiMessage.h, kept so that older includes still build.
-#pragma once
-
-#include "shared/foundation/names/MidiMessage.h"
