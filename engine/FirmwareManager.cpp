@@ -4,13 +4,11 @@
 #include "engine/Engine.h"
 #include "engine/Firmware.h"
 #include "shared/foundation/FileHelpers.h"
+#include "shared/foundation/FileStore.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
-#include "shared/foundation/TextWriter.h"
-#include "shared/foundation/Tokenizer.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
-#include "shared/values/Version.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -37,11 +35,6 @@ void Log(const std::string& text)
     {
         gLogger->Log(kSender, text, 1);
     }
-}
-
-std::string Describe(const boost::system::error_code& error)
-{
-    return error ? " (" + error.message() + ")" : std::string();
 }
 
 void LogAll(const std::vector<std::string>& lines)
@@ -75,6 +68,12 @@ fs::path CFirmwareManager::GetStorePath(const char* relative)
     return gDataDirectory / relative;
 }
 
+SFileStore CFirmwareManager::GetStore()
+{
+    return SFileStore{GetStorePath(kStoreFolder), GetStorePath(kFactoryFolder), GetStorePath(kUserFolder),
+                      GetStorePath(kVersionFile)};
+}
+
 void CFirmwareManager::CheckStore()
 {
     if (!IsStoreCurrent())
@@ -85,104 +84,43 @@ void CFirmwareManager::CheckStore()
 
 bool CFirmwareManager::IsStoreCurrent() const
 {
-    const fs::path store = GetStorePath(kStoreFolder);
-    if (store.empty())
-    {
-        return false;
-    }
-    if (!IsRealFolder(store) || !IsRealFolder(GetStorePath(kFactoryFolder)) || !IsRealFolder(GetStorePath(kUserFolder))
-        || GetEntryType(GetStorePath(kVersionFile)) != fs::regular_file)
-    {
-        return false;
-    }
-    CTokenizer tokenizer(GetStorePath(kVersionFile).generic_string());
-    if (tokenizer.IsFailed())
-    {
-        return false;
-    }
-    tokenizer.NextToken();
-    try
-    {
-        const CVersion stored(tokenizer.GetToken());
-        return gVersion <= stored;
-    }
-    catch (const std::exception&)
-    {
-        // Not a version: the store is rebuilt.
-        return false;
-    }
+    return IsFileStoreCurrent(GetStore());
 }
 
 bool CFirmwareManager::RebuildStore()
 {
-    const fs::path store = GetStorePath(kStoreFolder);
-    if (store.empty())
+    const SFileStore store = GetStore();
+    if (store.folder.empty())
     {
         Log("No data folder: the firmware store is not built");
         return false;
     }
+    std::vector<std::string> problems;
     try
     {
-        Log("Building the firmware store in \"" + store.generic_string() + "\"");
-        if (GetEntryType(store) == fs::symlink_file)
-        {
-            Log("The firmware store is a link and is left alone: " + store.generic_string());
-            return false;
-        }
-        std::vector<std::string> problems;
-        if (!MakeRealFolder(store, problems))
-        {
-            LogAll(problems);
-            return false;
-        }
-
-        // The version file goes first: until the last step has succeeded the store is not current.
-        const fs::path version = GetStorePath(kVersionFile);
-        boost::system::error_code error;
-        fs::remove(version, error);
-        bool complete = true;
-        if (error)
-        {
-            Log("Failed to delete file: " + version.generic_string() + Describe(error));
-            complete = false;
-        }
-
-        // Factory is emptied by every build; a link in its place is removed, never followed.
-        const fs::path factory = GetStorePath(kFactoryFolder);
-        error.clear();
-        fs::remove_all(factory, error);
-        if (error)
-        {
-            Log("Failed to delete directory: " + factory.generic_string() + Describe(error));
-            complete = false;
-        }
-        complete = MakeRealFolder(factory, problems) && complete;
-        complete = MakeRealFolder(GetStorePath(kUserFolder), problems) && complete;
+        Log("Building the firmware store in \"" + store.folder.generic_string() + "\"");
+        const EFileStoreInstall result = InstallFileStore(store, mShippedFolder, kPattern, problems);
         LogAll(problems);
         problems.clear();
-
-        std::vector<std::string> shipped;
-        GetFileList(mShippedFolder, kPattern, shipped, true);
-        complete = CopyFilesInto(shipped, factory, problems) && complete;
-        LogAll(problems);
-
-        // The version file marks a finished build; without it the next start builds again.
-        if (!complete)
+        switch (result)
         {
+        case EFileStoreInstall::Complete:
+            return true;
+        case EFileStoreInstall::Link:
+            Log("The firmware store is a link and is left alone: " + store.folder.generic_string());
+            return false;
+        case EFileStoreInstall::Incomplete:
             Log("The firmware store is incomplete and is built again at the next start");
             return false;
-        }
-        CTextWriter writer(version.generic_string());
-        writer.AddLine(gVersion.ToString());
-        if (!writer.Write())
-        {
-            Log("Failed to write file: " + version.generic_string());
+        case EFileStoreInstall::NoFolder:
+        case EFileStoreInstall::Unmarked:
             return false;
         }
-        return true;
+        return false;
     }
     catch (const std::exception& failure)
     {
+        LogAll(problems);
         Log(std::string("Building the firmware store failed: ") + failure.what());
         return false;
     }

@@ -13,6 +13,7 @@ class CEngine;
 class CFirmware;
 class CMacro;
 class CMessage;
+struct SFileStore;
 
 // The store: "Firmware" in the data folder with "Factory" (copies of the shipped "*.bin" files of
 // the application folder's "firmware"), "User" (the operator's files, never emptied) and
@@ -76,6 +77,8 @@ public:
     static boost::filesystem::path GetStorePath(const char* relative);
 
 private:
+    // The store's paths; empty without an absolute data folder.
+    static SFileStore GetStore();
     // The "*.bin" files of Factory, then of User; none without an absolute data folder.
     std::vector<std::string> ListStore() const;
 

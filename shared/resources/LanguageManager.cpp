@@ -13,15 +13,13 @@
 #include <tinyxml.h>
 
 #include "shared/foundation/FileHelpers.h"
+#include "shared/foundation/FileStore.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/names/NameLookup.h"
 #include "shared/foundation/names/Notify.h"
-#include "shared/foundation/TextWriter.h"
-#include "shared/foundation/Tokenizer.h"
 #include "shared/foundation/XmlInput.h"
 #include "shared/resources/Language.h"
-#include "shared/values/Version.h"
 
 namespace fs = boost::filesystem;
 
@@ -44,11 +42,6 @@ void Log(const std::string& text)
 {
     if (gLogger)
         gLogger->Log(kSender, text, 1);
-}
-
-std::string Describe(const boost::system::error_code& error)
-{
-    return error ? " (" + error.message() + ")" : std::string();
 }
 
 void LogAll(const std::vector<std::string>& lines)
@@ -211,6 +204,12 @@ fs::path CLanguageManager::GetStorePath(const char* relative)
     return gCommonDirectory / relative;
 }
 
+SFileStore CLanguageManager::GetStore()
+{
+    return SFileStore{GetStorePath(kStoreFolder), GetStorePath(kFactoryFolder), GetStorePath(kUserFolder),
+                      GetStorePath(kVersionFile)};
+}
+
 void CLanguageManager::LoadFile(const std::string& path)
 {
     // The "User" folder holds files the user writes: they are read as outside text.
@@ -320,95 +319,42 @@ void CLanguageManager::Load()
 
 bool CLanguageManager::IsCurrent() const
 {
-    if (GetStorePath(kStoreFolder).empty())
-        return false;
-    if (!IsRealFolder(GetStorePath(kStoreFolder)) || !IsRealFolder(GetStorePath(kFactoryFolder))
-        || !IsRealFolder(GetStorePath(kUserFolder)) || GetEntryType(GetStorePath(kVersionFile)) != fs::regular_file)
-        return false;
-    CTokenizer tokenizer(GetStorePath(kVersionFile).generic_string());
-    if (tokenizer.IsFailed())
-        return false;
-    tokenizer.NextToken();
-    try
-    {
-        const CVersion stored(tokenizer.GetToken());
-        return gVersion <= stored;
-    }
-    catch (const std::exception&)
-    {
-        // Not a version: the store is installed again.
-        return false;
-    }
+    return IsFileStoreCurrent(GetStore());
 }
 
 bool CLanguageManager::Install()
 {
-    const fs::path store = GetStorePath(kStoreFolder);
-    if (store.empty())
+    const SFileStore store = GetStore();
+    if (store.folder.empty())
     {
         Log("No common folder: the language store is not installed");
         return false;
     }
+    std::vector<std::string> problems;
     try
     {
-        if (GetEntryType(store) == fs::symlink_file)
-        {
-            Log("The language store is a link and is left alone: " + store.generic_string());
-            return false;
-        }
-        std::vector<std::string> problems;
-        if (!MakeRealFolder(store, problems))
-        {
-            LogAll(problems);
-            return false;
-        }
-
-        // The version file goes first: until the last step has succeeded the store is not current.
-        const fs::path version = GetStorePath(kVersionFile);
-        boost::system::error_code error;
-        fs::remove(version, error);
-        bool complete = true;
-        if (error)
-        {
-            Log("Failed to delete file: " + version.generic_string() + Describe(error));
-            complete = false;
-        }
-
-        // Factory is emptied by every installation; a link in its place is removed, never followed.
-        const fs::path factory = GetStorePath(kFactoryFolder);
-        error.clear();
-        fs::remove_all(factory, error);
-        if (error)
-        {
-            Log("Failed to delete directory: " + factory.generic_string() + Describe(error));
-            complete = false;
-        }
-        complete = MakeRealFolder(factory, problems) && complete;
-        complete = MakeRealFolder(GetStorePath(kUserFolder), problems) && complete;
+        const EFileStoreInstall result = InstallFileStore(store, mFolder, kPattern, problems);
         LogAll(problems);
         problems.clear();
-
-        std::vector<std::string> shipped;
-        GetFileList(mFolder, kPattern, shipped, true);
-        complete = CopyFilesInto(shipped, factory, problems) && complete;
-        LogAll(problems);
-
-        if (!complete)
+        switch (result)
         {
+        case EFileStoreInstall::Complete:
+            return true;
+        case EFileStoreInstall::Link:
+            Log("The language store is a link and is left alone: " + store.folder.generic_string());
+            return false;
+        case EFileStoreInstall::Incomplete:
             Log("The language store is incomplete and is installed again next time");
             return false;
-        }
-        CTextWriter writer(version.generic_string());
-        writer.AddLine(gVersion.ToString());
-        if (!writer.Write())
-        {
-            Log("Failed to write file: " + version.generic_string());
+        case EFileStoreInstall::NoFolder:
+        case EFileStoreInstall::Unmarked:
             return false;
         }
-        return true;
+        return false;
     }
     catch (const std::exception& failure)
     {
+        LogAll(problems);
         Log(std::string("Installing the language store failed: ") + failure.what());
         return false;
     }

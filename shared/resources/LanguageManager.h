@@ -10,6 +10,7 @@
 #include "shared/foundation/Subject.h"
 
 class CLanguage;
+struct SFileStore;
 
 // Owns its languages. Observers hear NOTIFY_UNKNOWN when the current language
 // changes (none being a value too). With no current language every look-up
@@ -86,6 +87,8 @@ public:
 
     // The store's path in the current common folder; empty without an absolute common folder.
     static boost::filesystem::path GetStorePath(const char* relative);
+    // The store's paths; empty without an absolute common folder.
+    static SFileStore GetStore();
 
 private:
     std::vector<CLanguage*> mLanguages;
