@@ -23,6 +23,14 @@ const char* const kTypeName = "Kalvind";
 const char* const kLogSender = "Vind";
 const TLogLevel kLogLevel = 1;
 
+// A copy of a member of the unit, taken under the unit's lock.
+template <typename T>
+T CopyUnderLock(CMutexCell* lock, const T& member)
+{
+    CLock hold(lock);
+    return member;
+}
+
 // The queries of one poll, in the order they go out.
 const char* const kPollList[] = {
     "gtoem", "gverf", "gverp", "gmaca", "gsubn", "gdate", "gtime", "glabl",
@@ -152,113 +160,24 @@ void CVind::StartTransport()
     }
 }
 
-CVersion CVind::GetVersion() const
-{
-    CLock lock(mLock);
-    return mVersion;
-}
-
-CVersion CVind::GetVersionPcb() const
-{
-    CLock lock(mLock);
-    return mVersionPcb;
-}
-
-CIpAddress CVind::GetSubnetMask() const
-{
-    CLock lock(mLock);
-    return mSubnetMask;
-}
-
-CMacAddress CVind::GetMacAddress() const
-{
-    CLock lock(mLock);
-    return mMacAddress;
-}
-
-CDate CVind::GetDate() const
-{
-    CLock lock(mLock);
-    return mDate;
-}
-
-CTime CVind::GetTime() const
-{
-    CLock lock(mLock);
-    return mTime;
-}
-
-std::string CVind::GetLabel() const
-{
-    CLock lock(mLock);
-    return mLabel;
-}
-
-std::uint32_t CVind::GetPcbSerial() const
-{
-    CLock lock(mLock);
-    return mPcbSerial;
-}
-
-std::uint32_t CVind::GetOem() const
-{
-    CLock lock(mLock);
-    return mOem;
-}
-
-std::uint32_t CVind::GetMemories() const
-{
-    CLock lock(mLock);
-    return mMemories;
-}
-
-bool CVind::GetDuplicate() const
-{
-    CLock lock(mLock);
-    return mDuplicate;
-}
-
-std::uint16_t CVind::GetSeop() const
-{
-    CLock lock(mLock);
-    return mSeop;
-}
-
-std::uint16_t CVind::GetSeup() const
-{
-    CLock lock(mLock);
-    return mSeup;
-}
-
-float CVind::GetSela() const
-{
-    CLock lock(mLock);
-    return mSela;
-}
-
-float CVind::GetSelo() const
-{
-    CLock lock(mLock);
-    return mSelo;
-}
-
-std::int32_t CVind::GetSeut() const
-{
-    CLock lock(mLock);
-    return mSeut;
-}
-
-float CVind::GetProgress() const
-{
-    CLock lock(mLock);
-    return mProgress;
-}
-
-TUpgradeState CVind::GetUpgradeState() const
-{
-    CLock lock(mLock);
-    return mUpgradeState;
-}
+CVersion CVind::GetVersion() const { return CopyUnderLock(mLock, mVersion); }
+CVersion CVind::GetVersionPcb() const { return CopyUnderLock(mLock, mVersionPcb); }
+CIpAddress CVind::GetSubnetMask() const { return CopyUnderLock(mLock, mSubnetMask); }
+CMacAddress CVind::GetMacAddress() const { return CopyUnderLock(mLock, mMacAddress); }
+CDate CVind::GetDate() const { return CopyUnderLock(mLock, mDate); }
+CTime CVind::GetTime() const { return CopyUnderLock(mLock, mTime); }
+std::string CVind::GetLabel() const { return CopyUnderLock(mLock, mLabel); }
+std::uint32_t CVind::GetPcbSerial() const { return CopyUnderLock(mLock, mPcbSerial); }
+std::uint32_t CVind::GetOem() const { return CopyUnderLock(mLock, mOem); }
+std::uint32_t CVind::GetMemories() const { return CopyUnderLock(mLock, mMemories); }
+bool CVind::GetDuplicate() const { return CopyUnderLock(mLock, mDuplicate); }
+std::uint16_t CVind::GetSeop() const { return CopyUnderLock(mLock, mSeop); }
+std::uint16_t CVind::GetSeup() const { return CopyUnderLock(mLock, mSeup); }
+float CVind::GetSela() const { return CopyUnderLock(mLock, mSela); }
+float CVind::GetSelo() const { return CopyUnderLock(mLock, mSelo); }
+std::int32_t CVind::GetSeut() const { return CopyUnderLock(mLock, mSeut); }
+float CVind::GetProgress() const { return CopyUnderLock(mLock, mProgress); }
+TUpgradeState CVind::GetUpgradeState() const { return CopyUnderLock(mLock, mUpgradeState); }
 
 std::string CVind::GetTypeName() const
 {
