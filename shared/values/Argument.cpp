@@ -111,187 +111,47 @@ CArgument::CArgument(const CArgument& other)
     *this = other;
 }
 
-CArgument::CArgument(std::uint32_t value)
-    : CArgument()
+CArgument::CArgument(std::uint32_t value) : CArgument() { Hold(ARGUMENT_UNSIGNED, mUnsigned, value); }
+CArgument::CArgument(float value) : CArgument() { Hold(ARGUMENT_FLOAT, mFloat, value); }
+CArgument::CArgument(const std::string& value) : CArgument() { Hold(ARGUMENT_STRING, mString, value); }
+CArgument::CArgument(const char* value) : CArgument()
 {
-    mType = ARGUMENT_UNSIGNED;
-    mUnsigned = value;
+    Hold(ARGUMENT_STRING, mString, std::string(value ? value : ""));
 }
-
-CArgument::CArgument(float value)
-    : CArgument()
+CArgument::CArgument(const CDate& value) : CArgument() { Hold(ARGUMENT_DATE, mDate, value); }
+CArgument::CArgument(const CTime& value) : CArgument() { Hold(ARGUMENT_TIME, mTime, value); }
+CArgument::CArgument(const CCoordinate& value) : CArgument() { Hold(ARGUMENT_COORDINATE, mCoordinate, value); }
+CArgument::CArgument(const CColour8& value) : CArgument() { Hold(ARGUMENT_COLOUR, mColours[0], CColour16(value)); }
+CArgument::CArgument(const CColour16& value) : CArgument() { Hold(ARGUMENT_COLOUR, mColours[0], value); }
+CArgument::CArgument(const CFrame& value) : CArgument() { Hold(ARGUMENT_FRAME, mFrame, value); }
+CArgument::CArgument(const CShape& value) : CArgument() { Hold(ARGUMENT_SHAPE, mShape, value); }
+CArgument::CArgument(TPlaybackCommand value) : CArgument() { Hold(ARGUMENT_COMMAND, mCommand, value); }
+CArgument::CArgument(TPlayState value) : CArgument() { Hold(ARGUMENT_PLAY_STATE, mPlayState, value); }
+CArgument::CArgument(TCueCondition value) : CArgument()
 {
-    mType = ARGUMENT_FLOAT;
-    mFloat = value;
+    Hold(ARGUMENT_CUE_CONDITION, mUnsigned, std::uint32_t(value));
 }
-
-CArgument::CArgument(const std::string& value)
-    : CArgument()
+CArgument::CArgument(TCueState value) : CArgument() { Hold(ARGUMENT_CUE_STATE, mUnsigned, std::uint32_t(value)); }
+CArgument::CArgument(TFixtureClass value) : CArgument()
 {
-    mType = ARGUMENT_STRING;
-    mString = value;
+    Hold(ARGUMENT_FIXTURE_CLASS, mUnsigned, std::uint32_t(value));
 }
-
-CArgument::CArgument(const char* value)
-    : CArgument()
+CArgument::CArgument(TPlaybackFunction value) : CArgument()
 {
-    mType = ARGUMENT_STRING;
-    mString = value ? value : "";
+    Hold(ARGUMENT_PLAYBACK_FUNCTION, mUnsigned, std::uint32_t(value));
 }
-
-CArgument::CArgument(const CDate& value)
-    : CArgument()
+CArgument::CArgument(TUnnamed17 value) : CArgument()
 {
-    mType = ARGUMENT_DATE;
-    mDate = value;
+    Hold(ARGUMENT_UNNAMED_17, mUnsigned, std::uint32_t(value));
 }
-
-CArgument::CArgument(const CTime& value)
-    : CArgument()
-{
-    mType = ARGUMENT_TIME;
-    mTime = value;
-}
-
-CArgument::CArgument(const CCoordinate& value)
-    : CArgument()
-{
-    mType = ARGUMENT_COORDINATE;
-    mCoordinate = value;
-}
-
-CArgument::CArgument(const CColour8& value)
-    : CArgument()
-{
-    mType = ARGUMENT_COLOUR;
-    mColours[0] = CColour16(value);
-}
-
-CArgument::CArgument(const CColour16& value)
-    : CArgument()
-{
-    mType = ARGUMENT_COLOUR;
-    mColours[0] = value;
-}
-
-CArgument::CArgument(const CFrame& value)
-    : CArgument()
-{
-    mType = ARGUMENT_FRAME;
-    mFrame = value;
-}
-
-CArgument::CArgument(const CShape& value)
-    : CArgument()
-{
-    mType = ARGUMENT_SHAPE;
-    mShape = value;
-}
-
-CArgument::CArgument(TPlaybackCommand value)
-    : CArgument()
-{
-    mType = ARGUMENT_COMMAND;
-    mCommand = value;
-}
-
-CArgument::CArgument(TPlayState value)
-    : CArgument()
-{
-    mType = ARGUMENT_PLAY_STATE;
-    mPlayState = value;
-}
-
-CArgument::CArgument(TCueCondition value)
-    : CArgument()
-{
-    mType = ARGUMENT_CUE_CONDITION;
-    mUnsigned = static_cast<std::uint32_t>(value);
-}
-
-CArgument::CArgument(TCueState value)
-    : CArgument()
-{
-    mType = ARGUMENT_CUE_STATE;
-    mUnsigned = static_cast<std::uint32_t>(value);
-}
-
-CArgument::CArgument(TFixtureClass value)
-    : CArgument()
-{
-    mType = ARGUMENT_FIXTURE_CLASS;
-    mUnsigned = static_cast<std::uint32_t>(value);
-}
-
-CArgument::CArgument(TPlaybackFunction value)
-    : CArgument()
-{
-    mType = ARGUMENT_PLAYBACK_FUNCTION;
-    mUnsigned = static_cast<std::uint32_t>(value);
-}
-
-CArgument::CArgument(TUnnamed17 value)
-    : CArgument()
-{
-    mType = ARGUMENT_UNNAMED_17;
-    mUnsigned = static_cast<std::uint32_t>(value);
-}
-
-CArgument::CArgument(bool value)
-    : CArgument()
-{
-    mType = ARGUMENT_BOOL;
-    mBool = value;
-}
-
-CArgument::CArgument(const CMidiAddress& value)
-    : CArgument()
-{
-    mType = ARGUMENT_MIDI_ADDRESS;
-    mMidiAddress = value;
-}
-
-CArgument::CArgument(const CIpAddress& value)
-    : CArgument()
-{
-    mType = ARGUMENT_IP_ADDRESS;
-    mIpAddress = value;
-}
-
-CArgument::CArgument(const CVersion& value)
-    : CArgument()
-{
-    mType = ARGUMENT_VERSION;
-    mVersion = value;
-}
-
-CArgument::CArgument(const CDigest& value)
-    : CArgument()
-{
-    mType = ARGUMENT_DIGEST;
-    mDigest = value;
-}
-
-CArgument::CArgument(const TDmxAddress& value)
-    : CArgument()
-{
-    mType = ARGUMENT_DMX_ADDRESS;
-    mDmxAddress = value;
-}
-
-CArgument::CArgument(const CRange& value)
-    : CArgument()
-{
-    mType = ARGUMENT_RANGE;
-    mRange = value;
-}
-
-CArgument::CArgument(const CMacAddress& value)
-    : CArgument()
-{
-    mType = ARGUMENT_MAC_ADDRESS;
-    mMacAddress = value;
-}
+CArgument::CArgument(bool value) : CArgument() { Hold(ARGUMENT_BOOL, mBool, value); }
+CArgument::CArgument(const CMidiAddress& value) : CArgument() { Hold(ARGUMENT_MIDI_ADDRESS, mMidiAddress, value); }
+CArgument::CArgument(const CIpAddress& value) : CArgument() { Hold(ARGUMENT_IP_ADDRESS, mIpAddress, value); }
+CArgument::CArgument(const CVersion& value) : CArgument() { Hold(ARGUMENT_VERSION, mVersion, value); }
+CArgument::CArgument(const CDigest& value) : CArgument() { Hold(ARGUMENT_DIGEST, mDigest, value); }
+CArgument::CArgument(const TDmxAddress& value) : CArgument() { Hold(ARGUMENT_DMX_ADDRESS, mDmxAddress, value); }
+CArgument::CArgument(const CRange& value) : CArgument() { Hold(ARGUMENT_RANGE, mRange, value); }
+CArgument::CArgument(const CMacAddress& value) : CArgument() { Hold(ARGUMENT_MAC_ADDRESS, mMacAddress, value); }
 
 // ---------------------------------------------------------------------------
 // Assignment and clearing
@@ -408,38 +268,11 @@ void CArgument::SetType(TArgumentType type)
     mType = type;
 }
 
-void CArgument::SetFloat(float value)
-{
-    mType = ARGUMENT_FLOAT;
-    mFloat = value;
-}
-
-void CArgument::SetUnsigned(std::uint32_t value)
-{
-    mType = ARGUMENT_UNSIGNED;
-    mUnsigned = value;
-}
-
-CArgument& CArgument::SetString(const std::string& value)
-{
-    mType = ARGUMENT_STRING;
-    mString = value;
-    return *this;
-}
-
-CArgument& CArgument::SetColour(const CColour16& value)
-{
-    mType = ARGUMENT_COLOUR;
-    mColours[0] = value;
-    return *this;
-}
-
-CArgument& CArgument::SetColour(const CColour8& value)
-{
-    mType = ARGUMENT_COLOUR;
-    mColours[0] = CColour16(value);
-    return *this;
-}
+void CArgument::SetFloat(float value) { Hold(ARGUMENT_FLOAT, mFloat, value); }
+void CArgument::SetUnsigned(std::uint32_t value) { Hold(ARGUMENT_UNSIGNED, mUnsigned, value); }
+CArgument& CArgument::SetString(const std::string& value) { return Hold(ARGUMENT_STRING, mString, value); }
+CArgument& CArgument::SetColour(const CColour16& value) { return Hold(ARGUMENT_COLOUR, mColours[0], value); }
+CArgument& CArgument::SetColour(const CColour8& value) { return Hold(ARGUMENT_COLOUR, mColours[0], CColour16(value)); }
 
 void CArgument::AddColour(const CColour16& value)
 {
@@ -463,50 +296,16 @@ void CArgument::ClearColours()
     }
 }
 
-void CArgument::SetBool(bool value)
-{
-    mType = ARGUMENT_BOOL;
-    mBool = value;
-}
-
-CArgument& CArgument::SetCoordinate(const CCoordinate& value)
-{
-    mType = ARGUMENT_COORDINATE;
-    mCoordinate = value;
-    return *this;
-}
-
-CArgument& CArgument::SetTime(const CTime& value)
-{
-    mType = ARGUMENT_TIME;
-    mTime = value;
-    return *this;
-}
-
+void CArgument::SetBool(bool value) { Hold(ARGUMENT_BOOL, mBool, value); }
+CArgument& CArgument::SetCoordinate(const CCoordinate& value) { return Hold(ARGUMENT_COORDINATE, mCoordinate, value); }
+CArgument& CArgument::SetTime(const CTime& value) { return Hold(ARGUMENT_TIME, mTime, value); }
 CArgument& CArgument::SetMidiAddress(const CMidiAddress& value)
 {
-    mType = ARGUMENT_MIDI_ADDRESS;
-    mMidiAddress = value;
-    return *this;
+    return Hold(ARGUMENT_MIDI_ADDRESS, mMidiAddress, value);
 }
-
-void CArgument::SetCommand(TPlaybackCommand value)
-{
-    mType = ARGUMENT_COMMAND;
-    mCommand = value;
-}
-
-void CArgument::SetFrame(const CFrame& value)
-{
-    mType = ARGUMENT_FRAME;
-    mFrame = value;
-}
-
-void CArgument::SetDate(const CDate& value)
-{
-    mType = ARGUMENT_DATE;
-    mDate = value;
-}
+void CArgument::SetCommand(TPlaybackCommand value) { Hold(ARGUMENT_COMMAND, mCommand, value); }
+void CArgument::SetFrame(const CFrame& value) { Hold(ARGUMENT_FRAME, mFrame, value); }
+void CArgument::SetDate(const CDate& value) { Hold(ARGUMENT_DATE, mDate, value); }
 
 void CArgument::SetExtraFloat1(float value)
 {
@@ -688,6 +487,21 @@ float CArgument::GetExtraFloat3() const
 // ---------------------------------------------------------------------------
 // Type names
 
+TArgumentType CArgument::HeldAs(TArgumentType type)
+{
+    switch (type)
+    {
+    case ARGUMENT_CUE_CONDITION:
+    case ARGUMENT_CUE_STATE:
+    case ARGUMENT_FIXTURE_CLASS:
+    case ARGUMENT_PLAYBACK_FUNCTION:
+    case ARGUMENT_UNNAMED_17:
+        return ARGUMENT_UNSIGNED;
+    default:
+        return type;
+    }
+}
+
 static const char* const kTypeNames[ARGUMENT_UNKNOWN + 1] = {
     "Float", "Unsigned", "String", "Colour", "Play State", "Bool", "Coordinate", "Time",
     "Midi Address", "Command", "Cue Condition", "Cue State", "Fixture Class",
@@ -746,16 +560,11 @@ std::string CArgument::ToDisplayString() const
 
 std::string CArgument::ToString() const
 {
-    switch (mType)
+    switch (HeldAs(mType))
     {
     case ARGUMENT_FLOAT:
         return Format("%0.04f", static_cast<double>(mFloat));
     case ARGUMENT_UNSIGNED:
-    case ARGUMENT_CUE_CONDITION:
-    case ARGUMENT_CUE_STATE:
-    case ARGUMENT_FIXTURE_CLASS:
-    case ARGUMENT_PLAYBACK_FUNCTION:
-    case ARGUMENT_UNNAMED_17:
         return Format("%u", mUnsigned);
     case ARGUMENT_STRING:
         return mString;
@@ -816,17 +625,12 @@ void CArgument::Parse(const std::string& text)
 // read, so a failure (an exception) leaves the value as it was.
 void CArgument::ParseAs(TArgumentType type, const std::string& text)
 {
-    switch (type)
+    switch (HeldAs(type))
     {
     case ARGUMENT_FLOAT:
         mFloat = boost::lexical_cast<float>(text);
         break;
     case ARGUMENT_UNSIGNED:
-    case ARGUMENT_CUE_CONDITION:
-    case ARGUMENT_CUE_STATE:
-    case ARGUMENT_FIXTURE_CLASS:
-    case ARGUMENT_PLAYBACK_FUNCTION:
-    case ARGUMENT_UNNAMED_17:
         mUnsigned = boost::lexical_cast<std::uint32_t>(text);
         break;
     case ARGUMENT_STRING:

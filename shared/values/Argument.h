@@ -196,6 +196,18 @@ public:
 private:
     friend class CMessage;
 
+    // Sets the type and the one member that holds a value of it.
+    template <typename T>
+    CArgument& Hold(TArgumentType type, T& member, const T& value)
+    {
+        mType = type;
+        member = value;
+        return *this;
+    }
+    // The type whose member holds a value of the given type: Unsigned for the cue condition,
+    // cue state, fixture class, playback function and unnamed-17 types, otherwise the type itself.
+    static TArgumentType HeldAs(TArgumentType type);
+
     // Negative when this value's member of its type is less than the other's
     // member of the same kind, positive when greater, 0 when neither.
     int OrderAgainst(const CArgument& other) const;

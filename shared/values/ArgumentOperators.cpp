@@ -84,16 +84,11 @@ bool CArgument::operator==(const CArgument& other) const
     {
         return false;
     }
-    switch (mType)
+    switch (HeldAs(mType))
     {
     case ARGUMENT_FLOAT:
         return mFloat == other.mFloat;
     case ARGUMENT_UNSIGNED:
-    case ARGUMENT_CUE_CONDITION:
-    case ARGUMENT_CUE_STATE:
-    case ARGUMENT_FIXTURE_CLASS:
-    case ARGUMENT_PLAYBACK_FUNCTION:
-    case ARGUMENT_UNNAMED_17:
         return mUnsigned == other.mUnsigned;
     case ARGUMENT_STRING:
         return mString == other.mString;
@@ -225,16 +220,11 @@ bool CArgument::operator!=(const CShape& value) const
 
 int CArgument::OrderAgainst(const CArgument& other) const
 {
-    switch (mType)
+    switch (HeldAs(mType))
     {
     case ARGUMENT_FLOAT:
         return Order(mFloat, other.mFloat);
     case ARGUMENT_UNSIGNED:
-    case ARGUMENT_CUE_CONDITION:
-    case ARGUMENT_CUE_STATE:
-    case ARGUMENT_FIXTURE_CLASS:
-    case ARGUMENT_PLAYBACK_FUNCTION:
-    case ARGUMENT_UNNAMED_17:
         return Order(mUnsigned, other.mUnsigned);
     case ARGUMENT_STRING:
         return OrderText(mString, other.mString);
