@@ -2,12 +2,11 @@
 #include "shared/values/Colour16.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include <SDL.h>
 
 #include "shared/values/Colour8.h"
+#include "shared/values/ColourChannels.h"
 
 namespace
 {
@@ -19,29 +18,14 @@ const unsigned kByteMax = 255;
 const float kDisplayColourShare = 0.75f;
 const float kDisplayWhiteShare = 0.25f;
 
-float Sanitise(float value)
-{
-    return std::isnan(value) ? 0.0f : value;
-}
-
 uint16_t FloatToWord(float value)
 {
-    value = Sanitise(value);
-    if (value < 0.0f)
-        return 0;
-    if (value > 1.0f)
-        return kWordMax;
-    return static_cast<uint16_t>(value * kChannelMax);
+    return static_cast<uint16_t>(FloatToChannel(value, kWordMax));
 }
 
 uint16_t InverseFloatToWord(float value)
 {
-    value = Sanitise(value);
-    if (value < 0.0f)
-        return kWordMax;
-    if (value > 1.0f)
-        return 0;
-    return static_cast<uint16_t>(kWordMax - static_cast<unsigned>(value * kChannelMax));
+    return static_cast<uint16_t>(InverseFloatToChannel(value, kWordMax));
 }
 
 uint8_t High(uint16_t value)
@@ -77,18 +61,7 @@ uint16_t Scale(uint16_t value, float factor)
 
 uint16_t BlendWord(uint16_t a, uint16_t b, float factor)
 {
-    return static_cast<uint16_t>(a + static_cast<int>(factor * static_cast<float>(b - a)));
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return static_cast<uint16_t>(BlendChannel(a, b, factor));
 }
 }
 
@@ -289,7 +262,7 @@ CColour16& CColour16::operator-=(const CColour16& other)
 
 CColour16& CColour16::operator*=(float factor)
 {
-    factor = Sanitise(factor);
+    factor = SanitiseChannel(factor);
     if (factor <= 0.0f)
     {
         mRed = mGreen = mBlue = mWhite = 0;
@@ -313,7 +286,7 @@ CColour16 CColour16::operator*(float factor) const
 
 CColour16 CColour16::Blend(const CColour16& other, float factor) const
 {
-    factor = Sanitise(factor);
+    factor = SanitiseChannel(factor);
     if (factor <= 0.0f)
         return *this;
     if (factor >= 1.0f)
@@ -366,10 +339,8 @@ CColour8 CColour16::GetDisplayColour() const
 
 float CColour16::GetDistance(const CColour16& other) const
 {
-    const int red = High(mRed) - High(other.mRed);
-    const int green = High(mGreen) - High(other.mGreen);
-    const int blue = High(mBlue) - High(other.mBlue);
-    return std::sqrt(static_cast<float>(red * red + green * green + blue * blue));
+    return RgbDistance(High(mRed) - High(other.mRed), High(mGreen) - High(other.mGreen),
+                       High(mBlue) - High(other.mBlue));
 }
 
 uint32_t CColour16::MapRgb(const SDL_PixelFormat* format) const
@@ -379,9 +350,7 @@ uint32_t CColour16::MapRgb(const SDL_PixelFormat* format) const
 
 std::string CColour16::ToString() const
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X%02X%02X", High(mRed), High(mGreen), High(mBlue));
-    return text;
+    return FormatRgbHex(High(mRed), High(mGreen), High(mBlue));
 }
 
 std::string& CColour16::ToString(std::string& out) const
@@ -392,17 +361,10 @@ std::string& CColour16::ToString(std::string& out) const
 
 void CColour16::Parse(const std::string& text)
 {
-    const std::string::size_type kLength = 8; // "0x" and six digits
-    if (text.size() != kLength || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
-        return;
     uint32_t value = 0;
-    for (std::string::size_type i = 2; i < kLength; ++i)
-    {
-        const int digit = HexDigit(text[i]);
-        if (digit < 0)
-            return;
-        value = value << 4 | static_cast<uint32_t>(digit);
-    }
+    const bool hexPrefix = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (!hexPrefix || !ReadRgbHex(text, 2, value))
+        return;
     mRed = Widen(static_cast<uint8_t>(value >> 16));
     mGreen = Widen(static_cast<uint8_t>(value >> 8));
     mBlue = Widen(static_cast<uint8_t>(value));

@@ -2,12 +2,11 @@
 #include "shared/values/Colour8.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include <SDL.h>
 
 #include "shared/values/Colour16.h"
+#include "shared/values/ColourChannels.h"
 
 static_assert(sizeof(CColour8) == 4, "images rely on four packed bytes per pixel");
 static_assert(std::is_standard_layout<CColour8>::value && std::is_trivially_copyable<CColour8>::value,
@@ -18,30 +17,14 @@ namespace
 const float kChannelMax = 255.0f;
 const unsigned kByteMax = 255;
 
-// Not-a-number counts as 0 so that no float reaching an integer is undefined.
-float Sanitise(float value)
-{
-    return std::isnan(value) ? 0.0f : value;
-}
-
 uint8_t FloatToByte(float value)
 {
-    value = Sanitise(value);
-    if (value < 0.0f)
-        return 0;
-    if (value > 1.0f)
-        return kByteMax;
-    return static_cast<uint8_t>(value * kChannelMax);
+    return static_cast<uint8_t>(FloatToChannel(value, kByteMax));
 }
 
 uint8_t InverseFloatToByte(float value)
 {
-    value = Sanitise(value);
-    if (value < 0.0f)
-        return kByteMax;
-    if (value > 1.0f)
-        return 0;
-    return static_cast<uint8_t>(kByteMax - static_cast<unsigned>(value * kChannelMax));
+    return static_cast<uint8_t>(InverseFloatToChannel(value, kByteMax));
 }
 
 uint8_t CapByte(unsigned value)
@@ -51,35 +34,7 @@ uint8_t CapByte(unsigned value)
 
 uint8_t BlendByte(uint8_t a, uint8_t b, float factor)
 {
-    return static_cast<uint8_t>(a + static_cast<int>(factor * static_cast<float>(b - a)));
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Six hexadecimal digits from position start to the end of the text.
-bool ReadSixHexDigits(const std::string& text, std::string::size_type start, uint32_t& value)
-{
-    const std::string::size_type kDigits = 6;
-    if (text.size() != start + kDigits)
-        return false;
-    value = 0;
-    for (std::string::size_type i = start; i < text.size(); ++i)
-    {
-        const int digit = HexDigit(text[i]);
-        if (digit < 0)
-            return false;
-        value = value << 4 | static_cast<uint32_t>(digit);
-    }
-    return true;
+    return static_cast<uint8_t>(BlendChannel(a, b, factor));
 }
 }
 
@@ -249,7 +204,7 @@ CColour8& CColour8::operator-=(const CColour8& other)
 
 CColour8 CColour8::operator*(float factor) const
 {
-    factor = Sanitise(factor);
+    factor = SanitiseChannel(factor);
     CColour8 result(*this);
     if (factor <= 0.0f)
     {
@@ -272,14 +227,14 @@ CColour8& CColour8::operator*=(float factor)
 
 void CColour8::FadeAlpha(float factor)
 {
-    factor = Sanitise(factor);
+    factor = SanitiseChannel(factor);
     if (factor < 1.0f)
         mAlpha = static_cast<uint8_t>(mAlpha * std::max(factor, 0.0f));
 }
 
 CColour8 CColour8::Blend(const CColour8& other, float factor) const
 {
-    factor = Sanitise(factor);
+    factor = SanitiseChannel(factor);
     if (factor <= 0.0f)
         return *this;
     if (factor >= 1.0f)
@@ -307,10 +262,7 @@ float CColour8::GetBrightness() const
 
 float CColour8::GetDistance(const CColour8& other) const
 {
-    const int red = mRed - other.mRed;
-    const int green = mGreen - other.mGreen;
-    const int blue = mBlue - other.mBlue;
-    return std::sqrt(static_cast<float>(red * red + green * green + blue * blue));
+    return RgbDistance(mRed - other.mRed, mGreen - other.mGreen, mBlue - other.mBlue);
 }
 
 uint32_t CColour8::MapRgb(const SDL_PixelFormat* format) const
@@ -325,9 +277,7 @@ CColour16 CColour8::ToColour16() const
 
 std::string CColour8::ToString() const
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X%02X%02X", mRed, mGreen, mBlue);
-    return text;
+    return FormatRgbHex(mRed, mGreen, mBlue);
 }
 
 std::string& CColour8::ToString(std::string& out) const
@@ -341,7 +291,7 @@ void CColour8::Parse(const std::string& text)
     uint32_t value = 0;
     const bool hexPrefix = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const bool hashPrefix = !text.empty() && text[0] == '#';
-    if (!(hexPrefix && ReadSixHexDigits(text, 2, value)) && !(hashPrefix && ReadSixHexDigits(text, 1, value)))
+    if (!(hexPrefix && ReadRgbHex(text, 2, value)) && !(hashPrefix && ReadRgbHex(text, 1, value)))
         return;
     mRed = static_cast<uint8_t>(value >> 16);
     mGreen = static_cast<uint8_t>(value >> 8);
