@@ -1,7 +1,6 @@
 // The glyph pages of the application's "glyphs" folder and the button, fill and caption frames composed from them.
 #include "shared/resources/GlyphManager.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "shared/foundation/Globals.h"
@@ -44,7 +43,7 @@ CGlyphManager::CGlyphManager() = default;
 
 CGlyphManager::~CGlyphManager()
 {
-    DeletePages();
+    DeletePageList(mPages);
 }
 
 void CGlyphManager::Initialise()
@@ -58,12 +57,7 @@ void CGlyphManager::Load(const std::string& folder)
     Log("Loading from \"" + folder + "\"");
     // Every sub-folder gets a page of its own, also one whose name differs from an
     // earlier one only in case; look-ups by name find the first.
-    for (const std::string& path : ListFolderSorted(folder, true))
-    {
-        CGlyphPage* page = new CGlyphPage(path);
-        page->Load();
-        mPages.push_back(page);
-    }
+    LoadSubFolderPages(folder, mPages);
     char text[64];
     std::snprintf(text, sizeof text, "%u glyph pages loaded", static_cast<unsigned>(mPages.size()));
     Log(text);
@@ -71,12 +65,7 @@ void CGlyphManager::Load(const std::string& folder)
 
 CGlyphPage* CGlyphManager::FindPage(const std::string& name) const
 {
-    for (CGlyphPage* page : mPages)
-    {
-        if (EqualsIgnoringCase(page->GetName(), name))
-            return page;
-    }
-    return nullptr;
+    return FindPageByName(mPages, name);
 }
 
 CImage CGlyphManager::GetGlyph(const std::string& page, const std::string& glyph, int size) const
@@ -230,15 +219,4 @@ CImage CGlyphManager::ComposeBordered(uint32_t width, uint32_t height, float bac
     for (int32_t y = cornerWidth; y < bottom; ++y)
         frame.Paste(CPoint(0, y), side, false);
     return frame;
-}
-
-void CGlyphManager::DeletePages()
-{
-    // The same page may stand in the list more than once; delete each once.
-    std::vector<CGlyphPage*> pages = mPages;
-    mPages.clear();
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    for (CGlyphPage* page : pages)
-        delete page;
 }

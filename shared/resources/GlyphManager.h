@@ -74,7 +74,6 @@ private:
     // Four corners turned clockwise from the top-left one, then the four edges.
     CImage ComposeBordered(uint32_t width, uint32_t height, float backgroundAlpha,
                            const std::string& cornerName, const std::string& sideName) const;
-    void DeletePages();
 
     std::vector<CGlyphPage*> mPages;
     std::vector<TFrameCacheEntry> mFrameCache;

@@ -62,6 +62,36 @@ std::vector<std::string> ListFolderSorted(const std::string& folder, bool subFol
     return entries;
 }
 
+void LoadSubFolderPages(const std::string& folder, std::vector<CGlyphPage*>& pages)
+{
+    for (const std::string& path : ListFolderSorted(folder, true))
+    {
+        CGlyphPage* page = new CGlyphPage(path);
+        page->Load();
+        pages.push_back(page);
+    }
+}
+
+CGlyphPage* FindPageByName(const std::vector<CGlyphPage*>& pages, const std::string& name)
+{
+    for (CGlyphPage* page : pages)
+    {
+        if (EqualsIgnoringCase(page->GetName(), name))
+            return page;
+    }
+    return nullptr;
+}
+
+void DeletePageList(std::vector<CGlyphPage*>& pages)
+{
+    std::vector<CGlyphPage*> unique = pages;
+    pages.clear();
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    for (CGlyphPage* page : unique)
+        delete page;
+}
+
 CGlyphPage::CGlyphPage(const std::string& folder) : mFolder(folder) {}
 
 CGlyphPage::~CGlyphPage()

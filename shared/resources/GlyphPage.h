@@ -48,3 +48,11 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 // paths, sorted by their file names, so that what wins between same-named entries
 // does not depend on the file system's order.
 std::vector<std::string> ListFolderSorted(const std::string& folder, bool subFolders);
+
+// Lists of pages, as the glyph and skin managers hold them.
+// Appends a loaded page for every sub-folder of the folder, in ListFolderSorted's order.
+void LoadSubFolderPages(const std::string& folder, std::vector<CGlyphPage*>& pages);
+// The first page whose name equals the name ignoring case; null when none does.
+CGlyphPage* FindPageByName(const std::vector<CGlyphPage*>& pages, const std::string& name);
+// Empties the list and deletes each page once: a page may stand in it more than once.
+void DeletePageList(std::vector<CGlyphPage*>& pages);

@@ -1,7 +1,6 @@
 // The skin: the images of the button styles, the side bar and the window icon, chosen by skin name.
 #include "shared/resources/SkinManager.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "shared/foundation/Globals.h"
@@ -27,13 +26,7 @@ CSkinManager::CSkinManager() : mSkin(kDefaultSkin) {}
 
 CSkinManager::~CSkinManager()
 {
-    // The same page may stand in the list more than once; delete each once.
-    std::vector<CGlyphPage*> pages = mPages;
-    mPages.clear();
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-    for (CGlyphPage* page : pages)
-        delete page;
+    DeletePageList(mPages);
 }
 
 void CSkinManager::Initialise()
@@ -49,12 +42,7 @@ void CSkinManager::Load(const std::string& folder)
     mPages.push_back(own);
     // Every sub-folder gets a page of its own, also one named like the skin folder or
     // differing from an earlier one only in case; look-ups by name find the first.
-    for (const std::string& path : ListFolderSorted(folder, true))
-    {
-        CGlyphPage* page = new CGlyphPage(path);
-        page->Load();
-        mPages.push_back(page);
-    }
+    LoadSubFolderPages(folder, mPages);
     char text[64];
     std::snprintf(text, sizeof text, "%u glyphs pages loaded", static_cast<unsigned>(mPages.size()));
     Log(text);
@@ -62,12 +50,7 @@ void CSkinManager::Load(const std::string& folder)
 
 CGlyphPage* CSkinManager::FindPage(const std::string& name) const
 {
-    for (CGlyphPage* page : mPages)
-    {
-        if (EqualsIgnoringCase(page->GetName(), name))
-            return page;
-    }
-    return nullptr;
+    return FindPageByName(mPages, name);
 }
 
 CGlyphPage* CSkinManager::GetPage(unsigned index) const
