@@ -131,6 +131,9 @@ TEST_F(EngineDiscoveryTest, UnitsLeaveWhenTheirRepliesStopForMoreThanTenSeconds)
     {
         ASSERT_TRUE(mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.discoverySilent = true; }));
     }
+    // A poll reply sent just before the units fell silent is taken in while the engine's clock
+    // still stands at 0; taken in after the clock moved, it would count as a sign of life then.
+    PumpFor(*mEngine, 1000);
     const size_t identifies = mHost.GetIdentifyCount();
     const size_t notifications = mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST);
 
