@@ -7,6 +7,7 @@
 #include "engine/VindTestSupport.h"
 
 #include "EngineProbe.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 #include "engine/Engine.h"
@@ -33,18 +34,6 @@ namespace
 {
 // A unit that is never polled and never sends: only its stored values are read.
 const CIpAddress kUnitAddress(127, 0, 0, 20, 9);
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream file(path.string(), std::ios::binary);
-    file << bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path.string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class BackupTest : public ::testing::Test
 {

@@ -63,29 +63,12 @@ protected:
 
     int AskCount()
     {
-        const std::size_t before = mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size();
-        SendRequest(*mEngine, MakeRequest(TModuleId::VindManager, TMessageId::GetCount));
-        if (!PumpUntil(*mEngine, [&]() {
-                return mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size() > before;
-            }))
-        {
-            return -1;
-        }
-        return static_cast<int>(
-            mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).back().GetArgument1().GetUnsigned());
+        return AskUnitCount(*mEngine, mReceiver);
     }
 
     CIpAddress AskAddress(std::int32_t index)
     {
-        const std::size_t before = mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size();
-        SendRequest(*mEngine, MakeRequest(TModuleId::Vind, TMessageId::ccGetIpAddress, index));
-        if (!PumpUntil(*mEngine, [&]() {
-                return mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size() > before;
-            }))
-        {
-            return CIpAddress();
-        }
-        return mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).back().GetArgument1().GetIpAddress();
+        return AskUnitAddress(*mEngine, mReceiver, index);
     }
 
     // Waits for every unit in the list and its first poll.

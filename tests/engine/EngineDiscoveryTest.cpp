@@ -50,30 +50,13 @@ protected:
     // Asks for the count and waits for the answer; -1 when none came.
     int AskCount()
     {
-        const size_t before = mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size();
-        SendRequest(*mEngine, MakeRequest(TModuleId::VindManager, TMessageId::GetCount));
-        if (!PumpUntil(*mEngine, [&]() {
-                return mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size() > before;
-            }))
-        {
-            return -1;
-        }
-        return static_cast<int>(
-            mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).back().GetArgument1().GetUnsigned());
+        return AskUnitCount(*mEngine, mReceiver);
     }
 
     // The address of the unit at the index, asked through the engine.
     CIpAddress AskAddress(std::int32_t index)
     {
-        const size_t before = mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size();
-        SendRequest(*mEngine, MakeRequest(TModuleId::Vind, TMessageId::ccGetIpAddress, index));
-        if (!PumpUntil(*mEngine, [&]() {
-                return mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size() > before;
-            }))
-        {
-            return CIpAddress();
-        }
-        return mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).back().GetArgument1().GetIpAddress();
+        return AskUnitAddress(*mEngine, mReceiver, index);
     }
 
     bool WaitForUnits(int count)

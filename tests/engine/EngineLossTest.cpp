@@ -343,27 +343,10 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
     engine.SetProxy(&receiver);
 
     auto askCount = [&]() -> int {
-        const std::size_t before = receiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size();
-        SendRequest(engine, MakeRequest(TModuleId::VindManager, TMessageId::GetCount));
-        if (!PumpUntil(engine, [&]() {
-                return receiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size() > before;
-            }))
-        {
-            return -1;
-        }
-        return static_cast<int>(
-            receiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).back().GetArgument1().GetUnsigned());
+        return AskUnitCount(engine, receiver);
     };
     auto askAddress = [&](std::int32_t index) {
-        const std::size_t before = receiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size();
-        SendRequest(engine, MakeRequest(TModuleId::Vind, TMessageId::ccGetIpAddress, index));
-        if (!PumpUntil(engine, [&]() {
-                return receiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size() > before;
-            }))
-        {
-            return CIpAddress();
-        }
-        return receiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).back().GetArgument1().GetIpAddress();
+        return AskUnitAddress(engine, receiver, index);
     };
 
     ASSERT_TRUE(PumpUntil(engine, [&]() { return askCount() == static_cast<int>(kUnits); }, 30000))

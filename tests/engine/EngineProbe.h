@@ -341,6 +341,43 @@ inline void SendRequest(CEngine& engine, const CMessage& message)
     engine.SendToEngine(macro);
 }
 
+// Asks the engine as the front end does and delivers until one more reply of that module and id
+// has come; false when none came before the deadline. value is the newest reply's argument.
+inline bool AskEngine(CEngine& engine, const CProbeReceiver& receiver, TModuleId module, TMessageId id,
+    std::int32_t index, CArgument& value)
+{
+    const std::size_t before = receiver.GetReplies(module, id).size();
+    SendRequest(engine, MakeRequest(module, id, index));
+    if (!PumpUntil(engine, [&]() { return receiver.GetReplies(module, id).size() > before; }))
+    {
+        return false;
+    }
+    value = receiver.GetReplies(module, id).back().GetArgument1();
+    return true;
+}
+
+// The engine's count of units; -1 when it did not answer.
+inline int AskUnitCount(CEngine& engine, const CProbeReceiver& receiver)
+{
+    CArgument value;
+    if (!AskEngine(engine, receiver, TModuleId::VindManager, TMessageId::GetCount, -1, value))
+    {
+        return -1;
+    }
+    return static_cast<int>(value.GetUnsigned());
+}
+
+// The address of the unit at the index, asked through the engine; empty when it did not answer.
+inline CIpAddress AskUnitAddress(CEngine& engine, const CProbeReceiver& receiver, std::int32_t index)
+{
+    CArgument value;
+    if (!AskEngine(engine, receiver, TModuleId::Vind, TMessageId::ccGetIpAddress, index, value))
+    {
+        return CIpAddress();
+    }
+    return value.GetIpAddress();
+}
+
 // Settings whose discovery goes to a loopback socket instead of the broadcast.
 inline CEngineSettings MakeLoopbackSettings(std::uint32_t ip, std::uint16_t port)
 {

@@ -3,6 +3,7 @@
 #include "engine/FirmwareManager.h"
 
 #include "EngineProbe.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 #include "shared/foundation/Globals.h"
@@ -25,18 +26,6 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream file(path.string(), std::ios::binary);
-    file << bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path.string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // An engine whose thread never starts: the test plays the engine thread and makes the firmware
 // list itself, and delivers the replies to a probe.
 CEngineSettings NoEngineThread()
@@ -93,18 +82,6 @@ protected:
         return names;
     }
 
-    static std::set<std::string> FilesIn(const fs::path& folder)
-    {
-        std::set<std::string> names;
-        if (fs::is_directory(folder))
-        {
-            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            {
-                names.insert(entry.path().filename().string());
-            }
-        }
-        return names;
-    }
 
     std::vector<CMessage> Deliver()
     {

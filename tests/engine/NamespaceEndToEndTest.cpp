@@ -207,28 +207,17 @@ protected:
 
     std::string LabelOf(std::int32_t index)
     {
-        const size_t before = mReceiver.GetReplies(TModuleId::Vind, TMessageId::GetLabel).size();
-        SendRequest(*mEngine, MakeRequest(TModuleId::Vind, TMessageId::GetLabel, index));
-        if (!PumpUntil(*mEngine, [&]() {
-                return mReceiver.GetReplies(TModuleId::Vind, TMessageId::GetLabel).size() > before;
-            }))
+        CArgument label;
+        if (!AskEngine(*mEngine, mReceiver, TModuleId::Vind, TMessageId::GetLabel, index, label))
         {
             return "(no answer)";
         }
-        return mReceiver.GetReplies(TModuleId::Vind, TMessageId::GetLabel).back().GetArgument1().GetString();
+        return label.GetString();
     }
 
     CIpAddress AddressOf(std::int32_t index)
     {
-        const size_t before = mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size();
-        SendRequest(*mEngine, MakeRequest(TModuleId::Vind, TMessageId::ccGetIpAddress, index));
-        if (!PumpUntil(*mEngine, [&]() {
-                return mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).size() > before;
-            }))
-        {
-            return CIpAddress();
-        }
-        return mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress).back().GetArgument1().GetIpAddress();
+        return AskUnitAddress(*mEngine, mReceiver, index);
     }
 
     size_t LabelNotifications(std::int32_t index)
@@ -247,15 +236,8 @@ protected:
 
     unsigned CountOfUnits()
     {
-        const size_t before = mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size();
-        SendRequest(*mEngine, MakeRequest(TModuleId::VindManager, TMessageId::GetCount));
-        if (!PumpUntil(*mEngine, [&]() {
-                return mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).size() > before;
-            }))
-        {
-            return 0;
-        }
-        return mReceiver.GetReplies(TModuleId::VindManager, TMessageId::GetCount).back().GetArgument1().GetUnsigned();
+        const int count = AskUnitCount(*mEngine, mReceiver);
+        return count < 0 ? 0u : static_cast<unsigned>(count);
     }
 
     CNamespacePair mNamespaces;
