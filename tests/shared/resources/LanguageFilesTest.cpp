@@ -5,6 +5,9 @@
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/Observer.h"
 #include "shared/resources/Language.h"
+#include "support/Files.h"
+#include "support/MemoryLog.h"
+#include "support/ScopedValue.h"
 #include "support/TempDir.h"
 
 #include <boost/filesystem.hpp>
@@ -27,29 +30,6 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream file(path.string(), std::ios::binary);
-    file << bytes;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path.string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::set<std::string> FilesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    if (fs::is_directory(folder))
-    {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 class CCountingObserver : public CObserver
 {
 public:
@@ -91,14 +71,6 @@ class LanguageFilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mSavedData = gDataDirectory;
-        mSavedCommon = gCommonDirectory;
-        mSavedApplication = gApplicationDirectory;
-        mSavedLogger = gLogger;
-        gDataDirectory.clear();  // a logger without files
-        gLogger = new CLogger(2);
-        mCommon = fs::path(mTemp.Path()) / "common";
-        mApplication = fs::path(mTemp.Path()) / "app";
         fs::create_directories(mCommon);
         fs::create_directories(mApplication / "languages");
         WriteFile(mApplication / "languages" / "english.xml", kEnglish);
@@ -106,33 +78,12 @@ protected:
                   "<show><languages><sprache label=\"deutsch\"><p ref=\"Devices\">Geräte</p></sprache>"
                   "</languages></show>");
         WriteFile(mApplication / "languages" / "notes.txt", "not a language file");
-        gCommonDirectory = mCommon;
-        gApplicationDirectory = mApplication;
         mManager.reset(new CLanguageManager());
-    }
-
-    void TearDown() override
-    {
-        mManager.reset();
-        delete gLogger;
-        gLogger = mSavedLogger;
-        gApplicationDirectory = mSavedApplication;
-        gCommonDirectory = mSavedCommon;
-        gDataDirectory = mSavedData;
     }
 
     fs::path Store(const char* relative) const { return mCommon / relative; }
 
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> texts;
-        for (const CLogLine& line : gLogger->GetLines())
-        {
-            if (line.GetSender() == "LanguageManager")
-                texts.push_back(line.GetText());
-        }
-        return texts;
-    }
+    std::vector<std::string> Lines() const { return mLog.Lines("LanguageManager"); }
 
     size_t CountContaining(const std::string& part) const
     {
@@ -151,15 +102,12 @@ protected:
     }
 
     CTempDir mTemp;
-    fs::path mCommon;
-    fs::path mApplication;
+    CMemoryLog mLog;
+    const fs::path mCommon = fs::path(mTemp.Path()) / "common";
+    const fs::path mApplication = fs::path(mTemp.Path()) / "app";
+    CScopedValue<fs::path> mCommonDirectory{gCommonDirectory, mCommon};
+    CScopedValue<fs::path> mApplicationDirectory{gApplicationDirectory, mApplication};
     std::unique_ptr<CLanguageManager> mManager;
-
-private:
-    fs::path mSavedData;
-    fs::path mSavedCommon;
-    fs::path mSavedApplication;
-    CLogger* mSavedLogger = nullptr;
 };
 }
 

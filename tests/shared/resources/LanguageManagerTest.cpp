@@ -6,6 +6,7 @@
 #include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Observer.h"
 #include "shared/resources/Language.h"
+#include "support/MemoryLog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,6 @@ public:
 class LanguageManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mSavedData = gDataDirectory;
-        mSavedLogger = gLogger;
-        gDataDirectory.clear();
-        gLogger = new CLogger(2);
-    }
-    void TearDown() override
-    {
-        delete gLogger;
-        gLogger = mSavedLogger;
-        gDataDirectory = mSavedData;
-    }
     CLanguage* Add(const std::string& label, const std::vector<std::pair<std::string, std::string>>& phrases)
     {
         CLanguage* language = new CLanguage(&mManager, label, label);
@@ -46,22 +34,10 @@ protected:
         mManager.AddLanguage(language);
         return language;
     }
-    std::vector<std::string> Lines(const std::string& sender) const
-    {
-        std::vector<std::string> texts;
-        for (const CLogLine& line : gLogger->GetLines())
-        {
-            if (line.GetSender() == sender)
-                texts.push_back(line.GetText());
-        }
-        return texts;
-    }
+    std::vector<std::string> Lines(const std::string& sender) const { return mLog.Lines(sender); }
 
+    CMemoryLog mLog;
     CLanguageManager mManager;
-
-private:
-    boost::filesystem::path mSavedData;
-    CLogger* mSavedLogger = nullptr;
 };
 }
 

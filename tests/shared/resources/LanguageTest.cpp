@@ -4,6 +4,7 @@
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
 #include "shared/resources/LanguageManager.h"
+#include "support/MemoryLog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +17,10 @@ namespace
 class LanguageLogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mSavedData = gDataDirectory;
-        mSavedLogger = gLogger;
-        gDataDirectory.clear();
-        gLogger = new CLogger(2);
-    }
-    void TearDown() override
-    {
-        delete gLogger;
-        gLogger = mSavedLogger;
-        gDataDirectory = mSavedData;
-    }
-    std::vector<std::string> Lines(const std::string& sender) const
-    {
-        std::vector<std::string> texts;
-        for (const CLogLine& line : gLogger->GetLines())
-        {
-            if (line.GetSender() == sender)
-                texts.push_back(line.GetText());
-        }
-        return texts;
-    }
+    std::vector<std::string> Lines(const std::string& sender) const { return mLog.Lines(sender); }
 
 private:
-    boost::filesystem::path mSavedData;
-    CLogger* mSavedLogger = nullptr;
+    CMemoryLog mLog;
 };
 
 class LanguageTest : public LanguageLogTest
