@@ -1,20 +1,22 @@
 // LZW codec: compresses and expands byte queues with fixed-width codes.
 #include "shared/foundation/Lzw.h"
 
+#include <algorithm>
+
 CLzw::CLzw()
     : mPending(0)
 {
     mDictionary.reserve(256);
     for (uint32_t b = 0; b < 256; ++b)
     {
-        mDictionary.push_back(SEntry{kNoPrefix, static_cast<unsigned char>(b), 1});
+        mDictionary.push_back(SEntry{kNoPrefix, static_cast<unsigned char>(b), 1, static_cast<unsigned char>(b)});
     }
 }
 
 void CLzw::AddEntry(uint32_t code, unsigned char byte)
 {
     const uint32_t added = static_cast<uint32_t>(mDictionary.size());
-    mDictionary.push_back(SEntry{code, byte, mDictionary[code].length + 1});
+    mDictionary.push_back(SEntry{code, byte, mDictionary[code].length + 1, mDictionary[code].first});
     mIndex.emplace(Key(code, byte), added);
 }
 
@@ -24,20 +26,28 @@ int32_t CLzw::FindCode(uint32_t code, unsigned char byte) const
     return found == mIndex.end() ? -1 : static_cast<int32_t>(found->second);
 }
 
-unsigned char CLzw::AppendEntry(uint32_t code, TBytes& output) const
+unsigned char CLzw::AppendEntry(uint32_t code, TBytes& output, size_t limit) const
 {
-    // Walk the prefixes from the last byte back to the first.
-    const size_t length = mDictionary[code].length;
     const size_t start = output.size();
-    output.resize(start + length);
-    size_t at = start + length;
-    uint32_t walk = code;
-    while (walk != kNoPrefix)
+    if (start < limit)
     {
-        output[--at] = mDictionary[walk].last;
-        walk = mDictionary[walk].prefix;
+        // Walk the prefixes from the last byte back to the first; an entry is at
+        // most 2^kMaxWidth bytes, so the cut comes after.
+        const size_t length = mDictionary[code].length;
+        output.resize(start + length);
+        size_t at = start + length;
+        uint32_t walk = code;
+        while (walk != kNoPrefix)
+        {
+            output[--at] = mDictionary[walk].last;
+            walk = mDictionary[walk].prefix;
+        }
+        if (output.size() > limit)
+        {
+            output.resize(limit);
+        }
     }
-    return output[start];
+    return mDictionary[code].first;
 }
 
 void CLzw::WriteCode(uint32_t code, TBytes& output, unsigned width)
@@ -132,7 +142,7 @@ bool CLzw::Encode(TBytes& input, TBytes& output, unsigned width)
     return true;
 }
 
-bool CLzw::Decode(TBytes& input, TBytes& output, unsigned width)
+bool CLzw::Decode(TBytes& input, TBytes& output, unsigned width, size_t maxOutput)
 {
     if (!IsValidWidth(width))
     {
@@ -147,13 +157,15 @@ bool CLzw::Decode(TBytes& input, TBytes& output, unsigned width)
     {
         return false;
     }
-    unsigned char first = AppendEntry(previous, output);
+    // Counted from the output's size on entry.
+    const size_t limit = output.size() + std::min(maxOutput, output.max_size() - output.size());
+    unsigned char first = AppendEntry(previous, output, limit);
     while (AvailableBits(input) >= width)
     {
         const uint32_t code = ReadCode(input, width);
         if (IsCode(code))
         {
-            first = AppendEntry(code, output);
+            first = AppendEntry(code, output, limit);
             if (CanAdd(width))
             {
                 AddEntry(previous, first);
@@ -164,7 +176,7 @@ bool CLzw::Decode(TBytes& input, TBytes& output, unsigned width)
             // The string the encoder added just before writing it: the
             // previous string followed by its own first byte.
             AddEntry(previous, first);
-            first = AppendEntry(code, output);
+            first = AppendEntry(code, output, limit);
         }
         else
         {

@@ -33,8 +33,10 @@ public:
     // output. Returns false when the width is outside kMinWidth..kMaxWidth
     // (nothing is touched) or when the input holds a code that the encoder
     // cannot have written; decoding stops at that code, the bytes decoded before
-    // it stay in the output.
-    bool Decode(TBytes& input, TBytes& output, unsigned width);
+    // it stay in the output. At most maxOutput bytes are appended: the codes
+    // after that are still checked, but cost no memory, so a small input made
+    // to expand without bound cannot exhaust it.
+    bool Decode(TBytes& input, TBytes& output, unsigned width, size_t maxOutput = static_cast<size_t>(-1));
 
 private:
     // A dictionary string is the string of its prefix code followed by one byte.
@@ -43,6 +45,7 @@ private:
         uint32_t prefix;
         unsigned char last;
         uint32_t length;
+        unsigned char first;
     };
     static const uint32_t kNoPrefix = 0xFFFFFFFFu;
 
@@ -55,8 +58,9 @@ private:
     void AddEntry(uint32_t code, unsigned char byte);
     // The dictionary code of the string of the code followed by the byte, or -1.
     int32_t FindCode(uint32_t code, unsigned char byte) const;
-    // Appends the string of the code to the output; returns its first byte.
-    unsigned char AppendEntry(uint32_t code, TBytes& output) const;
+    // Appends the string of the code to the output, cut at limit bytes of
+    // output; returns its first byte.
+    unsigned char AppendEntry(uint32_t code, TBytes& output, size_t limit) const;
 
     void WriteCode(uint32_t code, TBytes& output, unsigned width);
     // Bits of the input not yet read.

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-CGlyph::CGlyph() : mNumber(0) {}
+CGlyph::CGlyph() = default;
 
 bool CGlyph::Load(const std::string& path)
 {

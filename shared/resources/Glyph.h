@@ -25,6 +25,5 @@ public:
 
 private:
     std::vector<CImage> mImages;
-    int mNumber;
     std::string mName;
 };

@@ -429,7 +429,8 @@ bool CImage::Unpack(const std::vector<uint8_t>& bytes)
     CLzw::TBytes input(bytes.begin() + 4, bytes.end());
     CLzw::TBytes output;
     CLzw codec;
-    if (!codec.Decode(input, output, codeWidth))
+    // Only the pixels' bytes are kept: a few codes can stand for far more.
+    if (!codec.Decode(input, output, codeWidth, size_t(width) * height * 3))
         return false;
     CImage result(width, height);
     if (output.size() < result.mPixels.size() * 3)

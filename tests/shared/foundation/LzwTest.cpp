@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <string>
 
@@ -227,4 +229,31 @@ TEST(Lzw, ArbitraryInputNeverCrashesTheDecoder)
             CLzw().Decode(input, output, width);
         }
     }
+}
+
+// Codes 256, 257, 258, ... each name the longest string so far plus one byte,
+// so n codes expand to about n * n / 2 bytes. A limit keeps the output at it,
+// still checks every code after it, and changes nothing below it.
+TEST(Lzw, OutputLimitBoundsAnInputThatExpandsQuadratically)
+{
+    const unsigned width = 16;
+    const CLzw::TBytes plain(2000u * 2001u / 2, 'x');
+    const CLzw::TBytes encoded = Encoded(plain, width);
+    for (size_t limit : {size_t(0), size_t(1), size_t(12345), plain.size() - 1, plain.size(), plain.size() + 1})
+    {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        CLzw::TBytes input = encoded;
+        CLzw::TBytes output = Bytes(">");
+        EXPECT_TRUE(CLzw().Decode(input, output, width, limit));
+        EXPECT_TRUE(input.empty());
+        ASSERT_EQ(1 + std::min(limit, plain.size()), output.size());
+        EXPECT_TRUE(std::equal(output.begin() + 1, output.end(), plain.begin()));
+    }
+    // A bad code past the limit still fails the input.
+    CLzw::TBytes input = encoded;
+    input.push_back(0xFF);
+    input.push_back(0xFF);
+    CLzw::TBytes output;
+    EXPECT_FALSE(CLzw().Decode(input, output, width, 10));
+    EXPECT_EQ(10u, output.size());
 }

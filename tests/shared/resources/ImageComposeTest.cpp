@@ -1,6 +1,7 @@
 // CImage compositing, cutting, scaling, turning, mixing and its text, packed and PNG forms.
 #include "shared/resources/Image.h"
 
+#include "shared/foundation/Lzw.h"
 #include "shared/foundation/TextWriter.h"
 #include "support/TempDir.h"
 
@@ -359,6 +360,26 @@ TEST(ImageCompose, TruncatedPackedFormsFailAndLeaveTheImage)
         EXPECT_FALSE(image.Unpack(bytes)) << bytes.size() << " bytes";
         EXPECT_TRUE(image == original) << bytes.size() << " bytes";
     }
+}
+
+// A few codes can stand for far more bytes than the pixels need: only the
+// pixels' bytes are decoded, the rest is still checked.
+TEST(ImageCompose, PackedFormsThatExpandFarBeyondTheirPixelsKeepOnlyThePixels)
+{
+    CLzw::TBytes run(200000, 'x');
+    CLzw::TBytes codes;
+    ASSERT_TRUE(CLzw().Encode(run, codes, 16));
+    // Version 1, 2 x 2 pixels, 16-bit codes.
+    codes.insert(codes.begin(), {1, 2, 2, 16});
+    std::vector<uint8_t> bytes(codes.begin(), codes.end());
+    CImage image;
+    ASSERT_TRUE(image.Unpack(bytes));
+    EXPECT_EQ(2u, image.GetWidth());
+    EXPECT_EQ(2u, image.GetHeight());
+    EXPECT_EQ(CColour8('x', 'x', 'x', 255u), image.GetPixel(1, 1));
+    bytes.push_back(0xFF);
+    bytes.push_back(0xFF);
+    EXPECT_FALSE(image.Unpack(bytes)) << "a bad code after the pixels";
 }
 
 TEST(ImageCompose, TextWriterLineForAnImage)
