@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -12,9 +13,11 @@
 #include "gui/ApplicationHooks.h"
 #include "gui/Area.h"
 #include "gui/AudioManager.h"
+#include "gui/DirtyRegion.h"
 #include "gui/Draw.h"
 #include "gui/DrawText.h"
 #include "gui/FontManager.h"
+#include "gui/TickThread.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
 
@@ -61,11 +64,14 @@ struct TScreenState
     bool capsLock = false;
     bool doubleClickArmed = false;
     uint32_t lastClickTime = 0;
-    bool tickToggle = false;
+    // A pass paints on its first tick, then on every second one.
+    bool tickToggle = true;
     int32_t loopResult = 0;
 
     std::function<uint32_t()> clickClock;
     std::function<void(SDL_Surface*, int32_t, SDL_Rect*)> present;
+
+    CTickThread tickThread;
 };
 
 TScreenState& State()
@@ -254,6 +260,7 @@ bool InitVideo(TVideoMode mode, bool soundEnabled)
     TScreenState& s = State();
     s.loopResult = 0;
     s.videoReady = false;
+    s.tickToggle = true;
     setenv("SDL_VIDEO_CENTERED", "1", 1);
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
     {
@@ -293,6 +300,7 @@ bool InitVideo(TVideoMode mode, bool soundEnabled)
 void ShutdownVideo()
 {
     TScreenState& s = State();
+    StopTickTimer();
     SetVideoMode(VIDEO_NONE);
     // A test surface installed without a window is forgotten too.
     ReleaseScreen(false);
@@ -530,7 +538,36 @@ void ResetEventState()
     s.capsLock = false;
     s.doubleClickArmed = false;
     s.lastClickTime = 0;
-    s.tickToggle = false;
+    s.tickToggle = true;
+}
+
+bool StartTickTimer(uint32_t periodMs)
+{
+    // SDL's timer thread wakes every millisecond while its subsystem is open,
+    // timers or not: the tick thread takes its place.
+    if (SDL_WasInit(SDL_INIT_TIMER) != 0)
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+    try
+    {
+        State().tickThread.Start(std::chrono::milliseconds(periodMs), [] { PushUserEvent(USEREVENT_TICK); }, "tick");
+        return true;
+    }
+    catch (const std::system_error& error)
+    {
+        printf("Cannot start the tick thread: %s\n", error.what());
+        Log(std::string("Cannot start the tick thread: ") + error.what());
+        return false;
+    }
+}
+
+void StopTickTimer()
+{
+    State().tickThread.Stop();
+}
+
+bool IsTickTimerRunning()
+{
+    return State().tickThread.IsRunning();
 }
 
 void PushUserEvent(TUserEvent code)
@@ -579,7 +616,7 @@ void Render()
     if (s.root != nullptr)
         s.root->Paint();
     if (s.dirtyCount > 0 || s.dirtyOverflow)
-        ClipDirtyRects();
+        MergeDirtyRects();
     if (s.dirtyCount > 0)
     {
         if (s.present)
@@ -660,6 +697,13 @@ void ClipDirtyRects()
         r.w = static_cast<Uint16>(x2 - x1);
         r.h = static_cast<Uint16>(y2 - y1);
     }
+}
+
+void MergeDirtyRects()
+{
+    TScreenState& s = State();
+    ClipDirtyRects();
+    s.dirtyCount = MergeDirtyRectangles(s.dirty, s.dirtyCount, kMaxDirtyRects);
 }
 
 int32_t GetDirtyRectCount()

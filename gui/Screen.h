@@ -56,13 +56,26 @@ int32_t RunEventLoop();
 int32_t HandleEvent(const SDL_Event& event);
 // Test seam, the timer tick: drops queued stale ticks, calls the
 // application's Update on every tick and, on every second tick (every tick
-// for identities 1, 12 and 13), the root's DispatchTick and Render.
+// for identities 1, 12 and 13), the root's DispatchTick and Render. The first
+// tick after InitVideo or ResetEventState paints, so a pass shows its screen
+// at once.
 void HandleTick();
 // 0 at InitVideo, 2 after SDL's quit event.
 int32_t GetLoopResult();
-// Test seam: clears the loop result, the modifier flags, the double-click
-// state and the tick toggle.
+// Test seam: clears the loop result, the modifier flags and the double-click
+// state; the next tick paints.
 void ResetEventState();
+
+// Starts the thread that pushes USEREVENT_TICK at once and then every
+// periodMs (a running one is replaced); it sleeps between ticks, so an idle program wakes only for
+// them. It takes the place of SDL's timer, whose subsystem it closes (SDL's
+// timer thread polls every millisecond). False, with a message, when no
+// thread can be started.
+bool StartTickTimer(uint32_t periodMs);
+// Stops that thread and waits for it; no tick is pushed afterwards.
+// ShutdownVideo stops it too.
+void StopTickTimer();
+bool IsTickTimerRunning();
 
 // Pushes an SDL user event with the code; safe from any thread.
 void PushUserEvent(TUserEvent code);
@@ -103,6 +116,10 @@ void AddDirtyRectangle(const CRect& rect);
 // Cuts every rectangle to the screen on all four sides and drops those left
 // empty; a full list becomes one whole-screen rectangle.
 void ClipDirtyRects();
+// Clips the list, then rewrites it as disjoint rectangles covering exactly
+// the same pixels (see DirtyRegion.h), so that nothing is presented twice;
+// Render does this before presenting.
+void MergeDirtyRects();
 // Test seams: the list as it stands, and whether it overflowed.
 int32_t GetDirtyRectCount();
 const SDL_Rect* GetDirtyRects();

@@ -144,3 +144,45 @@ TEST(ScreenDirtyTest, ScreenRectAndInsideTest)
     EXPECT_FALSE(IsRectInside(Rect(6, 1, 5, 5), Rect(0, 0, 10, 10)));
     EXPECT_FALSE(IsRectInside(Rect(-1, 1, 5, 5), Rect(0, 0, 10, 10)));
 }
+
+// Render presents the union of what was drawn, each pixel once: overlapping
+// fills are not sent twice, and a full repaint of a tree is one rectangle.
+TEST(ScreenDirtyTest, RenderPresentsEachDirtyPixelOnce)
+{
+    COffscreenScreen screen(800, 600);
+    FillRect(CRect(0, 0, 100, 100), CColour8(1, 2, 3));
+    FillRect(CRect(50, 50, 100, 100), CColour8(1, 2, 3));
+    FillRect(CRect(10, 10, 20, 20), CColour8(1, 2, 3));
+    FillRect(CRect(790, 590, 50, 50), CColour8(1, 2, 3));
+    Render();
+    ASSERT_EQ(1u, screen.presented.size());
+    const std::vector<SDL_Rect>& rects = screen.presented[0];
+    int64_t pixels = 0;
+    for (size_t i = 0; i < rects.size(); ++i)
+    {
+        pixels += int64_t(rects[i].w) * rects[i].h;
+        for (size_t j = i + 1; j < rects.size(); ++j)
+        {
+            const bool apart = rects[i].x + rects[i].w <= rects[j].x || rects[j].x + rects[j].w <= rects[i].x
+                || rects[i].y + rects[i].h <= rects[j].y || rects[j].y + rects[j].h <= rects[i].y;
+            EXPECT_TRUE(apart) << Text(rects[i]) << " and " << Text(rects[j]);
+        }
+    }
+    EXPECT_EQ(100 * 100 + 100 * 100 - 50 * 50 + 10 * 10, pixels);
+
+    std::vector<std::string> log;
+    CRecordingArea root(nullptr, CRect(0, 0, 800, 600), &log, "root");
+    auto* left = new CRecordingArea(&root, CRect(0, 0, 400, 600), &log, "left");
+    auto* cell = new CRecordingArea(left, CRect(10, 10, 100, 20), &log, "cell");
+    root.AddChild(left);
+    left->AddChild(cell);
+    root.AddChild(new CRecordingArea(&root, CRect(400, 0, 400, 600), &log, "right"));
+    SetRootArea(&root);
+    root.Invalidate();
+    Render();
+    ASSERT_EQ(2u, screen.presented.size());
+    ASSERT_EQ(1u, screen.presented[1].size());
+    EXPECT_EQ("0,0 800x600", Text(screen.presented[1][0]));
+    EXPECT_EQ(1, cell->drawCount);
+    SetRootArea(nullptr);
+}

@@ -92,7 +92,10 @@ TEST_F(ScreenLoopTest, StaleTicksAreDropped)
 
 TEST_F(ScreenLoopTest, UpdateEveryTickAreasAndPaintEverySecondTick)
 {
-    for (int i = 0; i < 10; ++i)
+    // The first tick paints, so the screen shows at once.
+    HandleTick();
+    EXPECT_EQ(1, root.paintCount);
+    for (int i = 1; i < 10; ++i)
         HandleTick();
     EXPECT_EQ(10, app.updateCount);
     EXPECT_FLOAT_EQ(0.05f, app.lastElapsed);
