@@ -103,7 +103,7 @@ std::map<std::string, double> ThreadCpuSeconds(int* count)
         std::ifstream commFile("/proc/" + task + "/comm");
         std::string name;
         std::getline(commFile, name);
-        // Threads SDL starts (its timer) keep the process's name; the main thread is the GUI's.
+        // Threads SDL starts (its audio) keep the process's name; the main thread is the GUI's.
         if (std::atoi(entry->d_name) == getpid())
             name = "gui";
         else if (!name.empty() && name[0] >= '0' && name[0] <= '9')
@@ -181,25 +181,30 @@ void Report(const std::string& key, double value)
 // The measured program: one application object, video on the dummy driver, the timer's loop.
 int RunChild(const std::string& self, unsigned units, uint16_t port, int restSeconds, int frames)
 {
+    // The start-up's steps, so that a slow start shows where its time goes.
+    Report("main_ns", static_cast<double>(NowNs()));
     CEngineSettings settings;
     settings.discoveryTarget = CIpAddress(0x7F000001, port);
     // argv[0] gives the identity and the skin: the program's own name, beside this one.
     std::string name = self.substr(0, self.rfind('/') + 1) + "tarvo";
     char* argv[] = {&name[0], nullptr};
     CApplication application(1, argv, settings);
+    Report("constructed_ns", static_cast<double>(NowNs()));
     gApplicationObject = &application;
     SetApplicationHooks(&application);
     SetPresentFunction(Present);
     application.BeginRound();
+    Report("round_ns", static_cast<double>(NowNs()));
     if (!InitVideo(application.GetVideoMode(), application.HasAudio()))
     {
         std::fprintf(stderr, "tarvo-guibench: video did not start\n");
         return 1;
     }
+    Report("video_ns", static_cast<double>(NowNs()));
     CAreaTarvo* screen = static_cast<CAreaTarvo*>(application.GetScreen());
     screen->SetRect(GetScreenRect());
     SetRootArea(screen);
-    const SDL_TimerID timer = SDL_AddTimer(gUiPeriodMs, OnTimer, nullptr);
+    StartTickTimer(gUiPeriodMs);
 
     CPrxVindManager* list = application.GetProxy()->GetPrxVindManager();
     const auto filled = [list, units]() {
@@ -252,8 +257,7 @@ int RunChild(const std::string& self, unsigned units, uint16_t port, int restSec
     Report("rest_listed_count", list->GetCount());
 
     // Paint costs, with the timer stopped so that no tick runs between a change and its frame.
-    if (timer != nullptr)
-        SDL_RemoveTimer(timer);
+    StopTickTimer();
     CGrid* grid = screen->GetDevicesGrid();
     std::vector<double> rowSamples, fullSamples;
     uint64_t rowPixels = 0, fullPixels = 0;
@@ -327,6 +331,8 @@ bool Measure(const std::string& self, const std::string& fakeProgram, unsigned u
         return false;
     }
     result["first_frame_ms"] = (result["first_frame_ns"] - static_cast<double>(startNs)) / 1e6;
+    for (const char* step : {"main", "constructed", "round", "video"})
+        result[std::string(step) + "_ms"] = (result[std::string(step) + "_ns"] - static_cast<double>(startNs)) / 1e6;
     result["listed_ms"] = (result["listed_ns"] - static_cast<double>(startNs)) / 1e6;
     return true;
 }
@@ -472,6 +478,9 @@ int main(int argc, char** argv)
         };
         line("start to first frame", r["first_frame_ms"], "ms", kTargetStartMs, true);
         line("start to all listed", r["listed_ms"], "ms", 0.0, false);
+        std::printf("%-46s %10.0f ms to main, %.0f constructed, %.0f round begun, %.0f video open\n",
+                    (std::to_string(units) + " units: start-up steps").c_str(), r["main_ms"], r["constructed_ms"],
+                    r["round_ms"], r["video_ms"]);
         line("paint after one row changed, median", r["row_median_ms"], "ms", kTargetPaintMs, false);
         line("paint after one row changed, 95th pct", r["row_p95_ms"], "ms", kTargetPaintMs, true);
         line("paint after one row changed, max", r["row_max_ms"], "ms", kTargetPaintMs, false);
