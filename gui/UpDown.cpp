@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/GroupCounter.h"
-#include "gui/UpDownDay.h"
+#include "gui/UpDownValue.h"
 #include "gui/ViewButton.h"
 
 namespace {
