@@ -44,6 +44,16 @@ std::string ToSlashes(const std::string& path)
     return result;
 }
 
+bool StorePath(std::string& stored, const std::string& received)
+{
+    if (IsSamePath(received, stored))
+    {
+        return false;
+    }
+    stored = ToSlashes(received);
+    return true;
+}
+
 CPrxFirmware::CPrxFirmware(CPrxFirmwareManager* owner)
     : mOwner(owner),
       mSize(0)
@@ -109,10 +119,8 @@ void CPrxFirmware::Receive(const CMessage& message)
     }
     case TMessageId::GetLabel:
     {
-        const std::string path = message.GetArgument1().GetString();
-        if (!IsSamePath(path, mPath))
+        if (StorePath(mPath, message.GetArgument1().GetString()))
         {
-            mPath = ToSlashes(path);
             Notify(NOTIFY_LABEL);
         }
         break;

@@ -48,3 +48,6 @@ private:
 bool IsSamePath(const std::string& a, const std::string& b);
 // The path with every backslash replaced by a slash.
 std::string ToSlashes(const std::string& path);
+// Stores the received path, with slashes, unless it is the same path as the stored one; true
+// when it was stored.
+bool StorePath(std::string& stored, const std::string& received);

@@ -153,10 +153,8 @@ void CPrxFirmwareManager::ReceiveList(const CMessage& message)
         break;
     case TMessageId::ccGetPath:
     {
-        const std::string path = message.GetArgument1().GetString();
-        if (!IsSamePath(path, mPath))
+        if (StorePath(mPath, message.GetArgument1().GetString()))
         {
-            mPath = ToSlashes(path);
             Notify(NOTIFY_UNKNOWN);
         }
         break;
