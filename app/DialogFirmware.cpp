@@ -8,6 +8,7 @@
 #include "app/PrxFirmware.h"
 #include "app/PrxFirmwareManager.h"
 #include "gui/CaptionBar.h"
+#include "gui/DialogButtons.h"
 #include "gui/Edit.h"
 #include "gui/Grid.h"
 #include "gui/Screen.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
 // The list mirror's code that also repaints the whole grid.
 constexpr int kListRepaintCode = 104;
 const char* const kSaveAsTitle = "Save as";
@@ -50,14 +49,10 @@ CDialogFirmware::CDialogFirmware(CArea* parent, CProxy* proxy, const std::string
     mCaptionBar->SetText(title, true, true);
     AddChild(mCaptionBar);
 
-    mOkButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mOkButton->SetOnClick(this, OnButtonClicked);
-    mOkButton->SetText(title, true, false);
+    mOkButton = dialogbuttons::MakeButton(this, title, OnButtonClicked);
     AddChild(mOkButton);
 
-    mCancelButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mCancelButton->SetOnClick(this, OnButtonClicked);
-    mCancelButton->SetText("Cancel", true, false);
+    mCancelButton = dialogbuttons::MakeButton(this, "Cancel", OnButtonClicked);
     AddChild(mCancelButton);
 
     mGrid = new CGrid(this, false);
@@ -138,10 +133,7 @@ bool CDialogFirmware::IsSelectedFileKnown() const
 
 void CDialogFirmware::OnButton(CAreaButton* button)
 {
-    if (button == mOkButton)
-        SetResult(DIALOG_OK);
-    else if (button == mCancelButton)
-        SetResult(DIALOG_CANCEL);
+    dialogbuttons::EndForButton(*this, button, mOkButton, mCancelButton);
 }
 
 void CDialogFirmware::OnButtonClicked(void* owner, CAreaButton* button)
@@ -247,32 +239,14 @@ void CDialogFirmware::OnKeyDown(uint32_t key, bool& handled)
         mEdit->SetText(text, false);
         UpdateOk();
     }
-    if (key == kEscape)
-    {
-        mCancelButton->Press();
-        handled = true;
-    }
-    else if (key == kEnter)
-    {
-        mOkButton->Press();
-        handled = true;
-    }
+    dialogbuttons::PressForKey(key, mOkButton, mCancelButton, handled);
 }
 
 void CDialogFirmware::OnKeyUp(uint32_t key, bool& handled)
 {
     std::string scratch;
     ApplyKeyToText(key, scratch, handled);
-    if (key == kEscape)
-    {
-        mCancelButton->Release();
-        handled = true;
-    }
-    else if (key == kEnter)
-    {
-        mOkButton->Release();
-        handled = true;
-    }
+    dialogbuttons::ReleaseForKey(key, mOkButton, mCancelButton, handled);
 }
 
 void CDialogFirmware::GetColumnTitle(void* owner, CGrid* grid, uint32_t column, std::string& text)

@@ -5,16 +5,13 @@
 #include <utility>
 
 #include "gui/CaptionBar.h"
+#include "gui/DialogButtons.h"
 #include "gui/Label.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/UtilsApplication.h"
 
 namespace {
 
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
-constexpr int32_t kGap = 4;
-constexpr uint32_t kButtonWidth = 100;
 constexpr uint32_t kButtonHeight = 40;
 constexpr int32_t kTextX = 75;
 constexpr uint32_t kTextWidth = 500;
@@ -44,14 +41,10 @@ CDialogMessage::CDialogMessage(CArea* parent) : CArea(parent, kWidth, kHeight), 
     mLinkLabel->SetAlignment(ALIGN_LEFT);
     AddChild(mLinkLabel);
 
-    mOkButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mOkButton->SetOnClick(this, &CDialogMessage::OnButtonClicked);
-    mOkButton->SetText("Ok", true, false);
+    mOkButton = dialogbuttons::MakeButton(this, "Ok", &CDialogMessage::OnButtonClicked);
     AddChild(mOkButton);
 
-    mCancelButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mCancelButton->SetOnClick(this, &CDialogMessage::OnButtonClicked);
-    mCancelButton->SetText("Cancel", true, false);
+    mCancelButton = dialogbuttons::MakeButton(this, "Cancel", &CDialogMessage::OnButtonClicked);
     AddChild(mCancelButton, true);
     Relayout();
 }
@@ -96,17 +89,9 @@ void CDialogMessage::SetLinkOpener(TLinkOpener opener)
 
 void CDialogMessage::OnButton(CArea* area)
 {
-    if (area == nullptr)
+    if (dialogbuttons::EndForButton(*this, area, mOkButton, mCancelButton))
         return;
-    if (area == mOkButton)
-    {
-        SetResult(DIALOG_OK);
-    }
-    else if (area == mCancelButton)
-    {
-        SetResult(DIALOG_CANCEL);
-    }
-    else if (area == mLinkLabel && !mLinkTarget.empty())
+    if (area != nullptr && area == mLinkLabel && !mLinkTarget.empty())
     {
         // A copy: the target stays as it was whatever the opener does.
         const std::string target = mLinkTarget;
@@ -137,16 +122,11 @@ void CDialogMessage::Layout()
     if (mCaptionBar == nullptr || mMessageLabel == nullptr || mLinkLabel == nullptr || mOkButton == nullptr
         || mCancelButton == nullptr)
         return;
-    const int32_t width = static_cast<int32_t>(GetWidth());
     const int32_t height = static_cast<int32_t>(GetHeight());
     mCaptionBar->SetHeight(GetHeight());
 
-    const int32_t cancelX = std::max(0, width - static_cast<int32_t>(kButtonWidth));
     const int32_t buttonY = std::max(0, height - static_cast<int32_t>(kButtonHeight));
-    mCancelButton->SetRect(CRect(cancelX, buttonY, kButtonWidth, kButtonHeight));
-    const int32_t okX =
-        mCancelShown ? std::max(0, cancelX - static_cast<int32_t>(kButtonWidth) - kGap) : cancelX;
-    mOkButton->SetRect(CRect(okX, buttonY, kButtonWidth, kButtonHeight));
+    dialogbuttons::PlaceOkCancel(*this, mOkButton, mCancelButton, buttonY, kButtonHeight, mCancelShown);
 
     mMessageLabel->SetRect(CRect(kTextX, kMessageY, kTextWidth, mMessageLabel->GetHeight()));
     mLinkLabel->SetRect(CRect(kTextX, kLinkY, kTextWidth, mLinkLabel->GetHeight()));
@@ -154,30 +134,12 @@ void CDialogMessage::Layout()
 
 void CDialogMessage::OnKeyDown(uint32_t key, bool& handled)
 {
-    if (key == kEnter)
-    {
-        mOkButton->Press();
-        handled = true;
-    }
-    else if (key == kEscape)
-    {
-        // Pressed also while hidden: Escape always cancels.
-        mCancelButton->Press();
-        handled = true;
-    }
+    // Cancel is pressed also while hidden: Escape always cancels.
+    dialogbuttons::PressForKey(key, mOkButton, mCancelButton, handled);
 }
 
 void CDialogMessage::OnKeyUp(uint32_t key, bool& handled)
 {
     // The release clicks and sets the result; nothing of the dialog is touched afterwards.
-    if (key == kEnter)
-    {
-        handled = true;
-        mOkButton->Release();
-    }
-    else if (key == kEscape)
-    {
-        handled = true;
-        mCancelButton->Release();
-    }
+    dialogbuttons::ReleaseForKey(key, mOkButton, mCancelButton, handled);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gui/CaptionBar.h"
+#include "gui/DialogButtons.h"
 #include "gui/Edit.h"
 #include "gui/Label.h"
 #include "gui/TextEntry.h"
@@ -12,10 +13,8 @@
 namespace {
 
 constexpr uint32_t kBackspace = 8;
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
-constexpr int32_t kGap = 4;
-constexpr uint32_t kButtonWidth = 100;
+using dialogbuttons::kButtonWidth;
+using dialogbuttons::kGap;
 constexpr uint32_t kEditWidth = 500;
 // The buttons' height is a fifth of what is left of the height after this.
 constexpr uint32_t kButtonHeightMargin = 16;
@@ -38,9 +37,7 @@ CDialogString::CDialogString(CArea* parent) : CArea(parent, kWidth, kHeight)
     mEdit->SetOnClick(this, &CDialogString::OnEditClicked);
     AddChild(mEdit);
 
-    mOkButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mOkButton->SetOnClick(this, &CDialogString::OnButtonClicked);
-    mOkButton->SetText("Ok", true, false);
+    mOkButton = dialogbuttons::MakeButton(this, "Ok", &CDialogString::OnButtonClicked);
 
     mErrorLabel = new CLabel(this, 1);
     mErrorLabel->SetText("None", false, true);
@@ -51,14 +48,10 @@ CDialogString::CDialogString(CArea* parent) : CArea(parent, kWidth, kHeight)
     AddChild(mErrorLabel);
     AddChild(mOkButton);
 
-    mCancelButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mCancelButton->SetOnClick(this, &CDialogString::OnButtonClicked);
-    mCancelButton->SetText("Cancel", true, false);
+    mCancelButton = dialogbuttons::MakeButton(this, "Cancel", &CDialogString::OnButtonClicked);
     AddChild(mCancelButton);
 
-    mEraseButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mEraseButton->SetOnClick(this, &CDialogString::OnButtonClicked);
-    mEraseButton->SetText("Erase", true, false);
+    mEraseButton = dialogbuttons::MakeButton(this, "Erase", &CDialogString::OnButtonClicked);
     AddChild(mEraseButton);
 
     Relayout();
@@ -103,17 +96,9 @@ void CDialogString::Validate()
 
 void CDialogString::OnButton(CArea* area)
 {
-    if (area == nullptr)
+    if (dialogbuttons::EndForButton(*this, area, mOkButton, mCancelButton))
         return;
-    if (area == mOkButton)
-    {
-        SetResult(DIALOG_OK);
-    }
-    else if (area == mCancelButton)
-    {
-        SetResult(DIALOG_CANCEL);
-    }
-    else if (area == mEraseButton)
+    if (area != nullptr && area == mEraseButton)
     {
         mEdit->SetText(std::string(), false);
         Validate();
@@ -150,10 +135,7 @@ void CDialogString::Layout()
     const uint32_t buttonHeight =
         height > kButtonHeightMargin ? (height - kButtonHeightMargin) / kButtonHeightDivisor : 0;
     const int32_t buttonY = static_cast<int32_t>(height - buttonHeight);
-    const int32_t cancelX = std::max(0, static_cast<int32_t>(width) - static_cast<int32_t>(kButtonWidth));
-    mCancelButton->SetRect(CRect(cancelX, buttonY, kButtonWidth, buttonHeight));
-    const int32_t okX = std::max(0, cancelX - static_cast<int32_t>(kButtonWidth) - kGap);
-    mOkButton->SetRect(CRect(okX, buttonY, kButtonWidth, buttonHeight));
+    const int32_t okX = dialogbuttons::PlaceOkCancel(*this, mOkButton, mCancelButton, buttonY, buttonHeight);
     const int32_t eraseX = mCaptionBar->GetX() + static_cast<int32_t>(mCaptionBar->GetWidth()) + kGap;
     mEraseButton->SetRect(CRect(eraseX, buttonY, kButtonWidth, buttonHeight));
 
@@ -174,17 +156,7 @@ void CDialogString::OnKeyDown(uint32_t key, bool& handled)
 {
     std::string text = mEdit->GetText();
     ApplyKeyToText(key, text, handled);
-    if (key == kEscape)
-    {
-        mCancelButton->Press();
-        handled = true;
-    }
-    else if (key == kEnter)
-    {
-        mOkButton->Press();
-        handled = true;
-    }
-    else if (key == kBackspace)
+    if (!dialogbuttons::PressForKey(key, mOkButton, mCancelButton, handled) && key == kBackspace)
     {
         mBackspaceHoldTime = 0.0f;
         mBackspaceHeld = true;
@@ -205,16 +177,10 @@ void CDialogString::OnKeyUp(uint32_t key, bool& handled)
         mBackspaceHeld = false;
         handled = true;
     }
-    else if (key == kEscape)
+    else
     {
-        handled = true;
         // The release clicks and sets the result; nothing of the dialog is touched afterwards.
-        mCancelButton->Release();
-    }
-    else if (key == kEnter)
-    {
-        handled = true;
-        mOkButton->Release();
+        dialogbuttons::ReleaseForKey(key, mOkButton, mCancelButton, handled);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gui/CaptionBar.h"
+#include "gui/DialogButtons.h"
 #include "gui/Dip.h"
 #include "gui/Label.h"
 #include "gui/UpDown.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
 constexpr uint32_t kUp = 273;
 constexpr uint32_t kDown = 274;
 constexpr uint32_t kDigit0 = 48;
@@ -20,7 +19,6 @@ constexpr uint32_t kDigit9 = 57;
 constexpr uint32_t kStartMin = 1;
 constexpr uint32_t kStartMax = 512;
 constexpr int32_t kGap = 4;
-constexpr uint32_t kButtonWidth = 100;
 // The buttons' height is a fifth of what is left of the height after this.
 constexpr uint32_t kButtonHeightMargin = 16;
 constexpr uint32_t kButtonHeightDivisor = 5;
@@ -70,14 +68,10 @@ CDialogUnsigned::CDialogUnsigned(CArea* parent, bool withDipSwitches) : CArea(pa
     mSpin->SetMax(static_cast<int32_t>(kStartMax));
     AddChild(mSpin);
 
-    mOkButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mOkButton->SetText("Ok", true, false);
-    mOkButton->SetOnClick(this, &CDialogUnsigned::OnButtonClicked);
+    mOkButton = dialogbuttons::MakeButton(this, "Ok", &CDialogUnsigned::OnButtonClicked);
     AddChild(mOkButton);
 
-    mCancelButton = new CViewButton(this, CViewButton::kLookFrame, 0u);
-    mCancelButton->SetText("Cancel", true, false);
-    mCancelButton->SetOnClick(this, &CDialogUnsigned::OnButtonClicked);
+    mCancelButton = dialogbuttons::MakeButton(this, "Cancel", &CDialogUnsigned::OnButtonClicked);
     AddChild(mCancelButton);
 
     mValueLabel = new CLabel(this, 1);
@@ -247,10 +241,7 @@ void CDialogUnsigned::Layout()
     const uint32_t buttonHeight =
         height > kButtonHeightMargin ? (height - kButtonHeightMargin) / kButtonHeightDivisor : 0;
     const int32_t buttonY = static_cast<int32_t>(height - buttonHeight);
-    const int32_t cancelX = std::max(0, static_cast<int32_t>(width) - static_cast<int32_t>(kButtonWidth));
-    mCancelButton->SetRect(CRect(cancelX, buttonY, kButtonWidth, buttonHeight));
-    const int32_t okX = std::max(0, cancelX - static_cast<int32_t>(kButtonWidth) - kGap);
-    mOkButton->SetRect(CRect(okX, buttonY, kButtonWidth, buttonHeight));
+    dialogbuttons::PlaceOkCancel(*this, mOkButton, mCancelButton, buttonY, buttonHeight);
 
     const uint32_t spinWidth = mSpin->GetWidth();
     const uint32_t spinHeight = mSpin->GetHeight();
@@ -277,17 +268,9 @@ void CDialogUnsigned::Layout()
 
 void CDialogUnsigned::OnKeyDown(uint32_t key, bool& handled)
 {
-    if (key == kEscape)
-    {
-        handled = true;
-        mCancelButton->Press();
-    }
-    else if (key == kEnter)
-    {
-        handled = true;
-        mOkButton->Press();
-    }
-    else if (key == kUp || key == kDown)
+    if (dialogbuttons::PressForKey(key, mOkButton, mCancelButton, handled))
+        return;
+    if (key == kUp || key == kDown)
     {
         handled = true;
         mDigitsTyped = 0;
@@ -306,14 +289,5 @@ void CDialogUnsigned::OnKeyDown(uint32_t key, bool& handled)
 void CDialogUnsigned::OnKeyUp(uint32_t key, bool& handled)
 {
     // The release clicks and sets the result; nothing of the dialog is touched afterwards.
-    if (key == kEscape)
-    {
-        handled = true;
-        mCancelButton->Release();
-    }
-    else if (key == kEnter)
-    {
-        handled = true;
-        mOkButton->Release();
-    }
+    dialogbuttons::ReleaseForKey(key, mOkButton, mCancelButton, handled);
 }
