@@ -177,12 +177,6 @@ bool HasSuperuserArgument(int argc, char** argv)
     return superuser;
 }
 
-uint32_t OnTimer(uint32_t intervalMs, void*)
-{
-    PushUserEvent(USEREVENT_TICK);
-    return intervalMs;
-}
-
 int RunPasses(CApplication& application)
 {
     SetApplicationHooks(&application);
@@ -215,12 +209,11 @@ int RunPasses(CApplication& application)
             screen->SetRect(GetScreenRect());
             SetRootArea(screen);
         }
-        const SDL_TimerID timer = SDL_AddTimer(gUiPeriodMs, OnTimer, nullptr);
+        // The per-frame tick comes from a plain sleeping thread: SDL 1.2's
+        // timer thread wakes every millisecond while its subsystem is open.
+        StartTickTimer(gUiPeriodMs);
         const int32_t loop = RunEventLoop();
-        if (timer != nullptr)
-        {
-            SDL_RemoveTimer(timer);
-        }
+        StopTickTimer();
         SetRootArea(nullptr);
         ShutdownVideo();
         application.LogRefreshRate();
