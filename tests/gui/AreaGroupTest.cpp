@@ -16,18 +16,10 @@ const CColour8 kRootColour(40, 40, 40);
 const CColour8 kBackground(10, 20, 70);
 const CColour8 kForeground(240, 220, 30);
 
-class AreaGroupTest : public CWidgetTest
+class AreaGroupTest : public CRootTest
 {
 protected:
-    void SetUp() override
-    {
-        CWidgetTest::SetUp();
-        if (IsSkipped())
-            return;
-        root.SetBackground(kRootColour);
-        SetRootArea(&root);
-    }
-    void TearDown() override { SetRootArea(nullptr); }
+    AreaGroupTest() { root.SetBackground(kRootColour); }
 
     CAreaGroup* AddGroup(const CRect& rect)
     {
@@ -38,8 +30,6 @@ protected:
         group->SetForeground(kForeground);
         return group;
     }
-
-    CArea root{nullptr, CRect(0, 0, 800, 600)};
 };
 
 std::vector<std::string>* gClicks = nullptr;

@@ -11,6 +11,7 @@
 #include "gui/Label.h"
 #include "gui/ViewButton.h"
 #include "shared/resources/Surface.h"
+#include "support/KeyCodes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -19,21 +20,9 @@ using namespace widgettest;
 
 namespace {
 
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
-
-class DialogMessageTest : public CWidgetTest
+class DialogMessageTest : public CDialogTest
 {
 protected:
-    void SetUp() override
-    {
-        CWidgetTest::SetUp();
-        if (IsSkipped())
-            return;
-        SetRootArea(&root);
-    }
-    void TearDown() override { SetRootArea(nullptr); }
-
     // A dialog opened over the root, its links recorded instead of opened.
     CDialogMessage* Open(bool cancel)
     {
@@ -46,27 +35,8 @@ protected:
         root.OpenDialog(dialog, false);
         return dialog;
     }
-    bool Key(bool down, uint32_t key)
-    {
-        bool handled = false;
-        if (down)
-            root.KeyDown(key, handled);
-        else
-            root.KeyUp(key, handled);
-        return handled;
-    }
-    void Click(CArea* area)
-    {
-        const CPoint point = area->GetScreenPosition() + CPoint(10, 10);
-        bool handled = false;
-        root.MouseDown(point, MOUSE_LEFT, handled);
-        root.MouseUp(point);
-    }
 
-    std::vector<std::string> log;
     std::vector<std::string> opened;
-    CRecordingSounds sounds;
-    CRecordingArea root{nullptr, CRect(0, 0, 800, 600), &log, "root"};
 };
 
 }  // namespace
@@ -256,33 +226,22 @@ TEST_F(DialogMessageTest, WithoutARecorderTargetsGoToTheApplicationsOpenWhichRef
 //   SDL_VIDEODRIVER=x11 DISPLAY=:114 TARVO_SCREENSHOT_MESSAGE=/tmp/message.png test_gui --gtest_filter='MessageScreenshot*'
 TEST(MessageScreenshotTest, ConfirmationWithCancel)
 {
-    const char* path = std::getenv("TARVO_SCREENSHOT_MESSAGE");
-    if (path == nullptr || *path == '\0')
+    const std::string path = ScreenshotPath("TARVO_SCREENSHOT_MESSAGE");
+    if (path.empty())
         GTEST_SKIP() << "set TARVO_SCREENSHOT_MESSAGE to the PNG to write (needs a display)";
-    ASSERT_TRUE(LoadResourceSet());
-    ASSERT_TRUE(InitVideo(VIDEO_800_600, false));
-    {
-        CArea root(nullptr, CRect(0, 0, 800, 600));
-        root.SetBackground(CColour8(40, 40, 40));
-        CArea* backdrop = new CArea(&root, CRect(40, 40, 720, 120));
-        backdrop->SetBackground(CColour8(90, 110, 140));
-        root.AddChild(backdrop);
-        SetRootArea(&root);
-        root.Invalidate();
-        Render();
+    CScreenshotWindow window;
+    ASSERT_TRUE(window.ok);
+    CArea& root = window.NewRoot();
+    AddBackdrop(root);
+    root.Invalidate();
+    Render();
 
-        CDialogMessage* dialog = new CDialogMessage(&root);
-        dialog->SetForeground(CColour8(255, 255, 0, 255));
-        dialog->SetCaption("Factory Defaults", true);
-        dialog->SetMessage("All user data will be lost.", true);
-        dialog->SetLinkText("Are you sure?", true);
-        dialog->ShowCancel(true);
-        root.OpenDialog(dialog, false);
-        Render();
-        SDL_Flip(GetScreen());
-        CSurface screen(GetScreen());
-        EXPECT_TRUE(screen.ToImage().SavePng(path));
-        SetRootArea(nullptr);
-    }
-    ShutdownVideo();
+    CDialogMessage* dialog = new CDialogMessage(&root);
+    dialog->SetForeground(CColour8(255, 255, 0, 255));
+    dialog->SetCaption("Factory Defaults", true);
+    dialog->SetMessage("All user data will be lost.", true);
+    dialog->SetLinkText("Are you sure?", true);
+    dialog->ShowCancel(true);
+    root.OpenDialog(dialog, false);
+    EXPECT_TRUE(SaveScreenshot(path));
 }

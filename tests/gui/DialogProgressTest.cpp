@@ -13,46 +13,22 @@
 #include "gui/UpDownHour.h"
 #include "gui/ViewButton.h"
 #include "shared/resources/Surface.h"
+#include "support/KeyCodes.h"
 
 using namespace guitest;
 using namespace widgettest;
 
 namespace {
 
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
-
-class DialogProgressTest : public CWidgetTest
+class DialogProgressTest : public CDialogTest
 {
 protected:
-    void SetUp() override
-    {
-        CWidgetTest::SetUp();
-        if (IsSkipped())
-            return;
-        SetRootArea(&root);
-    }
-    void TearDown() override { SetRootArea(nullptr); }
-
     CDialogProgress* Open(const std::string& caption)
     {
         CDialogProgress* dialog = new CDialogProgress(&root, caption);
         root.OpenDialog(dialog, false);
         return dialog;
     }
-    bool Key(bool down, uint32_t key)
-    {
-        bool handled = false;
-        if (down)
-            root.KeyDown(key, handled);
-        else
-            root.KeyUp(key, handled);
-        return handled;
-    }
-
-    std::vector<std::string> log;
-    CRecordingSounds sounds;
-    CRecordingArea root{nullptr, CRect(0, 0, 800, 600), &log, "root"};
 };
 
 }  // namespace
@@ -136,48 +112,39 @@ TEST_F(DialogProgressTest, TheCancelButtonCancelsAndSetDoneClosesWithOk)
 //   SDL_VIDEODRIVER=x11 DISPLAY=:102 TARVO_SCREENSHOT_PROGRESS=/tmp/progress.png test_gui --gtest_filter='ProgressScreenshot*'
 TEST(ProgressScreenshotTest, ProgressDialogAndSpinControls)
 {
-    const char* path = std::getenv("TARVO_SCREENSHOT_PROGRESS");
-    if (path == nullptr || *path == '\0')
+    const std::string path = ScreenshotPath("TARVO_SCREENSHOT_PROGRESS");
+    if (path.empty())
         GTEST_SKIP() << "set TARVO_SCREENSHOT_PROGRESS to the PNG to write (needs a display)";
-    ASSERT_TRUE(LoadResourceSet());
-    ASSERT_TRUE(InitVideo(VIDEO_800_600, false));
-    {
-        CArea root(nullptr, CRect(0, 0, 800, 600));
-        root.SetBackground(CColour8(40, 40, 40));
-        CUpDownDay* day = new CUpDownDay(&root, 0);
-        root.AddChild(day);
-        day->SetX(20);
-        day->SetY(20);
-        day->SetDay(0);
-        CUpDownHour* hour = new CUpDownHour(&root, 0);
-        root.AddChild(hour);
-        hour->SetX(70);
-        hour->SetY(20);
-        hour->SetHour(7);
-        CUpDownDay* across = new CUpDownDay(&root, 1);
-        root.AddChild(across);
-        across->SetX(130);
-        across->SetY(20);
-        across->SetDay(31);
-        CUpDownHour* acrossHour = new CUpDownHour(&root, 1);
-        root.AddChild(acrossHour);
-        acrossHour->SetX(130);
-        acrossHour->SetY(80);
-        acrossHour->SetHour(24);
+    CScreenshotWindow window;
+    ASSERT_TRUE(window.ok);
+    CArea& root = window.NewRoot();
+    CUpDownDay* day = new CUpDownDay(&root, 0);
+    root.AddChild(day);
+    day->SetX(20);
+    day->SetY(20);
+    day->SetDay(0);
+    CUpDownHour* hour = new CUpDownHour(&root, 0);
+    root.AddChild(hour);
+    hour->SetX(70);
+    hour->SetY(20);
+    hour->SetHour(7);
+    CUpDownDay* across = new CUpDownDay(&root, 1);
+    root.AddChild(across);
+    across->SetX(130);
+    across->SetY(20);
+    across->SetDay(31);
+    CUpDownHour* acrossHour = new CUpDownHour(&root, 1);
+    root.AddChild(acrossHour);
+    acrossHour->SetX(130);
+    acrossHour->SetY(80);
+    acrossHour->SetHour(24);
 
-        CDialogProgress* dialog = new CDialogProgress(&root, "Firmware upgrade");
-        dialog->SetProgress(0.62f);
-        root.AddChild(dialog);
-        dialog->SetX(200);
-        dialog->SetY(250);
+    CDialogProgress* dialog = new CDialogProgress(&root, "Firmware upgrade");
+    dialog->SetProgress(0.62f);
+    root.AddChild(dialog);
+    dialog->SetX(200);
+    dialog->SetY(250);
 
-        SetRootArea(&root);
-        root.Invalidate();
-        Render();
-        SDL_Flip(GetScreen());
-        CSurface screen(GetScreen());
-        EXPECT_TRUE(screen.ToImage().SavePng(path));
-        SetRootArea(nullptr);
-    }
-    ShutdownVideo();
+    root.Invalidate();
+    EXPECT_TRUE(SaveScreenshot(path));
 }

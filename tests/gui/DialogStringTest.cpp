@@ -12,29 +12,18 @@
 #include "gui/Label.h"
 #include "gui/ViewButton.h"
 #include "shared/resources/Surface.h"
+#include "support/KeyCodes.h"
 
 using namespace guitest;
 using namespace widgettest;
 
 namespace {
 
-constexpr uint32_t kBackspace = 8;
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
 const CColour8 kRed(255, 0, 0, 255);
 
-class DialogStringTest : public CWidgetTest
+class DialogStringTest : public CDialogTest
 {
 protected:
-    void SetUp() override
-    {
-        CWidgetTest::SetUp();
-        if (IsSkipped())
-            return;
-        SetRootArea(&root);
-    }
-    void TearDown() override { SetRootArea(nullptr); }
-
     CDialogString* Open(const std::string& preset)
     {
         CDialogString* dialog = new CDialogString(&root);
@@ -43,31 +32,11 @@ protected:
         root.OpenDialog(dialog, false);
         return dialog;
     }
-    bool Key(bool down, uint32_t key)
-    {
-        bool handled = false;
-        if (down)
-            root.KeyDown(key, handled);
-        else
-            root.KeyUp(key, handled);
-        return handled;
-    }
     bool Type(uint32_t key) { return Key(true, key) && Key(false, key); }
-    void Click(CArea* area)
-    {
-        const CPoint point = area->GetScreenPosition() + CPoint(10, 10);
-        bool handled = false;
-        root.MouseDown(point, MOUSE_LEFT, handled);
-        root.MouseUp(point);
-    }
     static std::string ErrorOf(CDialogString& dialog)
     {
         return dialog.GetErrorLabel()->IsVisible() ? dialog.GetErrorLabel()->GetText() : std::string();
     }
-
-    std::vector<std::string> log;
-    CRecordingSounds sounds;
-    CRecordingArea root{nullptr, CRect(0, 0, 800, 600), &log, "root"};
 };
 
 // A stricter dialog as a subclass builds it: digits and dots only, its own caption.
@@ -369,32 +338,21 @@ TEST_F(DialogStringTest, ASubclassAddsAStricterRuleAndItsOwnCaption)
 //   SDL_VIDEODRIVER=x11 DISPLAY=:114 TARVO_SCREENSHOT_STRING=/tmp/string.png test_gui --gtest_filter='StringScreenshot*'
 TEST(StringScreenshotTest, LabelWithAnError)
 {
-    const char* path = std::getenv("TARVO_SCREENSHOT_STRING");
-    if (path == nullptr || *path == '\0')
+    const std::string path = ScreenshotPath("TARVO_SCREENSHOT_STRING");
+    if (path.empty())
         GTEST_SKIP() << "set TARVO_SCREENSHOT_STRING to the PNG to write (needs a display)";
-    ASSERT_TRUE(LoadResourceSet());
-    ASSERT_TRUE(InitVideo(VIDEO_800_600, false));
-    {
-        CArea root(nullptr, CRect(0, 0, 800, 600));
-        root.SetBackground(CColour8(40, 40, 40));
-        CArea* backdrop = new CArea(&root, CRect(40, 40, 720, 120));
-        backdrop->SetBackground(CColour8(90, 110, 140));
-        root.AddChild(backdrop);
-        SetRootArea(&root);
-        root.Invalidate();
-        Render();
+    CScreenshotWindow window;
+    ASSERT_TRUE(window.ok);
+    CArea& root = window.NewRoot();
+    AddBackdrop(root);
+    root.Invalidate();
+    Render();
 
-        CDialogString* dialog = new CDialogString(&root);
-        dialog->SetText("Truss 2 / downstage left");
-        root.OpenDialog(dialog, false);
-        // The caret on, as half of the time.
-        for (int i = 0; i < 7; ++i)
-            root.DispatchTick(0.1f);
-        Render();
-        SDL_Flip(GetScreen());
-        CSurface screen(GetScreen());
-        EXPECT_TRUE(screen.ToImage().SavePng(path));
-        SetRootArea(nullptr);
-    }
-    ShutdownVideo();
+    CDialogString* dialog = new CDialogString(&root);
+    dialog->SetText("Truss 2 / downstage left");
+    root.OpenDialog(dialog, false);
+    // The caret on, as half of the time.
+    for (int i = 0; i < 7; ++i)
+        root.DispatchTick(0.1f);
+    EXPECT_TRUE(SaveScreenshot(path));
 }

@@ -15,47 +15,32 @@
 #include "gui/UpDown.h"
 #include "gui/ViewButton.h"
 #include "shared/resources/Surface.h"
+#include "support/KeyCodes.h"
 
 using namespace guitest;
 using namespace widgettest;
 
 namespace {
 
-constexpr uint32_t kEnter = 13;
-constexpr uint32_t kEscape = 27;
-constexpr uint32_t kUp = 273;
-constexpr uint32_t kDown = 274;
-
-class DialogUnsignedTest : public CWidgetTest
+class DialogUnsignedTest : public CDialogTest
 {
 protected:
     void SetUp() override
     {
-        CWidgetTest::SetUp();
+        CDialogTest::SetUp();
         if (IsSkipped())
             return;
-        SetRootArea(&root);
         root.onDialogClose = [this](CArea* dialog, TDialogResult result) {
             closedValue = static_cast<CDialogUnsigned*>(dialog)->GetValue();
             closedResult = result;
         };
     }
-    void TearDown() override { SetRootArea(nullptr); }
 
     CDialogUnsigned* Open(bool withDipSwitches)
     {
         CDialogUnsigned* dialog = new CDialogUnsigned(&root, withDipSwitches);
         root.OpenDialog(dialog, false);
         return dialog;
-    }
-    bool Key(bool down, uint32_t key)
-    {
-        bool handled = false;
-        if (down)
-            root.KeyDown(key, handled);
-        else
-            root.KeyUp(key, handled);
-        return handled;
     }
     void Press(uint32_t key)
     {
@@ -68,19 +53,15 @@ protected:
         for (char c : digits)
             Press(static_cast<uint32_t>(c));
     }
+    // A click in the middle of the area, or dy pixels below its top edge.
     void Click(CArea* area, int32_t dy = -1)
     {
-        const CPoint at = area->GetScreenPosition()
-            + CPoint(static_cast<int32_t>(area->GetWidth() / 2),
-                dy < 0 ? static_cast<int32_t>(area->GetHeight() / 2) : dy);
-        bool handled = false;
-        root.MouseDown(at, MOUSE_LEFT, handled);
-        root.MouseUp(at);
+        CPoint at = CentreOf(*area);
+        if (dy >= 0)
+            at.y = area->GetScreenPosition().y + dy;
+        ClickAt(root, at);
     }
 
-    std::vector<std::string> log;
-    CRecordingSounds sounds;
-    CRecordingArea root{nullptr, CRect(0, 0, 800, 600), &log, "root"};
     uint32_t closedValue = 0;
     TDialogResult closedResult = DIALOG_OPEN;
 };
@@ -391,20 +372,18 @@ TEST_F(DialogUnsignedTest, TheDipRowAndTheCounterMirrorEachOther)
 // TARVO_SCREENSHOT_UNSIGNED_SERIAL writes the dialog without the row, with a ten-digit serial number below its range.
 TEST(UnsignedScreenshotTest, NumberDialogWithDipRow)
 {
-    const char* path = std::getenv("TARVO_SCREENSHOT_UNSIGNED");
-    const char* serialPath = std::getenv("TARVO_SCREENSHOT_UNSIGNED_SERIAL");
-    if ((path == nullptr || *path == '\0') && (serialPath == nullptr || *serialPath == '\0'))
+    const std::string path = ScreenshotPath("TARVO_SCREENSHOT_UNSIGNED");
+    const std::string serialPath = ScreenshotPath("TARVO_SCREENSHOT_UNSIGNED_SERIAL");
+    if (path.empty() && serialPath.empty())
         GTEST_SKIP() << "set TARVO_SCREENSHOT_UNSIGNED to the PNG to write (needs a display)";
-    ASSERT_TRUE(LoadResourceSet());
-    ASSERT_TRUE(InitVideo(VIDEO_800_600, false));
+    CScreenshotWindow window;
+    ASSERT_TRUE(window.ok);
     for (int shot = 0; shot < 2; ++shot)
     {
-        const char* target = shot == 0 ? path : serialPath;
-        if (target == nullptr || *target == '\0')
+        const std::string& target = shot == 0 ? path : serialPath;
+        if (target.empty())
             continue;
-        CArea root(nullptr, CRect(0, 0, 800, 600));
-        root.SetBackground(CColour8(40, 40, 40));
-        SetRootArea(&root);
+        CArea& root = window.NewRoot();
         CDialogUnsigned* dialog = new CDialogUnsigned(&root, shot == 0);
         if (shot == 0)
         {
@@ -428,11 +407,6 @@ TEST(UnsignedScreenshotTest, NumberDialogWithDipRow)
             }
         }
         root.Invalidate();
-        Render();
-        SDL_Flip(GetScreen());
-        CSurface screen(GetScreen());
-        EXPECT_TRUE(screen.ToImage().SavePng(target));
-        SetRootArea(nullptr);
+        EXPECT_TRUE(SaveScreenshot(target));
     }
-    ShutdownVideo();
 }

@@ -17,23 +17,21 @@ const CColour8 kRootColour(40, 40, 40);
 const CColour8 kBlue(0, 0, 255);
 const CColour8 kWhite(255, 255, 255);
 
-class DipTest : public CWidgetTest
+class DipTest : public CRootTest
 {
 protected:
     void SetUp() override
     {
-        CWidgetTest::SetUp();
+        CRootTest::SetUp();
         if (IsSkipped())
             return;
         root.SetBackground(kRootColour);
-        SetRootArea(&root);
         row = new CDipswitch(&root);
         root.AddChild(row);
         row->SetX(100);
         row->SetY(100);
         row->SetOnChange(&calls, &Changed);
     }
-    void TearDown() override { SetRootArea(nullptr); }
 
     // Which switches are on, as bits.
     uint32_t Shown() const
@@ -48,12 +46,9 @@ protected:
     void Click(uint32_t i, bool upper)
     {
         const CDip* dip = row->GetDip(i);
-        const CPoint at = dip->GetScreenPosition()
+        ClickAt(root, dip->GetScreenPosition()
             + CPoint(static_cast<int32_t>(dip->GetWidth() / 2),
-                upper ? 2 : static_cast<int32_t>(dip->GetHeight()) - 3);
-        bool handled = false;
-        root.MouseDown(at, MOUSE_LEFT, handled);
-        root.MouseUp(at);
+                upper ? 2 : static_cast<int32_t>(dip->GetHeight()) - 3));
     }
 
     static void Changed(void* owner, CDipswitch* changed)
@@ -62,7 +57,6 @@ protected:
     }
 
     std::vector<uint32_t> calls;
-    CArea root{nullptr, CRect(0, 0, 800, 600)};
     CDipswitch* row = nullptr;
 };
 

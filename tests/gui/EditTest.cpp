@@ -74,20 +74,10 @@ protected:
     // The bounding box of the pixels that differ between two snapshots of the rectangle.
     static CRect DiffBox(const CRect& rect, const std::vector<CColour8>& a, const std::vector<CColour8>& b)
     {
-        int x1 = rect.GetRight(), y1 = rect.GetBottom(), x2 = -1, y2 = -1;
-        size_t i = 0;
-        for (int y = rect.GetY(); y < rect.GetBottom(); ++y)
-            for (int x = rect.GetX(); x < rect.GetRight(); ++x, ++i)
-                if (a[i] != b[i])
-                {
-                    x1 = std::min(x1, x);
-                    y1 = std::min(y1, y);
-                    x2 = std::max(x2, x);
-                    y2 = std::max(y2, y);
-                }
-        if (x2 < 0)
-            return CRect();
-        return CRect(x1, y1, static_cast<uint32_t>(x2 - x1 + 1), static_cast<uint32_t>(y2 - y1 + 1));
+        return BoundingBox(rect, [&](int x, int y) {
+            const size_t i = static_cast<size_t>(y - rect.GetY()) * rect.GetWidth() + static_cast<size_t>(x - rect.GetX());
+            return a[i] != b[i];
+        });
     }
 
     static constexpr int32_t kLeft = 20;

@@ -17,37 +17,14 @@ namespace {
 constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 
-class GroupCounterTest : public CWidgetTest
+class GroupCounterTest : public CRootTest
 {
 protected:
-    void SetUp() override
-    {
-        CWidgetTest::SetUp();
-        if (IsSkipped())
-            return;
-        SetRootArea(&root);
-    }
-    void TearDown() override { SetRootArea(nullptr); }
-
     // The bounding box of the pixels inside rect that have the colour.
     CRect BoxOf(const CRect& rect, const CColour8& colour) const
     {
-        int x1 = rect.GetRight(), y1 = rect.GetBottom(), x2 = -1, y2 = -1;
-        for (int y = rect.GetY(); y < rect.GetBottom(); ++y)
-            for (int x = rect.GetX(); x < rect.GetRight(); ++x)
-                if (Pixel(x, y) == colour)
-                {
-                    x1 = std::min(x1, x);
-                    y1 = std::min(y1, y);
-                    x2 = std::max(x2, x);
-                    y2 = std::max(y2, y);
-                }
-        if (x2 < 0)
-            return CRect();
-        return CRect(x1, y1, static_cast<uint32_t>(x2 - x1 + 1), static_cast<uint32_t>(y2 - y1 + 1));
+        return BoundingBox(rect, [&](int x, int y) { return Pixel(x, y) == colour; });
     }
-
-    CArea root{nullptr, CRect(0, 0, 800, 600)};
 };
 
 }  // namespace

@@ -266,6 +266,38 @@ inline SDL_Event QuitEvent()
     return event;
 }
 
+// A key down or up through the root; true when an area handled it.
+inline bool SendKey(CArea& root, bool down, uint32_t key)
+{
+    bool handled = false;
+    if (down)
+        root.KeyDown(key, handled);
+    else
+        root.KeyUp(key, handled);
+    return handled;
+}
+
+// A press and release of the left mouse button at the point, through the root.
+inline void ClickAt(CArea& root, const CPoint& point)
+{
+    bool handled = false;
+    root.MouseDown(point, MOUSE_LEFT, handled);
+    root.MouseUp(point);
+}
+
+// A click 10 pixels into the area from its top left corner, through the root.
+inline void ClickInto(CArea& root, const CArea& area)
+{
+    ClickAt(root, area.GetScreenPosition() + CPoint(10, 10));
+}
+
+// The middle of the area on the screen.
+inline CPoint CentreOf(const CArea& area)
+{
+    return area.GetScreenPosition()
+        + CPoint(static_cast<int32_t>(area.GetWidth() / 2), static_cast<int32_t>(area.GetHeight() / 2));
+}
+
 // A TrueType font for text tests: the resource set's fonts beside the test
 // program when the build laid them there, else the system's DejaVu Sans.
 inline std::string FindTestFontPath()

@@ -17,18 +17,10 @@ namespace {
 const CColour8 kForeground(230, 200, 40);
 const CColour8 kBackground(10, 20, 60);
 
-class ProgressBarTest : public CWidgetTest
+class ProgressBarTest : public CRootTest
 {
 protected:
-    void SetUp() override
-    {
-        CWidgetTest::SetUp();
-        if (IsSkipped())
-            return;
-        SetRootArea(&root);
-        root.SetBackground(CColour8(0, 0, 0));
-    }
-    void TearDown() override { SetRootArea(nullptr); }
+    ProgressBarTest() { root.SetBackground(CColour8(0, 0, 0)); }
 
     CProgressBar* Add(uint32_t width)
     {
@@ -54,8 +46,6 @@ protected:
                 reach = static_cast<int>(x) + 1;
         return reach;
     }
-
-    CArea root{nullptr, CRect(0, 0, 800, 600)};
 };
 
 }  // namespace

@@ -23,18 +23,9 @@ enum TStep
     DOWN
 };
 
-class UpDownDayHourTest : public CWidgetTest
+class UpDownDayHourTest : public CRootTest
 {
 protected:
-    void SetUp() override
-    {
-        CWidgetTest::SetUp();
-        if (IsSkipped())
-            return;
-        SetRootArea(&root);
-    }
-    void TearDown() override { SetRootArea(nullptr); }
-
     template <typename TControl>
     TControl* Add(int32_t orientation)
     {
@@ -47,7 +38,6 @@ protected:
     }
 
     CRecordingSounds sounds;
-    CArea root{nullptr, CRect(0, 0, 800, 600)};
 };
 
 std::vector<std::string>* gCallbacks = nullptr;

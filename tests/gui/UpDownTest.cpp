@@ -16,18 +16,9 @@ using namespace widgettest;
 
 namespace {
 
-class UpDownTest : public CWidgetTest
+class UpDownTest : public CRootTest
 {
 protected:
-    void SetUp() override
-    {
-        CWidgetTest::SetUp();
-        if (IsSkipped())
-            return;
-        SetRootArea(&root);
-    }
-    void TearDown() override { SetRootArea(nullptr); }
-
     template <typename TControl, typename... TArgs>
     TControl* Add(TArgs... args)
     {
@@ -38,17 +29,9 @@ protected:
         return control;
     }
     // A mouse click in the middle of the button, through the root.
-    void Click(CArea* button)
-    {
-        const CPoint at = button->GetScreenPosition()
-            + CPoint(static_cast<int32_t>(button->GetWidth() / 2), static_cast<int32_t>(button->GetHeight() / 2));
-        bool handled = false;
-        root.MouseDown(at, MOUSE_LEFT, handled);
-        root.MouseUp(at);
-    }
+    void Click(CArea* button) { ClickAt(root, CentreOf(*button)); }
 
     CRecordingSounds sounds;
-    CArea root{nullptr, CRect(0, 0, 800, 600)};
 };
 
 std::vector<std::string>* gCalls = nullptr;

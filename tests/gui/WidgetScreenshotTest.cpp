@@ -15,14 +15,12 @@ using namespace widgettest;
 
 TEST(WidgetScreenshotTest, DialogArrangement)
 {
-    const char* path = std::getenv("TARVO_SCREENSHOT");
-    if (path == nullptr || *path == '\0')
+    const std::string path = ScreenshotPath("TARVO_SCREENSHOT");
+    if (path.empty())
         GTEST_SKIP() << "set TARVO_SCREENSHOT to the PNG to write (needs a display)";
-    ASSERT_TRUE(LoadResourceSet());
-    ASSERT_TRUE(InitVideo(VIDEO_800_600, false));
-
-    CArea root(nullptr, CRect(0, 0, 800, 600));
-    root.SetBackground(CColour8(40, 40, 40));
+    CScreenshotWindow window;
+    ASSERT_TRUE(window.ok);
+    CArea& root = window.NewRoot();
     CArea* dialog = new CArea(&root, CRect(150, 170, 500, 220));
     root.AddChild(dialog);
     dialog->SetBackground(CColour8(10, 10, 10));
@@ -56,13 +54,6 @@ TEST(WidgetScreenshotTest, DialogArrangement)
     cancel->SetText("Cancel");
     cancel->SetToggled(true);
 
-    SetRootArea(&root);
     root.Invalidate();
-    Render();
-    SDL_Flip(GetScreen());
-
-    CSurface screen(GetScreen());
-    EXPECT_TRUE(screen.ToImage().SavePng(path));
-    SetRootArea(nullptr);
-    ShutdownVideo();
+    EXPECT_TRUE(SaveScreenshot(path));
 }

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 #include "GuiTestSupport.h"
 #include "gui/AudioManager.h"
 #include "gui/FontManager.h"
+#include "gui/Screen.h"
 #include "shared/resources/GlyphManager.h"
 #include "shared/resources/SkinManager.h"
+#include "shared/resources/Surface.h"
 
 namespace widgettest {
 
@@ -126,13 +130,15 @@ protected:
                     ++count;
         return count;
     }
-    // The bounding box of the pixels inside rect that differ from colour.
-    CRect InkBox(const CRect& rect, const CColour8& colour) const
+    // The bounding box of the points (x, y) inside rect for which hit is
+    // true; empty when there are none.
+    template <typename THit>
+    static CRect BoundingBox(const CRect& rect, THit hit)
     {
         int x1 = rect.GetRight(), y1 = rect.GetBottom(), x2 = -1, y2 = -1;
         for (int y = rect.GetY(); y < rect.GetBottom(); ++y)
             for (int x = rect.GetX(); x < rect.GetRight(); ++x)
-                if (Pixel(x, y) != colour)
+                if (hit(x, y))
                 {
                     x1 = std::min(x1, x);
                     y1 = std::min(y1, y);
@@ -143,9 +149,113 @@ protected:
             return CRect();
         return CRect(x1, y1, static_cast<uint32_t>(x2 - x1 + 1), static_cast<uint32_t>(y2 - y1 + 1));
     }
+    // The bounding box of the pixels inside rect that differ from colour.
+    CRect InkBox(const CRect& rect, const CColour8& colour) const
+    {
+        return BoundingBox(rect, [&](int x, int y) { return Pixel(x, y) != colour; });
+    }
 
     guitest::CTrueType trueType;
     guitest::COffscreenScreen screen{800, 600, 32};
 };
+
+// A widget test with a plain root area over the whole screen, the screen's
+// root while each test runs.
+class CRootTest : public CWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        CWidgetTest::SetUp();
+        if (IsSkipped())
+            return;
+        SetRootArea(&root);
+    }
+    void TearDown() override { SetRootArea(nullptr); }
+
+    CArea root{nullptr, CRect(0, 0, 800, 600)};
+};
+
+// A dialog test: a root over the whole screen that records what it hears
+// (the closing dialogs above all) into log, the sounds played, and keys and
+// clicks sent through the root.
+class CDialogTest : public CWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        CWidgetTest::SetUp();
+        if (IsSkipped())
+            return;
+        SetRootArea(&root);
+    }
+    void TearDown() override { SetRootArea(nullptr); }
+
+    bool Key(bool down, uint32_t key) { return guitest::SendKey(root, down, key); }
+    // A click 10 pixels into the area from its top left corner.
+    void Click(CArea* area) { guitest::ClickInto(root, *area); }
+
+    std::vector<std::string> log;
+    CRecordingSounds sounds;
+    guitest::CRecordingArea root{nullptr, CRect(0, 0, 800, 600), &log, "root"};
+};
+
+// The PNG a screenshot test is to write, from the environment variable;
+// empty when unset (the test then skips: it needs a display).
+inline std::string ScreenshotPath(const char* variable)
+{
+    const char* path = std::getenv(variable);
+    return path == nullptr ? std::string() : std::string(path);
+}
+
+// A real 800 x 600 window with the resource set, for a screenshot test's
+// scope; ok says whether it opened.
+class CScreenshotWindow
+{
+public:
+    CScreenshotWindow() { ok = LoadResourceSet() && InitVideo(VIDEO_800_600, false); }
+    ~CScreenshotWindow()
+    {
+        SetRootArea(nullptr);
+        mRoot.reset();
+        if (ok)
+            ShutdownVideo();
+    }
+    CScreenshotWindow(const CScreenshotWindow&) = delete;
+    CScreenshotWindow& operator=(const CScreenshotWindow&) = delete;
+
+    // A fresh dark grey root over the whole window, the screen's root in
+    // place of the one before.
+    CArea& NewRoot()
+    {
+        SetRootArea(nullptr);
+        mRoot.reset(new CArea(nullptr, CRect(0, 0, 800, 600)));
+        mRoot->SetBackground(CColour8(40, 40, 40));
+        SetRootArea(mRoot.get());
+        return *mRoot;
+    }
+
+    bool ok = false;
+
+private:
+    std::unique_ptr<CArea> mRoot;
+};
+
+// Renders what changed, shows it and saves the screen as a PNG.
+inline bool SaveScreenshot(const std::string& path)
+{
+    Render();
+    SDL_Flip(GetScreen());
+    CSurface screen(GetScreen());
+    return screen.ToImage().SavePng(path);
+}
+
+// A blue-grey band across the top of the root for a dialog to be seen over.
+inline void AddBackdrop(CArea& root)
+{
+    CArea* backdrop = new CArea(&root, CRect(40, 40, 720, 120));
+    backdrop->SetBackground(CColour8(90, 110, 140));
+    root.AddChild(backdrop);
+}
 
 }  // namespace widgettest
