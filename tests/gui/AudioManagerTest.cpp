@@ -3,6 +3,8 @@
 
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
+#include "support/MemoryLog.h"
+#include "support/ScopedValue.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -63,25 +65,12 @@ void WriteText(const std::string& path, const std::string& text)
 class AudioManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mSavedApplication = gApplicationDirectory;
-        mSavedData = gDataDirectory;
-        mSavedLogger = gLogger;
-        gApplicationDirectory = mRoot.Path();
-        gDataDirectory.clear();
-        gLogger = new CLogger(2);
-        boost::filesystem::create_directory(Audio());
-    }
+    void SetUp() override { boost::filesystem::create_directory(Audio()); }
     void TearDown() override
     {
         // The manager goes before the audio device closes, as in the screen's teardown.
         mManager.reset();
         CloseAudio();
-        delete gLogger;
-        gLogger = mSavedLogger;
-        gDataDirectory = mSavedData;
-        gApplicationDirectory = mSavedApplication;
     }
     void OpenAudio()
     {
@@ -118,16 +107,7 @@ protected:
         return *mManager;
     }
     std::string Audio() const { return mRoot / "audio"; }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> texts;
-        for (const CLogLine& line : gLogger->GetLines())
-        {
-            if (line.GetSender() == "AudioManager")
-                texts.push_back(line.GetText());
-        }
-        return texts;
-    }
+    std::vector<std::string> Lines() const { return mLog.Lines("AudioManager"); }
     static std::vector<std::string> Names(const CAudioManager& manager)
     {
         std::vector<std::string> names;
@@ -137,13 +117,12 @@ protected:
     }
 
     CTempDir mRoot;
+    CMemoryLog mLog;
+    CScopedValue<boost::filesystem::path> mApplication{gApplicationDirectory, mRoot.Path()};
     std::unique_ptr<CAudioManager> mManager;
 
 private:
     bool mAudioOpen = false;
-    boost::filesystem::path mSavedApplication;
-    boost::filesystem::path mSavedData;
-    CLogger* mSavedLogger = nullptr;
 };
 }
 

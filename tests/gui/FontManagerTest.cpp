@@ -3,6 +3,8 @@
 
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
+#include "support/MemoryLog.h"
+#include "support/ScopedValue.h"
 #include "support/TempDir.h"
 
 #include <SDL_ttf.h>
@@ -85,39 +87,14 @@ std::vector<unsigned char> BitmapFont()
 class FontManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mSavedApplication = gApplicationDirectory;
-        mSavedData = gDataDirectory;
-        mSavedLogger = gLogger;
-        gApplicationDirectory = mRoot.Path();
-        gDataDirectory.clear();
-        gLogger = new CLogger(2);
-        boost::filesystem::create_directory(Fonts());
-    }
-    void TearDown() override
-    {
-        delete gLogger;
-        gLogger = mSavedLogger;
-        gDataDirectory = mSavedData;
-        gApplicationDirectory = mSavedApplication;
-    }
+    void SetUp() override { boost::filesystem::create_directory(Fonts()); }
     std::string Fonts() const { return mRoot / "fonts"; }
     void Touch(const std::vector<std::string>& names) const
     {
         for (const std::string& name : names)
             WriteFile(Fonts() + "/" + name, {});
     }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> texts;
-        for (const CLogLine& line : gLogger->GetLines())
-        {
-            if (line.GetSender() == "FontManager")
-                texts.push_back(line.GetText());
-        }
-        return texts;
-    }
+    std::vector<std::string> Lines() const { return mLog.Lines("FontManager"); }
     static std::vector<std::string> Leaves(const CFontManager& manager)
     {
         std::vector<std::string> leaves;
@@ -127,11 +104,8 @@ protected:
     }
 
     CTempDir mRoot;
-
-private:
-    boost::filesystem::path mSavedApplication;
-    boost::filesystem::path mSavedData;
-    CLogger* mSavedLogger = nullptr;
+    CMemoryLog mLog;
+    CScopedValue<boost::filesystem::path> mApplication{gApplicationDirectory, mRoot.Path()};
 };
 }
 
