@@ -1,4 +1,6 @@
 // The application object in-process and headless, with the real engine finding fake units on loopback.
+#include "AppTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,30 +38,6 @@
 
 namespace
 {
-const std::uint32_t kFirstUnit = 0x7F000002;  // 127.0.0.2
-const std::uint32_t kDiscoveryAddress = 0x7F000001;
-const int kDeadlineMs = 30000;
-
-// argv as main receives it.
-class CArguments
-{
-public:
-    explicit CArguments(std::vector<std::string> words) : mWords(std::move(words))
-    {
-        for (std::string& word : mWords)
-        {
-            mPointers.push_back(&word[0]);
-        }
-        mPointers.push_back(nullptr);
-    }
-    int Count() const { return static_cast<int>(mWords.size()); }
-    char** Vector() { return mPointers.data(); }
-
-private:
-    std::vector<std::string> mWords;
-    std::vector<char*> mPointers;
-};
-
 // Runs a condition on every tick of the passes and pushes SDL's quit event once it holds,
 // or once the deadline has passed (the test then sees the condition false).
 class CQuittingApplication : public CApplication

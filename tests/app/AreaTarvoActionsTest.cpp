@@ -1,4 +1,5 @@
 // Tests of the main screen's operator actions against mirrors fed by hand: every button and property row, its dialog, keys and the exact commands posted.
+#include "AppTestSupport.h"
 #include "ProxyFixture.h"
 
 #include <algorithm>
@@ -19,31 +20,11 @@
 #include "gui/ViewButton.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
+#include "support/KeyCodes.h"
 
 namespace
 {
-constexpr std::uint32_t kEnter = 13;
-constexpr std::uint32_t kEscape = 27;
-constexpr std::uint32_t kBackspace = 8;
 constexpr std::uint32_t kNoRow = 99;
-
-CDate MakeDate(unsigned year, unsigned month, unsigned day)
-{
-    CDate date;
-    date.SetYear(year);
-    date.SetMonth(month);
-    date.SetDay(day);
-    return date;
-}
-
-CTime MakeTime(unsigned hours, unsigned minutes, unsigned seconds)
-{
-    CTime time;
-    time.SetHour(hours);
-    time.SetMinute(minutes);
-    time.SetSecond(seconds);
-    return time;
-}
 
 // One command as posted: the unit's position, the message id and argument 1 as text.
 struct TCommand
@@ -66,34 +47,6 @@ TCommand Command(std::int32_t index, TMessageId id, const CArgument& value = CAr
 {
     return TCommand{index, id, value.ToString()};
 }
-
-// Keeps the service-mode switch, the clock and the audio manager of a test apart.
-class CScopedFrontEnd
-{
-public:
-    CScopedFrontEnd() : mSuperuser(gSuperuser), mClock(gClock), mAudio(gAudioManager), mManager(false)
-    {
-        gClock = &mTestClock;
-        mTestClock.SetDate(MakeDate(2026, 12, 14));
-        mTestClock.SetTime(MakeTime(23, 45, 10));
-        gAudioManager = &mManager;
-        mManager.SetPlayListener([this](const std::string& name) { played.push_back(name); });
-    }
-    ~CScopedFrontEnd()
-    {
-        gSuperuser = mSuperuser;
-        gClock = mClock;
-        gAudioManager = mAudio;
-    }
-    std::vector<std::string> played;
-
-private:
-    unsigned char mSuperuser;
-    CClock* mClock;
-    CAudioManager* mAudio;
-    CAudioManager mManager;
-    CClock mTestClock;
-};
 
 class AreaTarvoActionsTest : public ProxyFixture
 {
@@ -135,13 +88,7 @@ protected:
             screen->GetPropertiesGrid()->SetSelection(CRect(1, std::int32_t(row), 1, 1));
     }
 
-    void Click(CArea* area)
-    {
-        const CPoint point = area->GetScreenPosition() + CPoint(10, 10);
-        bool handled = false;
-        screen->MouseDown(point, MOUSE_LEFT, handled);
-        screen->MouseUp(point);
-    }
+    void Click(CArea* area) { guitest::ClickInto(*screen, *area); }
     void Press(CAreaTarvo::TButton button)
     {
         ASSERT_TRUE(screen->GetButton(button)->IsEnabled()) << button;
@@ -149,10 +96,8 @@ protected:
     }
     void Key(std::uint32_t key)
     {
-        bool handled = false;
-        screen->KeyDown(key, handled);
-        handled = false;
-        screen->KeyUp(key, handled);
+        guitest::SendKey(*screen, true, key);
+        guitest::SendKey(*screen, false, key);
     }
     // Keys as typed: "\b" Backspace, "\r" Enter, "\x1b" Escape.
     void Type(const std::string& keys)
@@ -179,7 +124,8 @@ protected:
         return commands;
     }
 
-    CScopedFrontEnd frontEnd;
+    CScopedGlobals globals{MakeDate(2026, 12, 14), MakeTime(23, 45, 10)};
+    widgettest::CRecordingSounds sounds;
     std::unique_ptr<CAreaTarvo> screen;
 };
 
@@ -316,11 +262,11 @@ TEST_F(AreaTarvoActionsTest, FactoryDefaultsNamesAndResetsExactlyTheConfirmedUni
     Press(CAreaTarvo::BUTTON_FACTORY_DEFAULTS);
     screen->GetSelection()->SelectList({Units()->GetPrxVind(2)});
     sent.clear();
-    frontEnd.played.clear();
+    sounds.played.clear();
     Type("\r");
     Tick();
     EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(1, std::count(frontEnd.played.begin(), frontEnd.played.end(), "negative"));
+    EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
 }
 
 TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsAddressSendsNothingAndRefuses)
@@ -332,12 +278,12 @@ TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsAddressSendsNothingAndRefuses
     screen->GetSelection()->SelectList({Units()->GetPrxVind(0), Units()->GetPrxVind(1)});
     ASSERT_FALSE(Units()->GetPrxVind(0)->HasUnitAddress());
     sent.clear();
-    frontEnd.played.clear();
+    sounds.played.clear();
     Press(CAreaTarvo::BUTTON_SET_DATE_TIME);
     EXPECT_EQ((std::vector<TCommand>{Command(1, TMessageId::ccSetTime, CArgument(MakeTime(23, 45, 10))),
                   Command(1, TMessageId::ccSetDate, CArgument(MakeDate(2026, 12, 14)))}),
         Commands());
-    EXPECT_EQ(1, std::count(frontEnd.played.begin(), frontEnd.played.end(), "negative"));
+    EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
 }
 
 TEST_F(AreaTarvoActionsTest, ReceiversAreReadWhenTheDialogCloses)
@@ -347,7 +293,7 @@ TEST_F(AreaTarvoActionsTest, ReceiversAreReadWhenTheDialogCloses)
     // The selection empties while the dialog is open: nothing is sent.
     screen->GetSelection()->Clear();
     sent.clear();
-    frontEnd.played.clear();
+    sounds.played.clear();
     Type("x\r");
     Tick();
     EXPECT_TRUE(Commands().empty());

@@ -1,4 +1,6 @@
 // The main screen's actions end to end: synthetic clicks and keys on the screen of an in-process application whose real engine talks to fake units on loopback.
+#include "AppTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,27 +35,7 @@
 
 namespace
 {
-const std::uint32_t kFirstUnit = 0x7F000002;  // 127.0.0.2
-const std::uint32_t kDiscoveryAddress = 0x7F000001;
-const int kDeadlineMs = 30000;
 constexpr std::uint32_t kNoRow = 99;
-
-class CArguments
-{
-public:
-    explicit CArguments(std::vector<std::string> words) : mWords(std::move(words))
-    {
-        for (std::string& word : mWords)
-            mPointers.push_back(&word[0]);
-        mPointers.push_back(nullptr);
-    }
-    int Count() const { return static_cast<int>(mWords.size()); }
-    char** Vector() { return mPointers.data(); }
-
-private:
-    std::vector<std::string> mWords;
-    std::vector<char*> mPointers;
-};
 
 class AreaTarvoActionsThreadedTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 // Tests of the main screen against mirrors fed by hand: layout, titles, cells and colours, buttons, selection.
+#include "AppTestSupport.h"
 #include "ProxyFixture.h"
 
 #include <functional>
@@ -20,47 +21,6 @@
 namespace
 {
 const CColour8 kNormal(1, 2, 3, 255);  // the grid's preset, to see that a cell leaves it alone
-
-CDate MakeDate(unsigned year, unsigned month, unsigned day)
-{
-    CDate date;
-    date.SetYear(year);
-    date.SetMonth(month);
-    date.SetDay(day);
-    return date;
-}
-
-CTime MakeTime(unsigned hours, unsigned minutes, unsigned seconds)
-{
-    CTime time;
-    time.SetHour(hours);
-    time.SetMinute(minutes);
-    time.SetSecond(seconds);
-    return time;
-}
-
-// Keeps the process-wide switches and the clock of a test apart from the others.
-class CScopedGlobals
-{
-public:
-    CScopedGlobals() : mSuperuser(gSuperuser), mClock(gClock)
-    {
-        gClock = &mTestClock;
-        mTestClock.SetDate(MakeDate(2026, 12, 14));
-        mTestClock.SetTime(MakeTime(12, 0, 0));
-    }
-    ~CScopedGlobals()
-    {
-        gSuperuser = mSuperuser;
-        gClock = mClock;
-    }
-    CClock& Clock() { return mTestClock; }
-
-private:
-    unsigned char mSuperuser;
-    CClock* mClock;
-    CClock mTestClock;
-};
 
 class AreaTarvoTest : public ProxyFixture
 {
@@ -140,7 +100,7 @@ public:
         return blinks;
     }
 
-    CScopedGlobals mGlobals;
+    CScopedGlobals mGlobals{MakeDate(2026, 12, 14), MakeTime(12, 0, 0)};
     std::unique_ptr<CAreaTarvo> mScreen;
 };
 

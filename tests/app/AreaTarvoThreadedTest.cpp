@@ -110,6 +110,22 @@ protected:
         return true;
     }
 
+    // Waits for one of the three units to blink, then expects that only the unit at the
+    // address blinked, and once.
+    void ExpectOnlyBlinked(const CIpAddress& address)
+    {
+        ASSERT_TRUE(RunUntil([&]() {
+            for (std::size_t i = 0; i < 3; ++i)
+            {
+                if (mHost.GetUnit(i).blinkCount > 0)
+                    return true;
+            }
+            return false;
+        }));
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(mHost.GetUnit(i).ip == address.GetAddress() ? 1u : 0u, mHost.GetUnit(i).blinkCount) << i;
+    }
+
     void Click(const CPoint& point)
     {
         SDL_Event event{};
@@ -193,16 +209,7 @@ TEST_F(AreaTarvoEngineTest, DevicesListTheUnitsAndAClickShowsOnesProperties)
     // A double click blinks that unit.
     const CIpAddress blinked = clicked->GetIpAddress();
     CAreaTarvo::OnDeviceActivate(mScreen, mScreen->GetDevicesGrid(), 0, 1);
-    ASSERT_TRUE(RunUntil([&]() {
-        for (std::size_t i = 0; i < 3; ++i)
-        {
-            if (mHost.GetUnit(i).blinkCount > 0)
-                return true;
-        }
-        return false;
-    }));
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(mHost.GetUnit(i).ip == blinked.GetAddress() ? 1u : 0u, mHost.GetUnit(i).blinkCount) << i;
+    ExpectOnlyBlinked(blinked);
 }
 
 // A unit in the middle of the list leaves while it and the one after it are selected:
@@ -246,15 +253,6 @@ TEST_F(AreaTarvoEngineTest, AUnitLeavingShrinksTheSelection)
         mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.blinkCount = 0; });
     for (CPrxVind* unit : mScreen->GetSelection()->GetItems())
         unit->Blink();
-    ASSERT_TRUE(RunUntil([&]() {
-        for (std::size_t i = 0; i < 3; ++i)
-        {
-            if (mHost.GetUnit(i).blinkCount > 0)
-                return true;
-        }
-        return false;
-    }));
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(mHost.GetUnit(i).ip == staying.GetAddress() ? 1u : 0u, mHost.GetUnit(i).blinkCount) << i;
+    ExpectOnlyBlinked(staying);
 }
 }  // namespace

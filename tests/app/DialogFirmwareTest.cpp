@@ -1,4 +1,5 @@
 // Tests of the firmware selection dialog against firmware mirrors fed by hand: refresh on opening, layout, cells, choosing, keys, list changes.
+#include "AppTestSupport.h"
 #include "ProxyFixture.h"
 
 #include <memory>
@@ -13,38 +14,10 @@
 #include "gui/Edit.h"
 #include "gui/Grid.h"
 #include "gui/ViewButton.h"
+#include "support/KeyCodes.h"
 
 namespace
 {
-constexpr std::uint32_t kEnter = 13;
-constexpr std::uint32_t kEscape = 27;
-
-CDate MakeDate(unsigned year, unsigned month, unsigned day)
-{
-    CDate date;
-    date.SetYear(year);
-    date.SetMonth(month);
-    date.SetDay(day);
-    return date;
-}
-
-// Records the names of the sounds played while it exists.
-class CSoundLog
-{
-public:
-    CSoundLog() : mSaved(gAudioManager), mManager(false)
-    {
-        gAudioManager = &mManager;
-        mManager.SetPlayListener([this](const std::string& name) { played.push_back(name); });
-    }
-    ~CSoundLog() { gAudioManager = mSaved; }
-    std::vector<std::string> played;
-
-private:
-    CAudioManager* mSaved;
-    CAudioManager mManager;
-};
-
 class DialogFirmwareTest : public ProxyFixture
 {
 protected:
@@ -69,15 +42,7 @@ protected:
         return *dialog;
     }
 
-    bool Key(bool down, std::uint32_t key)
-    {
-        bool handled = false;
-        if (down)
-            root.KeyDown(key, handled);
-        else
-            root.KeyUp(key, handled);
-        return handled;
-    }
+    bool Key(bool down, std::uint32_t key) { return guitest::SendKey(root, down, key); }
     void Type(std::uint32_t key)
     {
         Key(true, key);
@@ -93,9 +58,7 @@ protected:
             cell.GetY() + int32_t(cell.GetHeight() / 2));
         if (row < 0)
             point = grid->GetScreenPosition() + CPoint(cell.GetX() + 5, 5);
-        bool handled = false;
-        root.MouseDown(point, MOUSE_LEFT, handled);
-        root.MouseUp(point);
+        guitest::ClickAt(root, point);
         if (twice)
             root.DoubleClick(point, MOUSE_LEFT);
     }
@@ -221,7 +184,7 @@ TEST_F(DialogFirmwareTest, CellsShowNameDateAndSizeAndHighlightTheChoice)
 TEST_F(DialogFirmwareTest, PressesChooseAndEnableOkOnlyForAListedFile)
 {
     GiveFirmwares({"/store/Firmware/Factory/a.bin", "/store/Firmware/User/b.bin"});
-    CSoundLog sounds;
+    widgettest::CRecordingSounds sounds;
     CDialogFirmware& dialog = Open();
 
     struct TCase

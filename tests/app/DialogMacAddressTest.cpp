@@ -13,12 +13,11 @@
 #include "shared/values/IpAddress.h"
 #include "shared/values/MacAddress.h"
 
+#include "gui/GuiTestSupport.h"
+#include "support/KeyCodes.h"
+
 namespace
 {
-constexpr std::uint32_t kBackspace = 8;
-constexpr std::uint32_t kEnter = 13;
-constexpr std::uint32_t kEscape = 27;
-
 class DialogMacAddressTest : public ::testing::Test
 {
 protected:
@@ -30,15 +29,7 @@ protected:
         root.OpenDialog(dialog, false);
         return *dialog;
     }
-    bool Key(bool down, std::uint32_t key)
-    {
-        bool handled = false;
-        if (down)
-            root.KeyDown(key, handled);
-        else
-            root.KeyUp(key, handled);
-        return handled;
-    }
+    bool Key(bool down, std::uint32_t key) { return guitest::SendKey(root, down, key); }
     void Type(const std::string& text)
     {
         for (const char c : text)

@@ -1,4 +1,6 @@
 // The proxy and its unit mirrors against the real engine and fake units on loopback addresses.
+#include "AppTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,9 +28,6 @@
 
 namespace
 {
-const std::uint32_t kFirstUnit = 0x7F000002;  // 127.0.0.2
-const std::uint32_t kDiscoveryAddress = 0x7F000001;
-const int kDeadlineMs = 30000;
 const int kFramePauseMs = 10;
 
 // Sits between the engine and the proxy: counts the engine's unit notifications per code and lets
