@@ -7,38 +7,9 @@
 #include "gui/AudioManager.h"
 #include "gui/Draw.h"
 #include "gui/Screen.h"
+#include "support/ScopedEnv.h"
 
 using namespace guitest;
-
-namespace {
-
-// Sets an environment variable for the scope.
-class CScopedVariable
-{
-public:
-    CScopedVariable(const char* name, const char* value) : mName(name)
-    {
-        const char* old = getenv(name);
-        mHad = old != nullptr;
-        if (mHad)
-            mOld = old;
-        setenv(name, value, 1);
-    }
-    ~CScopedVariable()
-    {
-        if (mHad)
-            setenv(mName.c_str(), mOld.c_str(), 1);
-        else
-            unsetenv(mName.c_str());
-    }
-
-private:
-    std::string mName;
-    std::string mOld;
-    bool mHad = false;
-};
-
-}  // namespace
 
 TEST(ScreenVideoTest, InitAndShutdownAPass)
 {
@@ -85,7 +56,7 @@ TEST(ScreenVideoTest, WithoutSdlThePassGoesOnWithoutVideo)
 {
     SDL_Quit();
     {
-        CScopedVariable driver("SDL_VIDEODRIVER", "no-such-driver");
+        CScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
         testing::internal::CaptureStdout();
         EXPECT_FALSE(InitVideo(VIDEO_800_600, true));
         const std::string out = testing::internal::GetCapturedStdout();

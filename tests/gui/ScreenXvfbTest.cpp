@@ -20,6 +20,7 @@
 #include "gui/Draw.h"
 #include "gui/FontManager.h"
 #include "shared/resources/Image.h"
+#include "support/ScopedEnv.h"
 
 using namespace guitest;
 
@@ -82,31 +83,6 @@ public:
 
 private:
     pid_t mPid = -1;
-};
-
-class CScopedVariable
-{
-public:
-    CScopedVariable(const char* name, const std::string& value) : mName(name)
-    {
-        const char* old = getenv(name);
-        mHad = old != nullptr;
-        if (mHad)
-            mOld = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~CScopedVariable()
-    {
-        if (mHad)
-            setenv(mName.c_str(), mOld.c_str(), 1);
-        else
-            unsetenv(mName.c_str());
-    }
-
-private:
-    std::string mName;
-    std::string mOld;
-    bool mHad = false;
 };
 
 // What the X server shows in SDL's window, read through the X library SDL
@@ -223,8 +199,8 @@ TEST(ScreenXvfbTest, RenderAfterFillsOffTheWindow)
     SDL_Quit();
     CImage picture;
     {
-        CScopedVariable display("DISPLAY", xvfb.display);
-        CScopedVariable driver("SDL_VIDEODRIVER", "x11");
+        CScopedEnv display("DISPLAY", xvfb.display);
+        CScopedEnv driver("SDL_VIDEODRIVER", "x11");
         ASSERT_TRUE(InitVideo(VIDEO_800_600, false));
         ASSERT_EQ(CRect(0, 0, 800, 600), GetScreenRect());
         TFontEntry font(FindTestFontPath());
