@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long fuzz run: every harness for up to N inputs or S seconds, P harnesses at a time.
 #   bash fuzz/long-run.sh [seconds=900] [parallel=3] [runs=10000000] [bin folder=build/fuzz]
-#                         [out folder=build/fuzz-long]
+#                         [out folder=build/fuzz-long] [harness...]
 # Each harness writes <out>/<name>.log; a crashing input lands in <out>/artifacts/.
 # Prints one line per harness and exits non-zero when any crashed.
 set -uo pipefail
@@ -27,5 +27,7 @@ run_one() { # name
 }
 export -f run_one
 export out seconds runs bin
-harnesses=$(grep -oE '^tarvo_harness\([a-z_]+' fuzz/CMakeLists.txt | sed 's/tarvo_harness(//')
+# The named harnesses in that order, else all of them.
+harnesses=${*:6}
+harnesses=${harnesses:-$(grep -oE '^tarvo_harness\([a-z_]+' fuzz/CMakeLists.txt | sed 's/tarvo_harness(//')}
 printf '%s\n' $harnesses | xargs -P "$parallel" -I{} bash -c 'run_one {}'

@@ -64,8 +64,8 @@ else
 fi
 
 echo "=== fuzz build (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
-# Inputs per harness (TARVO_FUZZ_RUNS overrides); the unit harness starts a unit thread per
-# input, so it gets a tenth. A fixed seed and a fresh work folder make a run repeatable.
+# Inputs per harness (TARVO_FUZZ_RUNS overrides). A fixed seed and a fresh work folder make a
+# run repeatable.
 fuzz_runs=${TARVO_FUZZ_RUNS:-20000}
 mkdir -p build/fuzz
 if cmake -S fuzz -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -85,7 +85,7 @@ if cmake -S fuzz -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COM
   export -f fuzz_one
   while read -r h; do
     [ -n "$h" ] || continue
-    if [ "$h" = unit_reply ]; then echo "$h $(( (fuzz_runs + 9) / 10 ))"; else echo "$h $fuzz_runs"; fi
+    echo "$h $fuzz_runs"
   done <build/fuzz/harnesses.txt | xargs -P "$jobs" -L 1 bash -c 'fuzz_one "$0" "$1"'
   fuzz_failed=()
   fuzz_count=0

@@ -1,11 +1,17 @@
 // Fuzzes the unit's reply words: CVind::ParseReply on a new unit per input whose peer is the
 // discard port on loopback, with the operator's upgrade request and engine ticks in between so
 // that the upload replies ("fprep", "fupld", "fveri") and the download cascade are reached.
+// The unit gets no transport thread (what it would send stays queued) and a fixed monotonic
+// clock: parsing never waits on the thread, and starting and joining one per input would cost
+// a hundred times the parse.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/EngineSettings.h"
 #include "engine/Vind.h"
 #include "shared/foundation/Lock.h"
 #include "harness/FuzzSupport.h"
@@ -28,6 +34,18 @@ const std::string& FirmwarePath()
     }();
     return path;
 }
+
+const CEngineSettings& ThreadlessSettings()
+{
+    static const CEngineSettings settings = []
+    {
+        CEngineSettings s;
+        s.steadyMilliseconds = [] { return std::int64_t(1000000); };
+        s.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+        return s;
+    }();
+    return settings;
+}
 }  // namespace
 
 // The input is a list of records, one per line:
@@ -38,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::vector<std::string> records = fuzz::SplitRecords(data, size);
     const std::string& firmware = FirmwarePath();
-    CVind unit(nullptr, CIpAddress(127, 0, 0, 1, 9));
+    CVind unit(nullptr, CIpAddress(127, 0, 0, 1, 9), ThreadlessSettings());
     std::int64_t nowMs = 1000000;
     for (const std::string& record : records)
     {
