@@ -84,7 +84,7 @@ CArgument Command(TPlaybackCommand command, std::uint32_t unrelated)
     return value;
 }
 
-CDigest Digest(std::uint32_t first)
+CDigest DigestWithFirstWord(std::uint32_t first)
 {
     CDigest digest;
     digest.SetWord(0, first);
@@ -198,8 +198,8 @@ TEST(ArgumentOperators, EqualityOfTypedValues)
         {"IP ports differ", CArgument(CIpAddress(10, 0, 0, 1, 80)), CArgument(CIpAddress(10, 0, 0, 1, 81)), false},
         {"versions", CArgument(CVersion(1, 1, 3)), CArgument(CVersion(1, 1, 3)), true},
         {"versions differ", CArgument(CVersion(1, 1, 3)), CArgument(CVersion(1, 1, 4)), false},
-        {"digests differ", CArgument(Digest(1)), CArgument(Digest(2)), false},
-        {"digests", CArgument(Digest(1)), CArgument(Digest(1)), true},
+        {"digests differ", CArgument(DigestWithFirstWord(1)), CArgument(DigestWithFirstWord(2)), false},
+        {"digests", CArgument(DigestWithFirstWord(1)), CArgument(DigestWithFirstWord(1)), true},
         {"DMX addresses", CArgument(TDmxAddress{2, 100}), CArgument(TDmxAddress{2, 100}), true},
         {"DMX universes differ", CArgument(TDmxAddress{2, 100}), CArgument(TDmxAddress{3, 100}), false},
         {"ranges", CArgument(CRange(TChannelFunction::Idle, 3, 10, 20)),

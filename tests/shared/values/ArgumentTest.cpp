@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/values/Argument.h"
+#include "support/Values.h"
 
 static CColour16 Zero()
 {
@@ -11,15 +12,6 @@ static CColour16 Zero()
 static CColour16 Rgb(unsigned red, unsigned green, unsigned blue)
 {
     return CColour16(CColour8(red, green, blue, 255));
-}
-
-static CDate MakeDate(unsigned year, unsigned month, unsigned day)
-{
-    CDate date;
-    date.SetYear(year);
-    date.SetMonth(month);
-    date.SetDay(day);
-    return date;
 }
 
 // A value whose every member differs from its initial content.

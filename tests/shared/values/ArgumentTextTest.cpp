@@ -7,17 +7,9 @@
 #include <tinyxml.h>
 
 #include "shared/values/Argument.h"
+#include "support/Values.h"
 
-static CDate MakeDate(unsigned year, unsigned month, unsigned day)
-{
-    CDate date;
-    date.SetYear(year);
-    date.SetMonth(month);
-    date.SetDay(day);
-    return date;
-}
-
-static CTime MakeTime()
+static CTime SampleTime()
 {
     CTime time;
     time.SetHour(9);
@@ -27,7 +19,7 @@ static CTime MakeTime()
     return time;
 }
 
-static CMidiAddress MakeMidi()
+static CMidiAddress SampleMidi()
 {
     CMidiAddress midi;
     midi.SetMessageType(static_cast<TMidiMessage>(11));
@@ -36,7 +28,7 @@ static CMidiAddress MakeMidi()
     return midi;
 }
 
-static CShape MakeShape()
+static CShape SampleShape()
 {
     CShape shape;
     shape.SetAlgorithm(static_cast<TShapeAlgorithm>(2));
@@ -47,21 +39,21 @@ static CShape MakeShape()
     return shape;
 }
 
-static CFrame MakeFrame()
+static CFrame SampleFrame()
 {
     CFrame frame;
     frame.SetComponent1(0.5f);
     return frame;
 }
 
-static CDigest MakeDigest()
+static CDigest SampleDigest()
 {
     CDigest digest;
     digest.FromString("00000001000000020000000300000004000000FF");
     return digest;
 }
 
-static TDmxAddress MakeDmx()
+static TDmxAddress SampleDmx()
 {
     TDmxAddress dmx;
     dmx.universe = 2;
@@ -188,10 +180,10 @@ static const TypeCase kTypeCases[] = {
      XML_VALUE},
     {ARGUMENT_COORDINATE, "Coordinate", [] { return CArgument(CCoordinate(0.5f, -0.25f)); },
      [](CArgument& v) { v.SetCoordinate(CCoordinate(0.5f, -0.25f)); }, "50% : -25%", "0.5000 -0.2500", XML_VALUE},
-    {ARGUMENT_TIME, "Time", [] { return CArgument(MakeTime()); }, [](CArgument& v) { v.SetTime(MakeTime()); },
+    {ARGUMENT_TIME, "Time", [] { return CArgument(SampleTime()); }, [](CArgument& v) { v.SetTime(SampleTime()); },
      "09:05", "09-05-07-25", XML_VALUE},
-    {ARGUMENT_MIDI_ADDRESS, "Midi Address", [] { return CArgument(MakeMidi()); },
-     [](CArgument& v) { v.SetMidiAddress(MakeMidi()); }, "Control Change - Index 7",
+    {ARGUMENT_MIDI_ADDRESS, "Midi Address", [] { return CArgument(SampleMidi()); },
+     [](CArgument& v) { v.SetMidiAddress(SampleMidi()); }, "Control Change - Index 7",
      "Channel 5 - Message 11 - Index 7", XML_VALUE},
     {ARGUMENT_COMMAND, "Command", [] { return CArgument(TPlaybackCommand::GoRelease); },
      [](CArgument& v) { v.SetCommand(TPlaybackCommand::GoRelease); }, "Go-Release", "Go-Release", XML_VALUE},
@@ -203,9 +195,9 @@ static const TypeCase kTypeCases[] = {
      XML_VALUE},
     {ARGUMENT_PLAYBACK_FUNCTION, "Playback Function", [] { return CArgument(static_cast<TPlaybackFunction>(4)); },
      nullptr, "4", "4", XML_VALUE},
-    {ARGUMENT_SHAPE, "Shape", [] { return CArgument(MakeShape()); }, nullptr, "2|0.25|0.75|0.5|0.125",
+    {ARGUMENT_SHAPE, "Shape", [] { return CArgument(SampleShape()); }, nullptr, "2|0.25|0.75|0.5|0.125",
      "2|0.25|0.75|0.5|0.125", XML_VALUE},
-    {ARGUMENT_FRAME, "Frame", [] { return CArgument(MakeFrame()); }, [](CArgument& v) { v.SetFrame(MakeFrame()); },
+    {ARGUMENT_FRAME, "Frame", [] { return CArgument(SampleFrame()); }, [](CArgument& v) { v.SetFrame(SampleFrame()); },
      "0.5 0 0 0 0 0 0 0 0.5", "0.5 0 0 0 0 0 0 0 0.5", XML_VALUE},
     {ARGUMENT_DATE, "Date", [] { return CArgument(MakeDate(2011, 12, 5)); },
      [](CArgument& v) { v.SetDate(MakeDate(2011, 12, 5)); }, "2011-12-05", "2011-12-05", XML_VALUE},
@@ -220,9 +212,9 @@ static const TypeCase kTypeCases[] = {
      "192.168.1.10:5000", "192.168.1.10:5000", XML_VALUE},
     {ARGUMENT_VERSION, "Version", [] { return CArgument(CVersion(1, 1, 3)); }, nullptr, "1.01.3", "1.01.3",
      XML_VALUE},
-    {ARGUMENT_DIGEST, "Digest", [] { return CArgument(MakeDigest()); }, nullptr,
+    {ARGUMENT_DIGEST, "Digest", [] { return CArgument(SampleDigest()); }, nullptr,
      "00000001000000020000000300000004000000FF", "00000001000000020000000300000004000000FF", XML_VALUE},
-    {ARGUMENT_DMX_ADDRESS, "DmxAddress", [] { return CArgument(MakeDmx()); }, nullptr, "3:100", "3:100",
+    {ARGUMENT_DMX_ADDRESS, "DmxAddress", [] { return CArgument(SampleDmx()); }, nullptr, "3:100", "3:100",
      XML_VALUE},
     // Range, Id and MacAddress have an empty stored text: only the type travels.
     {ARGUMENT_RANGE, "Range", [] { return CArgument(CRange(static_cast<TChannelFunction>(16), 5, 10, 20)); },
@@ -569,10 +561,10 @@ TEST(ArgumentText, TypesWithoutTextIgnoreParse)
 TEST(ArgumentText, ShapeDisplaysItsFieldsNotAnUnsetMember)
 {
     CArgument value(7u);
-    value = CArgument(MakeShape());
+    value = CArgument(SampleShape());
     value.SetUnsigned(7);
     value.SetType(ARGUMENT_SHAPE);
-    EXPECT_EQ(MakeShape().ToString(), value.ToDisplayString());
+    EXPECT_EQ(SampleShape().ToString(), value.ToDisplayString());
     EXPECT_EQ(CShape().ToString(), CArgument(CShape()).ToDisplayString());
 }
 
@@ -596,8 +588,8 @@ static const FailureCase kFailureCases[] = {
     {"ip empty piece", [] { return CArgument(CIpAddress(10, 0, 0, 1, 80)); }, "10..1"},
     {"ip empty", [] { return CArgument(CIpAddress(10, 0, 0, 1, 80)); }, ""},
     {"ip late piece", [] { return CArgument(CIpAddress(10, 0, 0, 1, 80)); }, "1.2.3.4:x"},
-    {"dmx channel", [] { return CArgument(MakeDmx()); }, "1:x"},
-    {"dmx dropped piece", [] { return CArgument(MakeDmx()); }, "1:5:x"},
+    {"dmx channel", [] { return CArgument(SampleDmx()); }, "1:x"},
+    {"dmx dropped piece", [] { return CArgument(SampleDmx()); }, "1:5:x"},
     {"version", [] { return CArgument(CVersion(1, 1, 3)); }, "1..3"},
     {"version build", [] { return CArgument(CVersion(1, 1, 3)); }, "1.2.3.4"},
 };
@@ -620,12 +612,12 @@ TEST(ArgumentText, ShapeTextThatDoesNotReadLeavesTheShape)
     const char* texts[] = {"2|fast|0.5", "x", "1|0.5|0.5|0.5| 0"};
     for (const char* text : texts)
     {
-        CArgument value(MakeShape());
+        CArgument value(SampleShape());
         EXPECT_NO_THROW(value.Parse(text)) << text;
-        EXPECT_TRUE(value.GetShape() == MakeShape()) << text;
+        EXPECT_TRUE(value.GetShape() == SampleShape()) << text;
     }
     // A shorter text starts from the default shape.
-    CArgument value(MakeShape());
+    CArgument value(SampleShape());
     value.Parse("3|0.25");
     EXPECT_EQ("3|0.25|0.5|0.5|0", value.ToString());
 }
@@ -636,11 +628,11 @@ TEST(ArgumentText, ShortOrMalformedDigestLeavesTheDigest)
                            "0000000100000002 000000300000004000000FF"};
     for (const char* text : texts)
     {
-        CArgument value(MakeDigest());
+        CArgument value(SampleDigest());
         EXPECT_NO_THROW(value.Parse(text)) << text;
-        EXPECT_TRUE(value.GetDigest() == MakeDigest()) << text;
+        EXPECT_TRUE(value.GetDigest() == SampleDigest()) << text;
     }
-    CArgument value(MakeDigest());
+    CArgument value(SampleDigest());
     value.Parse("ffffffff000000020000000300000004000000ffEXTRA");
     EXPECT_EQ("FFFFFFFF000000020000000300000004000000FF", value.ToString());
 }
@@ -678,7 +670,7 @@ TEST(ArgumentText, FailedReadXmlLeavesTypeAndValue)
 
 TEST(ArgumentText, FailedShapeElementLeavesTheShape)
 {
-    CArgument value(MakeShape());
+    CArgument value(SampleShape());
     value.SetType(ARGUMENT_DATE);
     TiXmlElement element("argument");
     element.SetAttribute("type", "Shape");
@@ -690,7 +682,7 @@ TEST(ArgumentText, FailedShapeElementLeavesTheShape)
     element.LinkEndChild(size);
     EXPECT_THROW(value.ReadXml(&element), boost::bad_lexical_cast);
     EXPECT_EQ(ARGUMENT_DATE, value.GetType());
-    EXPECT_TRUE(value.GetShape() == MakeShape());
+    EXPECT_TRUE(value.GetShape() == SampleShape());
 }
 
 // ---------------------------------------------------------------------------
@@ -732,7 +724,7 @@ TEST(ArgumentText, ReadXmlTypeNameIgnoresCase)
 TEST(ArgumentText, WriteXmlShapeWritesChildElementsAndNoText)
 {
     TiXmlElement parent("root");
-    CArgument(MakeShape()).WriteXml(&parent);
+    CArgument(SampleShape()).WriteXml(&parent);
     const TiXmlElement* element = parent.FirstChildElement("argument");
     ASSERT_NE(nullptr, element);
     EXPECT_EQ(nullptr, element->GetText());

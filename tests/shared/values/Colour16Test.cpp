@@ -1,16 +1,14 @@
 // Channel rules, arithmetic, conversions and text forms of CColour16.
 #include "shared/values/Colour16.h"
 
-#include <limits>
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "shared/values/Colour8.h"
+#include "support/Values.h"
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct Channels
 {

@@ -2,17 +2,15 @@
 #include "shared/values/Colour8.h"
 
 #include <cstring>
-#include <limits>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "shared/values/Colour16.h"
+#include "support/Values.h"
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
 
 struct Rgba
 {

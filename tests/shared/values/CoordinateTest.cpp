@@ -7,11 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
-}
+#include "support/Values.h"
 
 TEST(Coordinate, ClampingRule)
 {

@@ -2,22 +2,14 @@
 #include "shared/values/Date.h"
 
 #include "support/TempDir.h"
+#include "support/Values.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <gtest/gtest.h>
 
-static CDate MakeDate(unsigned year, unsigned month, unsigned day)
-{
-    CDate date;
-    date.SetYear(year);
-    date.SetMonth(month);
-    date.SetDay(day);
-    return date;
-}
-
-static void ExpectFields(const CDate& date, unsigned year, unsigned month, unsigned day)
+static void ExpectDateFields(const CDate& date, unsigned year, unsigned month, unsigned day)
 {
     EXPECT_EQ(year, date.GetYear());
     EXPECT_EQ(month, date.GetMonth());
@@ -27,7 +19,7 @@ static void ExpectFields(const CDate& date, unsigned year, unsigned month, unsig
 TEST(Date, DefaultIsFirstOfJanuary2007)
 {
     CDate date;
-    ExpectFields(date, 2007, 1, 1);
+    ExpectDateFields(date, 2007, 1, 1);
     EXPECT_EQ("2007-01-01", date.ToString());
     EXPECT_EQ("20070101", date.ToCompactString());
 }
@@ -79,7 +71,7 @@ TEST(Date, ParseTakesPiecesAfterEachDashAndGivesWildcardsForTheRest)
         SCOPED_TRACE(c.text);
         CDate date = MakeDate(1999, 9, 9);
         date.Parse(c.text);
-        ExpectFields(date, c.year, c.month, c.day);
+        ExpectDateFields(date, c.year, c.month, c.day);
     }
 }
 
@@ -117,7 +109,7 @@ TEST(Date, ParseCompactNeverThrowsAndReportsShortText)
         bool complete = false;
         EXPECT_NO_THROW(complete = date.ParseCompact(c.text));
         EXPECT_EQ(c.complete, complete);
-        ExpectFields(date, c.year, c.month, c.day);
+        ExpectDateFields(date, c.year, c.month, c.day);
     }
 }
 
@@ -240,9 +232,9 @@ TEST(Date, DayNumbersOfWildcardsAndNonsenseStayInOrder)
 
 TEST(Date, FromCalendarDate)
 {
-    ExpectFields(CDate(boost::gregorian::date(2011, 12, 5)), 2011, 12, 5);
-    ExpectFields(CDate(boost::gregorian::date(2012, 2, 29)), 2012, 2, 29);
-    ExpectFields(CDate(boost::gregorian::date(boost::date_time::not_a_date_time)), 2007, 1, 1);
+    ExpectDateFields(CDate(boost::gregorian::date(2011, 12, 5)), 2011, 12, 5);
+    ExpectDateFields(CDate(boost::gregorian::date(2012, 2, 29)), 2012, 2, 29);
+    ExpectDateFields(CDate(boost::gregorian::date(boost::date_time::not_a_date_time)), 2007, 1, 1);
 }
 
 TEST(Date, FromFileIsTheUtcDateOfItsLastWrite)
@@ -262,12 +254,12 @@ TEST(Date, FromFileIsTheUtcDateOfItsLastWrite)
             boost::posix_time::hours(c.hour) + boost::posix_time::minutes(c.minute));
         const boost::posix_time::ptime epoch(boost::gregorian::date(1970, 1, 1));
         boost::filesystem::last_write_time(path, (written - epoch).total_seconds());
-        ExpectFields(CDate(boost::filesystem::path(path)), c.year, c.month, c.day);
+        ExpectDateFields(CDate(boost::filesystem::path(path)), c.year, c.month, c.day);
     }
 }
 
 TEST(Date, FromMissingFileIsTheDefault)
 {
     CTempDir dir;
-    ExpectFields(CDate(boost::filesystem::path(dir / "missing.txt")), 2007, 1, 1);
+    ExpectDateFields(CDate(boost::filesystem::path(dir / "missing.txt")), 2007, 1, 1);
 }

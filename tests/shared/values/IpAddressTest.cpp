@@ -6,7 +6,7 @@
 
 namespace
 {
-struct ParseCase
+struct IpParseCase
 {
     const char* text;
     uint8_t first, second, third, fourth; // dotted order
@@ -48,7 +48,7 @@ TEST(IpAddress, ByteOrderPutsFirstNumberHighest)
 
 TEST(IpAddress, ParseTable)
 {
-    const ParseCase cases[] = {
+    const IpParseCase cases[] = {
         {"192.168.1.10", 192, 168, 1, 10, 0, false},
         {"192.168.1.10:8080", 192, 168, 1, 10, 8080, false},
         {"10.0.0.1.99", 10, 0, 0, 1, 99, false}, // "." also separates the port
@@ -74,7 +74,7 @@ TEST(IpAddress, ParseTable)
         {"4294967296.1.1.1", 0, 0, 0, 0, 0, true},
         {"0x10.0.0.1", 0, 0, 0, 0, 0, true},
     };
-    for (const ParseCase& c : cases)
+    for (const IpParseCase& c : cases)
     {
         SCOPED_TRACE(c.text);
         CIpAddress a(0x01020304u, 1234); // Parse starts from zero

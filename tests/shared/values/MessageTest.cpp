@@ -4,15 +4,7 @@
 #include <string>
 
 #include "shared/values/Message.h"
-
-static CDate MakeDate(unsigned year, unsigned month, unsigned day)
-{
-    CDate date;
-    date.SetYear(year);
-    date.SetMonth(month);
-    date.SetDay(day);
-    return date;
-}
+#include "support/Values.h"
 
 static void ExpectIndexes(const CMessage& message, const std::int32_t (&expected)[7])
 {

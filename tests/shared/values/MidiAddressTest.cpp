@@ -12,7 +12,7 @@ static CMidiAddress MakeAddress(TMidiMessage type, int channel, std::uint8_t ind
     return address;
 }
 
-static void ExpectFields(const CMidiAddress& address, TMidiMessage type, int channel, int index)
+static void ExpectMidiFields(const CMidiAddress& address, TMidiMessage type, int channel, int index)
 {
     EXPECT_EQ(type, address.GetMessageType());
     EXPECT_EQ(channel, address.GetChannel());
@@ -21,7 +21,7 @@ static void ExpectFields(const CMidiAddress& address, TMidiMessage type, int cha
 
 TEST(MidiAddress, Defaults)
 {
-    ExpectFields(CMidiAddress(), TMidiMessage::NoteOn, 0, 0);
+    ExpectMidiFields(CMidiAddress(), TMidiMessage::NoteOn, 0, 0);
 }
 
 TEST(MidiAddress, FromWord)
@@ -37,7 +37,7 @@ TEST(MidiAddress, FromWord)
     {
         CMidiAddress address;
         address.SetFromWord(c.word);
-        ExpectFields(address, c.type, c.channel, c.index);
+        ExpectMidiFields(address, c.type, c.channel, c.index);
     }
 }
 
@@ -85,7 +85,7 @@ TEST(MidiAddress, TextRoundTrip)
         EXPECT_EQ(c.description, c.address.GetDescription());
         CMidiAddress read = MakeAddress(TMidiMessage::AfterTouch, 9, 9);
         read.FromString(c.text);
-        ExpectFields(read, c.address.GetMessageType(), c.address.GetChannel(), c.address.GetIndex());
+        ExpectMidiFields(read, c.address.GetMessageType(), c.address.GetChannel(), c.address.GetIndex());
     }
 }
 
@@ -107,6 +107,6 @@ TEST(MidiAddress, FromStringFallsBackPieceByPiece)
         SCOPED_TRACE(c.text);
         CMidiAddress read = MakeAddress(TMidiMessage::AfterTouch, 9, 9);
         read.FromString(c.text);
-        ExpectFields(read, c.type, c.channel, c.index);
+        ExpectMidiFields(read, c.type, c.channel, c.index);
     }
 }

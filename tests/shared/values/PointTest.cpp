@@ -1,15 +1,9 @@
 // Arithmetic of CPoint, including wrapping at the ends of the 32-bit range.
 #include "shared/values/Point.h"
 
-#include <limits>
-
 #include <gtest/gtest.h>
 
-namespace
-{
-const int32_t kMax = std::numeric_limits<int32_t>::max();
-const int32_t kMin = std::numeric_limits<int32_t>::min();
-}
+#include "support/Values.h"
 
 TEST(Point, Arithmetic)
 {
@@ -30,9 +24,9 @@ TEST(Point, Arithmetic)
 
 TEST(Point, WrapsLikeTheMachineWord)
 {
-    EXPECT_EQ(CPoint(kMin, kMax), CPoint(kMax, kMin) + CPoint(1, -1));
-    EXPECT_EQ(CPoint(kMax, kMin), CPoint(kMin, kMax) - CPoint(1, -1));
-    CPoint p(kMax, kMax);
-    p += CPoint(kMax, 2);
-    EXPECT_EQ(CPoint(-2, kMin + 1), p);
+    EXPECT_EQ(CPoint(kInt32Min, kInt32Max), CPoint(kInt32Max, kInt32Min) + CPoint(1, -1));
+    EXPECT_EQ(CPoint(kInt32Max, kInt32Min), CPoint(kInt32Min, kInt32Max) - CPoint(1, -1));
+    CPoint p(kInt32Max, kInt32Max);
+    p += CPoint(kInt32Max, 2);
+    EXPECT_EQ(CPoint(-2, kInt32Min + 1), p);
 }

@@ -1,16 +1,12 @@
 // Construction, limits and operations of CRect at their edges.
 #include "shared/values/Rect.h"
 
-#include <limits>
-
 #include <gtest/gtest.h>
+
+#include "support/Values.h"
 
 namespace
 {
-const int32_t kMax = std::numeric_limits<int32_t>::max();
-const int32_t kMin = std::numeric_limits<int32_t>::min();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
 
 void ExpectRect(int32_t x, int32_t y, uint32_t width, uint32_t height, const CRect& r)
 {
@@ -31,7 +27,7 @@ TEST(Rect, Constructors)
     ExpectRect(-5, -5, 11, 6, CRect::FromCorners(5, 0, -5, -5));
     ExpectRect(0, 0, 5001, 1, CRect::FromCorners(0, 0, 5000, 0));
     // The whole 32-bit span is 2^32 columns, which wraps to 0.
-    ExpectRect(kMin, 0, 0, 1, CRect::FromCorners(kMax, 0, kMin, 0));
+    ExpectRect(kInt32Min, 0, 0, 1, CRect::FromCorners(kInt32Max, 0, kInt32Min, 0));
 }
 
 TEST(Rect, Setters)
@@ -76,8 +72,8 @@ TEST(Rect, EdgesAndCorners)
     // An empty rectangle's last pixel lies before its origin.
     EXPECT_EQ(CPoint(4, 7), CRect(5, 8, 0, 0).GetBottomRight());
     // Edges wrap at the end of the range instead of overflowing.
-    EXPECT_EQ(kMin, CRect(kMax, 0, 1, 1).GetRight());
-    EXPECT_EQ(kMin + 1, CRect(0, kMax, 1, 2).GetBottom());
+    EXPECT_EQ(kInt32Min, CRect(kInt32Max, 0, 1, 1).GetRight());
+    EXPECT_EQ(kInt32Min + 1, CRect(0, kInt32Max, 1, 2).GetBottom());
 }
 
 TEST(Rect, MoveAndCompare)
@@ -168,10 +164,10 @@ TEST(Rect, Inflate)
         {CRect(10, 10, 6, 9), -3, CRect(13, 13, 0, 3)},
         // Sizes never wrap below 0.
         {CRect(10, 10, 6, 9), -5, CRect(15, 15, 0, 0)},
-        {CRect(0, 0, 1, 1), kMin, CRect(kMin, kMin, 0, 0)},
+        {CRect(0, 0, 1, 1), kInt32Min, CRect(kInt32Min, kInt32Min, 0, 0)},
         // Nor above the largest unsigned number.
         {CRect(0, 0, 4294967290u, 0), 10, CRect(-10, -10, 4294967295u, 20)},
-        {CRect(kMin, 0, 1, 1), 1, CRect(kMax, -1, 3, 3)},
+        {CRect(kInt32Min, 0, 1, 1), 1, CRect(kInt32Max, -1, 3, 3)},
     };
     for (const Case& c : cases)
     {
@@ -239,7 +235,7 @@ TEST(Rect, ClampPoint)
         {CPoint(0, 0), CPoint(10, 20)},
         {CPoint(100, 100), CPoint(15, 25)}, // one past the last pixel
         {CPoint(15, 25), CPoint(15, 25)},
-        {CPoint(kMin, kMax), CPoint(10, 25)},
+        {CPoint(kInt32Min, kInt32Max), CPoint(10, 25)},
     };
     for (const Case& c : cases)
     {

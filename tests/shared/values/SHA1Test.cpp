@@ -22,7 +22,7 @@ std::string Hex(const std::uint32_t (&words)[SHA1::kWordCount])
     return text;
 }
 
-std::string Digest(SHA1& hash)
+std::string HexResult(SHA1& hash)
 {
     std::uint32_t words[SHA1::kWordCount] = {};
     EXPECT_TRUE(hash.Result(words));
@@ -33,7 +33,7 @@ std::string DigestOf(const std::string& message)
 {
     SHA1 hash;
     hash.Input(message.data(), message.size());
-    return Digest(hash);
+    return HexResult(hash);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ TEST(SHA1, PiecesDoNotMatter)
     {
         byBytes << 'a';
     }
-    EXPECT_EQ("34AA973CD4C4DAA4F61EEB2BDBAD27316534016F", Digest(byBytes));
+    EXPECT_EQ("34AA973CD4C4DAA4F61EEB2BDBAD27316534016F", HexResult(byBytes));
 
     const std::string message(1000000, 'a');
     SHA1 byPieces;
@@ -80,11 +80,11 @@ TEST(SHA1, PiecesDoNotMatter)
         byPieces.Input(message.data() + at, length);
         at += length;
     }
-    EXPECT_EQ("34AA973CD4C4DAA4F61EEB2BDBAD27316534016F", Digest(byPieces));
+    EXPECT_EQ("34AA973CD4C4DAA4F61EEB2BDBAD27316534016F", HexResult(byPieces));
 
     SHA1 text;
     text << "ab" << static_cast<unsigned char>('c') << reinterpret_cast<const unsigned char*>("");
-    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", Digest(text));
+    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", HexResult(text));
 }
 
 // Lengths around the padding limits: 55 bytes pad within one block, 56 to 63
@@ -113,7 +113,7 @@ TEST(SHA1, PaddingAtBlockBoundaries)
         {
             hash.Input(static_cast<unsigned char>('a'));
         }
-        EXPECT_EQ(c.digest, Digest(hash));
+        EXPECT_EQ(c.digest, HexResult(hash));
     }
 }
 
@@ -124,13 +124,13 @@ TEST(SHA1, InputAfterResultCorruptsUntilReset)
     std::uint32_t words[SHA1::kWordCount] = {};
     ASSERT_TRUE(hash.Result(words));
     // Asking again gives the same words.
-    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", Digest(hash));
+    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", HexResult(hash));
 
     // Nothing fed: still computed.
     hash.Input("x", 0);
     hash.Input(static_cast<const unsigned char*>(nullptr), 5);
     hash << static_cast<const char*>(nullptr);
-    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", Digest(hash));
+    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", HexResult(hash));
 
     hash << 'x';
     std::uint32_t untouched[SHA1::kWordCount] = {1, 2, 3, 4, 5};
@@ -141,7 +141,7 @@ TEST(SHA1, InputAfterResultCorruptsUntilReset)
 
     hash.Reset();
     hash << "abc";
-    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", Digest(hash));
+    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", HexResult(hash));
 }
 
 TEST(SHA1, CopiesAreIndependent)
@@ -151,6 +151,6 @@ TEST(SHA1, CopiesAreIndependent)
     SHA1 copy = original;
     copy << 'c';
     original << "cdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
-    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", Digest(copy));
-    EXPECT_EQ("84983E441C3BD26EBAAE4AA1F95129E5E54670F1", Digest(original));
+    EXPECT_EQ("A9993E364706816ABA3E25717850C26C9CD0D89D", HexResult(copy));
+    EXPECT_EQ("84983E441C3BD26EBAAE4AA1F95129E5E54670F1", HexResult(original));
 }

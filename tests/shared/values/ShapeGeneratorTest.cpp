@@ -17,7 +17,7 @@ const double kPi = 3.141592653589793;
 const float kPiFloat = 3.1415927f;
 const float kTolerance = 1e-5f;
 
-CShape MakeShape(TShapeAlgorithm algorithm, float sizeX, float sizeY)
+CShape MakeSizedShape(TShapeAlgorithm algorithm, float sizeX, float sizeY)
 {
     CShape shape;
     shape.SetAlgorithm(algorithm);
@@ -213,7 +213,7 @@ TEST(ShapeGenerator, PointsOfTheFixedPaths)
     {
         SCOPED_TRACE(c.what);
         CShapeGenerator generator = AtPhase(static_cast<float>(c.angle));
-        const CCoordinate point = generator.UpdatePosition(MakeShape(c.algorithm, c.sizeX, c.sizeY));
+        const CCoordinate point = generator.UpdatePosition(MakeSizedShape(c.algorithm, c.sizeX, c.sizeY));
         EXPECT_NEAR(c.x, point.GetX(), kTolerance);
         EXPECT_NEAR(c.y, point.GetY(), kTolerance);
     }
@@ -224,7 +224,7 @@ TEST(ShapeGenerator, OffsetMovesAlongThePath)
 {
     CShapeGenerator generator;
     generator.SetOffset(0.5f);
-    const CCoordinate point = generator.UpdatePosition(MakeShape(TShapeAlgorithm::Square, 1.0f, 1.0f));
+    const CCoordinate point = generator.UpdatePosition(MakeSizedShape(TShapeAlgorithm::Square, 1.0f, 1.0f));
     EXPECT_NEAR(1.0f, point.GetX(), kTolerance);
     EXPECT_NEAR(-1.0f, point.GetY(), kTolerance);
 }
@@ -234,7 +234,7 @@ TEST(ShapeGenerator, OffsetMovesAlongThePath)
 // runs from 0 to pi.
 TEST(ShapeGenerator, RandomWalkTakesUnitStepsInsideTheSquare)
 {
-    const CShape shape = MakeShape(TShapeAlgorithm::Random, 1.0f, 1.0f);
+    const CShape shape = MakeSizedShape(TShapeAlgorithm::Random, 1.0f, 1.0f);
     CShapeGenerator generator;
     // The walk starts at the origin; the first target is one step away.
     CCoordinate from = generator.UpdatePosition(shape);
@@ -272,7 +272,7 @@ TEST(ShapeGenerator, RandomWalkTakesUnitStepsInsideTheSquare)
 
 TEST(ShapeGenerator, NewTargetIsDrawnOnlyOnTheFirstRandomUpdateAfterAWrap)
 {
-    const CShape random = MakeShape(TShapeAlgorithm::Random, 1.0f, 1.0f);
+    const CShape random = MakeSizedShape(TShapeAlgorithm::Random, 1.0f, 1.0f);
     CShapeGenerator generator;
     SetSegmentPhase(generator, kPiFloat);
     const CCoordinate firstTarget = generator.UpdatePosition(random);
@@ -282,7 +282,7 @@ TEST(ShapeGenerator, NewTargetIsDrawnOnlyOnTheFirstRandomUpdateAfterAWrap)
     generator.Advance(0.0f);
     generator.Rewind(-3.0f);
     generator.Advance(0.1f);
-    generator.UpdatePosition(MakeShape(TShapeAlgorithm::Circle, 1.0f, 1.0f));
+    generator.UpdatePosition(MakeSizedShape(TShapeAlgorithm::Circle, 1.0f, 1.0f));
     SetSegmentPhase(generator, kPiFloat);
     const CCoordinate secondTarget = generator.UpdatePosition(random);
     EXPECT_NEAR(1.0, Distance(firstTarget, secondTarget), kTolerance);
@@ -299,15 +299,15 @@ TEST(ShapeGenerator, RandomWalkIsScaledBySizes)
 {
     CShapeGenerator generator;
     SetSegmentPhase(generator, kPiFloat);
-    const CCoordinate full = generator.UpdatePosition(MakeShape(TShapeAlgorithm::Random, 1.0f, 1.0f));
-    const CCoordinate scaled = generator.UpdatePosition(MakeShape(TShapeAlgorithm::Random, 0.5f, 0.0f));
+    const CCoordinate full = generator.UpdatePosition(MakeSizedShape(TShapeAlgorithm::Random, 1.0f, 1.0f));
+    const CCoordinate scaled = generator.UpdatePosition(MakeSizedShape(TShapeAlgorithm::Random, 0.5f, 0.0f));
     EXPECT_FLOAT_EQ(0.5f * full.GetX(), scaled.GetX());
     EXPECT_EQ(0.0f, scaled.GetY());
 }
 
 TEST(ShapeGenerator, CopyCarriesTheWholeState)
 {
-    const CShape shape = MakeShape(TShapeAlgorithm::Random, 1.0f, 1.0f);
+    const CShape shape = MakeSizedShape(TShapeAlgorithm::Random, 1.0f, 1.0f);
     CShapeGenerator original;
     original.SetSpeed(2.0f);
     original.SetOffset(0.1f);

@@ -16,7 +16,7 @@ static CShape MakeShape(TShapeAlgorithm algorithm, float speed, float sizeX, flo
     return shape;
 }
 
-static void ExpectFields(const CShape& shape, TShapeAlgorithm algorithm, float speed, float sizeX, float sizeY, float offset)
+static void ExpectShapeFields(const CShape& shape, TShapeAlgorithm algorithm, float speed, float sizeX, float sizeY, float offset)
 {
     EXPECT_EQ(algorithm, shape.GetAlgorithm());
     EXPECT_EQ(speed, shape.GetSpeed());
@@ -27,7 +27,7 @@ static void ExpectFields(const CShape& shape, TShapeAlgorithm algorithm, float s
 
 TEST(Shape, Defaults)
 {
-    ExpectFields(CShape(), TShapeAlgorithm::None, 0.5f, 0.5f, 0.5f, 0.0f);
+    ExpectShapeFields(CShape(), TShapeAlgorithm::None, 0.5f, 0.5f, 0.5f, 0.0f);
     EXPECT_EQ("4|0.5|0.5|0.5|0", CShape().ToString());
 }
 
@@ -57,9 +57,9 @@ TEST(Shape, AlgorithmNames)
 TEST(Shape, SettersStoreNegativeValuesAsZero)
 {
     const CShape negative = MakeShape(TShapeAlgorithm::Circle, -1.0f, -2.0f, -3.0f, -4.0f);
-    ExpectFields(negative, TShapeAlgorithm::Circle, 0.0f, 0.0f, 0.0f, 0.0f);
+    ExpectShapeFields(negative, TShapeAlgorithm::Circle, 0.0f, 0.0f, 0.0f, 0.0f);
     const CShape large = MakeShape(TShapeAlgorithm::Circle, 7.0f, 8.0f, 9.0f, 10.0f);
-    ExpectFields(large, TShapeAlgorithm::Circle, 7.0f, 8.0f, 9.0f, 10.0f);
+    ExpectShapeFields(large, TShapeAlgorithm::Circle, 7.0f, 8.0f, 9.0f, 10.0f);
     CShape shape;
     shape.SetSpeed(std::nanf(""));
     EXPECT_TRUE(std::isnan(shape.GetSpeed()));
@@ -69,16 +69,16 @@ TEST(Shape, ArithmeticTouchesTheSizesOnly)
 {
     CShape shape = MakeShape(TShapeAlgorithm::Eight, 0.3f, 0.5f, 0.25f, 0.1f);
     shape *= 2.0f;
-    ExpectFields(shape, TShapeAlgorithm::Eight, 0.3f, 1.0f, 0.5f, 0.1f);
+    ExpectShapeFields(shape, TShapeAlgorithm::Eight, 0.3f, 1.0f, 0.5f, 0.1f);
     shape *= -1.0f;
-    ExpectFields(shape, TShapeAlgorithm::Eight, 0.3f, 0.0f, 0.0f, 0.1f);
+    ExpectShapeFields(shape, TShapeAlgorithm::Eight, 0.3f, 0.0f, 0.0f, 0.1f);
 
     const CShape other = MakeShape(TShapeAlgorithm::Square, 9.0f, 0.75f, 0.5f, 9.0f);
     shape += other;
-    ExpectFields(shape, TShapeAlgorithm::Eight, 0.3f, 0.75f, 0.5f, 0.1f);
+    ExpectShapeFields(shape, TShapeAlgorithm::Eight, 0.3f, 0.75f, 0.5f, 0.1f);
     shape -= other;
     shape -= other;
-    ExpectFields(shape, TShapeAlgorithm::Eight, 0.3f, 0.0f, 0.0f, 0.1f);
+    ExpectShapeFields(shape, TShapeAlgorithm::Eight, 0.3f, 0.0f, 0.0f, 0.1f);
 }
 
 TEST(Shape, EqualityAndOrder)
@@ -130,7 +130,7 @@ TEST(Shape, FromStringStopsAtTheFirstPieceThatIsNotANumber)
         bool complete = !c.complete;
         EXPECT_NO_THROW(complete = shape.FromString(c.text));
         EXPECT_EQ(c.complete, complete);
-        ExpectFields(shape, c.algorithm, c.speed, c.sizeX, c.sizeY, c.offset);
+        ExpectShapeFields(shape, c.algorithm, c.speed, c.sizeX, c.sizeY, c.offset);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(Shape, ReadXmlStopsAtABadNumberWithoutThrowing)
         bool complete = !c.complete;
         EXPECT_NO_THROW(complete = shape.ReadXml(document.RootElement()));
         EXPECT_EQ(c.complete, complete);
-        ExpectFields(shape, c.algorithm, c.speed, c.sizeX, c.sizeY, c.offset);
+        ExpectShapeFields(shape, c.algorithm, c.speed, c.sizeX, c.sizeY, c.offset);
     }
     CShape shape;
     EXPECT_FALSE(shape.ReadXml(nullptr));

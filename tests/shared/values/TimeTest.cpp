@@ -16,7 +16,7 @@ static CTime MakeTime(unsigned hours, unsigned minutes, unsigned seconds, unsign
     return time;
 }
 
-static void ExpectFields(const CTime& time, unsigned hours, unsigned minutes, unsigned seconds,
+static void ExpectTimeFields(const CTime& time, unsigned hours, unsigned minutes, unsigned seconds,
     unsigned milliseconds, bool positive)
 {
     EXPECT_EQ(hours, time.GetHour());
@@ -53,8 +53,8 @@ TEST(Time, SetSecondsRoundsToMillisecondsThenSplits)
         SCOPED_TRACE(c.seconds);
         CTime time;
         time.SetSeconds(c.seconds);
-        ExpectFields(time, c.hours, c.minutes, c.secs, c.milliseconds, c.positive);
-        ExpectFields(CTime(c.seconds), c.hours, c.minutes, c.secs, c.milliseconds, c.positive);
+        ExpectTimeFields(time, c.hours, c.minutes, c.secs, c.milliseconds, c.positive);
+        ExpectTimeFields(CTime(c.seconds), c.hours, c.minutes, c.secs, c.milliseconds, c.positive);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(Time, GetSecondsAndCounts)
     EXPECT_EQ(90u, time.GetTotalSeconds());
 
     time.SetTotalSeconds(3723);
-    ExpectFields(time, 1, 2, 3, 0, true);
+    ExpectTimeFields(time, 1, 2, 3, 0, true);
     EXPECT_FLOAT_EQ(3723.0f, time.GetSeconds());
     EXPECT_EQ(3723000u, time.GetMilliseconds());
 
@@ -79,11 +79,11 @@ TEST(Time, FromDateAndTime)
 {
     using namespace boost::posix_time;
     const ptime moment(boost::gregorian::date(2011, 12, 5), hours(13) + minutes(5) + seconds(7) + microseconds(250999));
-    ExpectFields(CTime(moment), 13, 5, 7, 250, true);
+    ExpectTimeFields(CTime(moment), 13, 5, 7, 250, true);
     const ptime lastMoment(boost::gregorian::date(2012, 2, 29), hours(23) + minutes(59) + seconds(59) + microseconds(999999));
-    ExpectFields(CTime(lastMoment), 23, 59, 59, 999, true);
-    ExpectFields(CTime(ptime(boost::date_time::not_a_date_time)), 0, 0, 0, 0, true);
-    ExpectFields(CTime(ptime(boost::date_time::pos_infin)), 0, 0, 0, 0, true);
+    ExpectTimeFields(CTime(lastMoment), 23, 59, 59, 999, true);
+    ExpectTimeFields(CTime(ptime(boost::date_time::not_a_date_time)), 0, 0, 0, 0, true);
+    ExpectTimeFields(CTime(ptime(boost::date_time::pos_infin)), 0, 0, 0, 0, true);
 }
 
 TEST(Time, ToStringSwitchesAndWildcards)
@@ -163,7 +163,7 @@ TEST(Time, ParseReadsBothSeparatorsAndKeepsWhatTheTextDoesNotReach)
         SCOPED_TRACE(c.text);
         CTime time = before;
         time.Parse(c.text);
-        ExpectFields(time, c.hours, c.minutes, c.seconds, c.milliseconds, true);
+        ExpectTimeFields(time, c.hours, c.minutes, c.seconds, c.milliseconds, true);
     }
     CTime negative(-5.0f);
     negative.Parse("01:02:03");
@@ -205,7 +205,7 @@ TEST(Time, EditingFieldShortForms)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        ExpectFields(CTime(std::string(c.text)), c.hours, c.minutes, c.seconds, c.milliseconds, c.positive);
+        ExpectTimeFields(CTime(std::string(c.text)), c.hours, c.minutes, c.seconds, c.milliseconds, c.positive);
     }
 }
 
@@ -213,32 +213,32 @@ TEST(Time, ArithmeticGoesThroughSeconds)
 {
     const CTime equal = MakeTime(10, 0, 0);
     const CTime zero = equal - equal;
-    ExpectFields(zero, 0, 0, 0, 0, true);
+    ExpectTimeFields(zero, 0, 0, 0, 0, true);
 
-    ExpectFields(MakeTime(10, 0, 0) - MakeTime(10, 0, 10), 0, 0, 10, 0, false);
-    ExpectFields(MakeTime(10, 0, 10) - MakeTime(9, 59, 55), 0, 0, 15, 0, true);
+    ExpectTimeFields(MakeTime(10, 0, 0) - MakeTime(10, 0, 10), 0, 0, 10, 0, false);
+    ExpectTimeFields(MakeTime(10, 0, 10) - MakeTime(9, 59, 55), 0, 0, 15, 0, true);
 
     CTime sum = MakeTime(0, 59, 59, 500);
     sum += CTime(0.5f);
-    ExpectFields(sum, 1, 0, 0, 0, true);
+    ExpectTimeFields(sum, 1, 0, 0, 0, true);
     sum -= MakeTime(2, 0, 0);
-    ExpectFields(sum, 1, 0, 0, 0, false);
+    ExpectTimeFields(sum, 1, 0, 0, 0, false);
 
     CTime scaled = MakeTime(0, 1, 0);
     scaled *= 1.5f;
-    ExpectFields(scaled, 0, 1, 30, 0, true);
+    ExpectTimeFields(scaled, 0, 1, 30, 0, true);
     scaled *= -2.0f;
-    ExpectFields(scaled, 0, 3, 0, 0, false);
+    ExpectTimeFields(scaled, 0, 3, 0, 0, false);
 
     CTime ratio = MakeTime(0, 3, 0);
     ratio /= MakeTime(0, 1, 0);
-    ExpectFields(ratio, 0, 0, 3, 0, true);
+    ExpectTimeFields(ratio, 0, 0, 3, 0, true);
     CTime byZero = MakeTime(0, 3, 0);
     byZero /= CTime();
-    ExpectFields(byZero, UINT_MAX, 59, 59, 999, true);
+    ExpectTimeFields(byZero, UINT_MAX, 59, 59, 999, true);
     CTime zeroByZero;
     zeroByZero /= CTime();
-    ExpectFields(zeroByZero, 0, 0, 0, 0, true);
+    ExpectTimeFields(zeroByZero, 0, 0, 0, 0, true);
 }
 
 TEST(Time, ComparisonsBySeconds)
@@ -311,7 +311,7 @@ TEST(Time, EditingStepsStopAtTheirLimits)
         CTime time = c.start;
         EXPECT_EQ(c.possible, (time.*c.can)());
         (time.*c.step)();
-        ExpectFields(time, 0, c.minutes, c.seconds, c.milliseconds, true);
+        ExpectTimeFields(time, 0, c.minutes, c.seconds, c.milliseconds, true);
     }
 }
 

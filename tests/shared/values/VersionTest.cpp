@@ -16,7 +16,7 @@ struct TextCase
     const char* shortText;
 };
 
-struct ParseCase
+struct VersionParseCase
 {
     const char* text;
     uint32_t major, minor, build; // what is stored afterwards
@@ -59,7 +59,7 @@ TEST(Version, TextForms)
 
 TEST(Version, ParseTable)
 {
-    const ParseCase cases[] = {
+    const VersionParseCase cases[] = {
         {"1.01.3", 1, 1, 3, false},
         {"", 0, 0, 0, false},
         {"1.2", 1, 2, 2, false},   // the build is read from the minor's text
@@ -82,7 +82,7 @@ TEST(Version, ParseTable)
         {"4294967296.1.1", 0, 0, 0, true},
         {"1.5e2.0", 1, 0, 0, true},
     };
-    for (const ParseCase& c : cases)
+    for (const VersionParseCase& c : cases)
     {
         SCOPED_TRACE(c.text);
         CVersion v(9, 9, 9); // Parse starts from 0.0.0
