@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,22 +13,10 @@
 
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Tokenizer.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace fs = boost::filesystem;
-
-static std::string ReadWhole(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-static void WriteWhole(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 // A folder with the files A.BIN, b.bin, c.txt, bin, a.b.bin, x.bin.txt and the folders .svn and sub.
 class FileList : public ::testing::Test {
@@ -38,10 +24,10 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"A.BIN", "b.bin", "c.txt", "bin", "a.b.bin", "x.bin.txt"})
-            WriteWhole(mDir / name, "x");
+            WriteFile(mDir / name, "x");
         fs::create_directory(mDir / ".svn");
         fs::create_directory(mDir / "sub");
-        WriteWhole(mDir / "sub/deep.bin", "x");
+        WriteFile(mDir / "sub/deep.bin", "x");
     }
 
     std::vector<std::string> List(const std::string& pattern, bool filesOnly)
@@ -186,9 +172,9 @@ TEST(LineFiles, WriteReplacesTheFileAndReadsBack)
 {
     CTempDir dir;
     const std::string path = dir / "lines.txt";
-    WriteWhole(path, "old content that is longer than the new one\n");
+    WriteFile(path, "old content that is longer than the new one\n");
     EXPECT_TRUE(WriteLinesToFile(path, std::vector<std::string>{"first", "", "third"}));
-    EXPECT_EQ("first\n\nthird\n", ReadWhole(path));
+    EXPECT_EQ("first\n\nthird\n", ReadFile(path));
 
     std::vector<std::string> lines = {"stale"};
     ReadLinesFromFile(path, lines);
@@ -201,7 +187,7 @@ TEST(LineFiles, WriteReplacesTheFileAndReadsBack)
     EXPECT_EQ(queue, read);
 
     EXPECT_TRUE(WriteLinesToFile(path, std::vector<std::string>()));
-    EXPECT_EQ("", ReadWhole(path));
+    EXPECT_EQ("", ReadFile(path));
     // Only the file itself is left: no temporary beside it.
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()));
 }
@@ -210,7 +196,7 @@ TEST(LineFiles, ReplacingKeepsTheFilesPermissions)
 {
     CTempDir dir;
     const std::string path = dir / "lines.txt";
-    WriteWhole(path, "x\n");
+    WriteFile(path, "x\n");
     ::chmod(path.c_str(), 0640);
     ASSERT_TRUE(WriteLinesToFile(path, std::vector<std::string>{"y"}));
     struct stat info;
@@ -230,7 +216,7 @@ TEST(LineFiles, FailedWriteReportsAndLeavesTheOldFile)
 
     // The disk "fills up" half-way: the file size limit stops the write.
     const std::string path = dir / "kept.txt";
-    WriteWhole(path, "old\n");
+    WriteFile(path, "old\n");
     struct rlimit old;
     ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &old));
     struct rlimit low = old;
@@ -243,7 +229,7 @@ TEST(LineFiles, FailedWriteReportsAndLeavesTheOldFile)
     const std::string log = ::testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(written);
-    EXPECT_EQ("old\n", ReadWhole(path));
+    EXPECT_EQ("old\n", ReadFile(path));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()));
     EXPECT_NE(std::string::npos, log.find("[Utilities] Could not write file")) << log;
 }
@@ -252,12 +238,12 @@ TEST(LineFiles, ReadingStopsAtByteFourAndSkipsEmptyLines)
 {
     CTempDir dir;
     const std::string path = dir / "lines.txt";
-    WriteWhole(path, "a\n\nb");
+    WriteFile(path, "a\n\nb");
     std::vector<std::string> lines;
     ReadLinesFromFile(path, lines);
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), lines);
 
-    WriteWhole(path, std::string("one\ntw\x04o\nthree\n"));
+    WriteFile(path, std::string("one\ntw\x04o\nthree\n"));
     ReadLinesFromFile(path, lines);
     EXPECT_EQ((std::vector<std::string>{"one", "tw"}), lines);
 
@@ -272,7 +258,7 @@ TEST(LineFiles, ReadBoolTakesTheNextTokenThatIsNotALineEnd)
         {"\n\n ON\n", true}, {"True", true}, {"tRuE x", true}, {"off", false}, {"1", false}, {"", false}};
     for (const auto& c : cases)
     {
-        WriteWhole(dir / "b.txt", c.text);
+        WriteFile(dir / "b.txt", c.text);
         CTokenizer tokenizer(dir / "b.txt");
         EXPECT_EQ(c.value, ReadBool(tokenizer)) << c.text;
     }

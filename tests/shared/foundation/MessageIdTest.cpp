@@ -10,7 +10,7 @@
 namespace
 {
 
-struct NameCase
+struct MessageIdCase
 {
     std::uint32_t id;
     const char* name;
@@ -18,7 +18,7 @@ struct NameCase
 
 TEST(MessageIdTest, NamesOfTableIdsAndEmptyForTheRest)
 {
-    const NameCase cases[] = {
+    const MessageIdCase cases[] = {
         {0, "Notify"},
         {1, "GetCount"},
         {5, "ccGetCountChange"},
@@ -38,7 +38,7 @@ TEST(MessageIdTest, NamesOfTableIdsAndEmptyForTheRest)
         {389, ""},
         {0xFFFFFFFFu, ""},
     };
-    for (const NameCase& c : cases)
+    for (const MessageIdCase& c : cases)
     {
         EXPECT_EQ(c.name, GetMessageName(c.id)) << "id " << c.id;
     }

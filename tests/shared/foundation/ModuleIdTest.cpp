@@ -10,7 +10,7 @@
 namespace
 {
 
-struct NameCase
+struct ModuleIdCase
 {
     std::uint32_t id;
     const char* name;
@@ -18,7 +18,7 @@ struct NameCase
 
 TEST(ModuleIdTest, NamesOfTableIdsAndEmptyForTheRest)
 {
-    const NameCase cases[] = {
+    const ModuleIdCase cases[] = {
         {0, "ColourManager"},
         {1, "ColourLibrary"},
         {69, "Engine"},
@@ -30,7 +30,7 @@ TEST(ModuleIdTest, NamesOfTableIdsAndEmptyForTheRest)
         {94, ""},
         {0xFFFFFFFFu, ""},
     };
-    for (const NameCase& c : cases)
+    for (const ModuleIdCase& c : cases)
     {
         EXPECT_EQ(c.name, GetModuleName(c.id)) << "id " << c.id;
     }

@@ -10,7 +10,7 @@
 namespace
 {
 
-struct NameCase
+struct NotifyCodeCase
 {
     std::uint32_t code;
     const char* name;
@@ -18,7 +18,7 @@ struct NameCase
 
 TEST(NotifyTest, NamesOfTableCodesAndDigitsOfTheRest)
 {
-    const NameCase cases[] = {
+    const NotifyCodeCase cases[] = {
         {0, "NOTIFY_UNKNOWN"},
         {1, "NOTIFY_LABEL"},
         {21, "NOTIFY_MANUFACTURER"},
@@ -39,7 +39,7 @@ TEST(NotifyTest, NamesOfTableCodesAndDigitsOfTheRest)
         {1000, "1000"},
         {0xFFFFFFFFu, "4294967295"},
     };
-    for (const NameCase& c : cases)
+    for (const NotifyCodeCase& c : cases)
     {
         EXPECT_EQ(c.name, GetNotifyName(c.code)) << "code " << c.code;
     }

@@ -1,21 +1,13 @@
 // Writing the key-value text format: indentation, value column, limits, and reading it back.
 #include "shared/foundation/TextWriter.h"
 
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "shared/foundation/Tokenizer.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
-
-static std::string ReadWhole(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 static std::string Blanks(size_t count)
 {
@@ -28,7 +20,7 @@ protected:
     std::string Written(const CTextWriter& writer)
     {
         EXPECT_TRUE(writer.Write());
-        return ReadWhole(writer.GetFileName());
+        return ReadFile(writer.GetFileName());
     }
 
     CTempDir mDir;

@@ -25,7 +25,7 @@ namespace
 
 const std::uint32_t kMinusOne = 0xFFFFFFFFu;
 
-struct NameCase
+struct VocabularyNameCase
 {
     std::uint32_t value;
     const char* name;
@@ -38,9 +38,9 @@ struct ValueCase
 };
 
 template <typename E>
-void ExpectNames(const char* what, std::string (*nameOf)(E), std::initializer_list<NameCase> cases)
+void ExpectNames(const char* what, std::string (*nameOf)(E), std::initializer_list<VocabularyNameCase> cases)
 {
-    for (const NameCase& c : cases)
+    for (const VocabularyNameCase& c : cases)
     {
         EXPECT_EQ(c.name, nameOf(static_cast<E>(c.value))) << what << " " << c.value;
     }
