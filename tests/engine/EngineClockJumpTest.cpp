@@ -21,8 +21,8 @@
 
 namespace
 {
-const std::uint32_t kFirstUnit = 0x7F00003C;  // 127.0.0.60
-const std::size_t kUnits = 3;
+const std::uint32_t kClockJumpFirstUnit = 0x7F00003C;  // 127.0.0.60
+const std::size_t kClockJumpUnits = 3;
 const std::size_t kImageBytes = 100 * 1000;
 // Long enough for about four identify periods and two poll periods.
 const int kWindowMs = 12000;
@@ -32,9 +32,9 @@ class EngineClockJumpTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (std::size_t i = 0; i < kUnits; ++i)
+        for (std::size_t i = 0; i < kClockJumpUnits; ++i)
         {
-            ASSERT_EQ(static_cast<int>(i), mHost.AddUnit(CIpAddress(static_cast<std::uint32_t>(kFirstUnit + i)).ToString()));
+            ASSERT_EQ(static_cast<int>(i), mHost.AddUnit(CIpAddress(static_cast<std::uint32_t>(kClockJumpFirstUnit + i)).ToString()));
         }
         ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
         mSavedClock = gClock;
@@ -74,8 +74,8 @@ protected:
     // Waits for every unit in the list and its first poll.
     void ListUnits()
     {
-        ASSERT_TRUE(PumpUntil(*mEngine, [&]() { return AskCount() == static_cast<int>(kUnits); }));
-        for (std::size_t i = 0; i < kUnits; ++i)
+        ASSERT_TRUE(PumpUntil(*mEngine, [&]() { return AskCount() == static_cast<int>(kClockJumpUnits); }));
+        for (std::size_t i = 0; i < kClockJumpUnits; ++i)
         {
             ASSERT_TRUE(mHost.WaitForReceived(i, "gtoem", 1, 20000));
         }
@@ -87,7 +87,7 @@ protected:
     {
         const CIpAddress first(mHost.GetBoundIp(0), mHost.GetBoundPort(0));
         std::int32_t index = -1;
-        for (std::int32_t i = 0; i < static_cast<std::int32_t>(kUnits) && index < 0; ++i)
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(kClockJumpUnits) && index < 0; ++i)
         {
             if (AskAddress(i) == first)
             {
@@ -107,11 +107,11 @@ protected:
     {
         const std::size_t identifies = mHost.GetIdentifyCount();
         std::vector<std::size_t> polls;
-        for (std::size_t i = 0; i < kUnits; ++i)
+        for (std::size_t i = 0; i < kClockJumpUnits; ++i)
         {
             polls.push_back(mHost.CountReceived(i, "gtoem"));
         }
-        int minimum = static_cast<int>(kUnits);
+        int minimum = static_cast<int>(kClockJumpUnits);
         for (int step = 0; step * 50 < kWindowMs; ++step)
         {
             jump(step);
@@ -127,7 +127,7 @@ protected:
         }
         minimum = std::min(minimum, AskCount());
 
-        EXPECT_EQ(minimum, static_cast<int>(kUnits)) << "a unit left the list";
+        EXPECT_EQ(minimum, static_cast<int>(kClockJumpUnits)) << "a unit left the list";
         EXPECT_EQ(mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST), mListChanges) << "the list changed";
         // Identify every 3 s and a poll list every 5 s: in 12 s about 4 and 2; none means a stall,
         // many more a burst.
@@ -137,7 +137,7 @@ protected:
             EXPECT_GE(identified, 2u) << "discovery stalled";
         }
         EXPECT_LE(identified, 8u) << "discovery burst";
-        for (std::size_t i = 0; i < kUnits; ++i)
+        for (std::size_t i = 0; i < kClockJumpUnits; ++i)
         {
             const std::size_t polled = mHost.CountReceived(i, "gtoem") - polls[i];
             EXPECT_GE(polled, 1u) << "the polling of unit " << i << " stalled";

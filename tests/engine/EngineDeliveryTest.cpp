@@ -17,7 +17,7 @@
 namespace
 {
 // A message told apart from the others by its second index.
-CMacro Tagged(std::int32_t tag)
+CMacro TaggedMacro(std::int32_t tag)
 {
     CMessage message(TModuleId::VindManager, TMessageId::GetCount);
     message.SetIndex2(tag);
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(EngineDeliveryTest, ANotifyingThreadDoesNotWaitForTheReceiver)
 {
-    mEngine->SendToProxy(Tagged(1));
+    mEngine->SendToProxy(TaggedMacro(1));
     mReceiver.Hold();
     std::thread gui([this] { mEngine->DeliverToProxy(); });
     ASSERT_TRUE(mReceiver.WaitEntered());
@@ -99,7 +99,7 @@ TEST_F(EngineDeliveryTest, ANotifyingThreadDoesNotWaitForTheReceiver)
     // While the front end is busy with macro 1, a transport thread notifies.
     std::atomic<bool> queued(false);
     std::thread transport([this, &queued] {
-        mEngine->NotifyProxy(Tagged(2).GetMessageAt(0));
+        mEngine->NotifyProxy(TaggedMacro(2).GetMessageAt(0));
         queued.store(true);
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -122,11 +122,11 @@ TEST_F(EngineDeliveryTest, MacrosAReceiverDidNotTakeStayQueuedInOrder)
 {
     for (std::int32_t tag = 1; tag <= 4; ++tag)
     {
-        mEngine->SendToProxy(Tagged(tag));
+        mEngine->SendToProxy(TaggedMacro(tag));
     }
     mReceiver.ThrowAt(2);
     EXPECT_THROW(mEngine->DeliverToProxy(), std::runtime_error);
-    mEngine->SendToProxy(Tagged(5));
+    mEngine->SendToProxy(TaggedMacro(5));
     mEngine->DeliverToProxy();
     // The macro that failed is gone, as before; the rest keep their order.
     EXPECT_EQ((std::vector<std::int32_t>{1, 3, 4, 5}), mReceiver.Tags());

@@ -13,24 +13,24 @@
 
 namespace
 {
-const std::uint32_t kFirstUnit = 0x7F000002;   // 127.0.0.2
+const std::uint32_t kDiscoveryFirstUnit = 0x7F000002;   // 127.0.0.2
 const std::uint32_t kImpostor = 0x7F000032;    // 127.0.0.50
-const size_t kUnits = 3;
+const size_t kDiscoveryUnits = 3;
 
 class EngineDiscoveryTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        for (size_t i = 0; i < kUnits; ++i)
+        for (size_t i = 0; i < kDiscoveryUnits; ++i)
         {
-            ASSERT_EQ(static_cast<int>(i), mHost.AddUnit(CIpAddress(kFirstUnit + i).ToString()));
+            ASSERT_EQ(static_cast<int>(i), mHost.AddUnit(CIpAddress(kDiscoveryFirstUnit + i).ToString()));
         }
         // A unit whose replies leave from another address, and a device of another type.
-        CFakeUnitState wrongPeer = CFakeUnitState::MakeDefault(10, kFirstUnit + 10);
+        CFakeUnitState wrongPeer = CFakeUnitState::MakeDefault(10, kDiscoveryFirstUnit + 10);
         wrongPeer.replyFromIp = kImpostor;
         mHost.AddUnit(wrongPeer);
-        CFakeUnitState otherType = CFakeUnitState::MakeDefault(11, kFirstUnit + 11);
+        CFakeUnitState otherType = CFakeUnitState::MakeDefault(11, kDiscoveryFirstUnit + 11);
         otherType.deviceType = "Kalvind2";
         mHost.AddUnit(otherType);
         ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
@@ -76,14 +76,14 @@ protected:
 
 TEST_F(EngineDiscoveryTest, UnitsAreFoundPolledAndTold)
 {
-    ASSERT_TRUE(WaitForUnits(static_cast<int>(kUnits)));
+    ASSERT_TRUE(WaitForUnits(static_cast<int>(kDiscoveryUnits)));
     std::set<std::string> found;
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(kUnits); ++i)
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(kDiscoveryUnits); ++i)
     {
         found.insert(AskAddress(i).ToStringWithPort());
     }
     std::set<std::string> expected;
-    for (size_t i = 0; i < kUnits; ++i)
+    for (size_t i = 0; i < kDiscoveryUnits; ++i)
     {
         expected.insert(CIpAddress(mHost.GetBoundIp(i), mHost.GetBoundPort(i)).ToStringWithPort());
         EXPECT_TRUE(mHost.WaitForReceived(i, "gtoem", 1, 20000)) << "unit " << i << " is polled";
@@ -92,7 +92,7 @@ TEST_F(EngineDiscoveryTest, UnitsAreFoundPolledAndTold)
 
     // A set request that names its unit reaches that unit as its command.
     const CIpAddress second = AskAddress(1);
-    const size_t unit = second.GetAddress() - kFirstUnit;
+    const size_t unit = second.GetAddress() - kDiscoveryFirstUnit;
     CMessage request = MakeRequest(TModuleId::Vind, TMessageId::SetLabel, 1);
     request.SetArgument1(CArgument(std::string("Stage left")));
     request.SetSender(second);
@@ -109,8 +109,8 @@ TEST_F(EngineDiscoveryTest, UnitsAreFoundPolledAndTold)
 
 TEST_F(EngineDiscoveryTest, UnitsLeaveWhenTheirRepliesStopForMoreThanTenSeconds)
 {
-    ASSERT_TRUE(WaitForUnits(static_cast<int>(kUnits)));
-    for (size_t i = 0; i < kUnits; ++i)
+    ASSERT_TRUE(WaitForUnits(static_cast<int>(kDiscoveryUnits)));
+    for (size_t i = 0; i < kDiscoveryUnits; ++i)
     {
         ASSERT_TRUE(mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.discoverySilent = true; }));
     }
@@ -125,7 +125,7 @@ TEST_F(EngineDiscoveryTest, UnitsLeaveWhenTheirRepliesStopForMoreThanTenSeconds)
     mClock.Set(CVindManager::kUnitExpiryMs);
     ASSERT_TRUE(mHost.WaitFor([&]() { return mHost.GetIdentifyCount() > identifies; }, 20000));
     PumpFor(*mEngine, 300);
-    EXPECT_EQ(static_cast<int>(kUnits), AskCount());
+    EXPECT_EQ(static_cast<int>(kDiscoveryUnits), AskCount());
     EXPECT_EQ(notifications, mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST));
 
     // The next expiry pass, a second later, takes them out.

@@ -253,7 +253,7 @@ private:
 
 const std::uint32_t kApparent = 0x7F000028;  // 127.0.0.40: where the engine sees the units
 const std::uint32_t kReal = 0x7F000128;      // 127.0.1.40: where the fake units are
-const std::size_t kUnits = 4;
+const std::size_t kLossUnits = 4;
 
 // Fake units behind a lossy relay; the relay announces each unit at its apparent address.
 class LossFixture
@@ -289,7 +289,7 @@ public:
     bool mStarted = false;
 };
 
-std::string Pattern(std::size_t size)
+std::string LossFirmwareImage(std::size_t size)
 {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
@@ -313,7 +313,7 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
     CProbeLog log;
     CTempDir data;
     gDataDirectory = boost::filesystem::path(data.Path());
-    LossFixture units(kUnits);
+    LossFixture units(kLossUnits);
     ASSERT_TRUE(units.IsStarted()) << units.mHost.GetLastError();
 
     // A backup of 1 + 3 settings + 30 actions of 8 commands + 2 list commands.
@@ -349,7 +349,7 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
         return AskUnitAddress(engine, receiver, index);
     };
 
-    ASSERT_TRUE(PumpUntil(engine, [&]() { return askCount() == static_cast<int>(kUnits); }, 30000))
+    ASSERT_TRUE(PumpUntil(engine, [&]() { return askCount() == static_cast<int>(kLossUnits); }, 30000))
         << "the units are found despite the loss";
     const std::size_t changesBefore = receiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST);
 
@@ -357,7 +357,7 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
     std::map<std::uint32_t, std::int32_t> indexOf;
     ASSERT_TRUE(PumpUntil(engine, [&]() {
         indexOf.clear();
-        for (std::int32_t i = 0; i < static_cast<std::int32_t>(kUnits); ++i)
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(kLossUnits); ++i)
         {
             const CIpAddress address = askAddress(i);
             if (address.GetAddress() != 0)
@@ -365,7 +365,7 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
                 indexOf[address.GetAddress()] = i;
             }
         }
-        return indexOf.size() == kUnits;
+        return indexOf.size() == kLossUnits;
     }, 30000));
     auto sendTo = [&](std::size_t unit, TMessageId id, const CArgument& argument) {
         CMessage request = MakeRequest(TModuleId::Vind, id, indexOf[units.mAddresses[unit].GetAddress()]);
@@ -379,11 +379,11 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
     {
         sendTo(1, TMessageId::ccRestore, CArgument());
     }
-    int minimum = static_cast<int>(kUnits);
+    int minimum = static_cast<int>(kLossUnits);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int k = 0; std::chrono::steady_clock::now() < end; ++k)
     {
-        for (std::size_t unit = 0; unit < kUnits; ++unit)
+        for (std::size_t unit = 0; unit < kLossUnits; ++unit)
         {
             if (unit != 1 || !withRestore)
             {
@@ -395,10 +395,10 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
     }
     minimumCount = minimum;
     listChanges = receiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST) - changesBefore;
-    std::printf("list: at least %d of %zu units listed, %zu changes\n", minimum, kUnits, listChanges);
+    std::printf("list: at least %d of %zu units listed, %zu changes\n", minimum, kLossUnits, listChanges);
 
     // Every label that arrived at a unit was meant for it.
-    for (std::size_t unit = 0; unit < kUnits; ++unit)
+    for (std::size_t unit = 0; unit < kLossUnits; ++unit)
     {
         const std::string own = "slablunit-" + std::to_string(unit) + "-";
         for (const CFakeDatagram& datagram : units.mHost.GetReceived(unit, "slabl"))
@@ -454,7 +454,7 @@ TEST(EngineLossTest, EveryUnitStaysListed)
     int minimum = 0;
     std::size_t changes = 0;
     ASSERT_NO_FATAL_FAILURE(RunLossyEngine(false, minimum, changes));
-    EXPECT_EQ(minimum, static_cast<int>(kUnits)) << "a unit left the list";
+    EXPECT_EQ(minimum, static_cast<int>(kLossUnits)) << "a unit left the list";
     EXPECT_EQ(changes, 0u) << "the list changed";
 }
 
@@ -469,7 +469,7 @@ TEST(EngineLossTest, AnUpgradeThroughLossCompletesOrTimesOut)
     LossFixture units(1);
     ASSERT_TRUE(units.IsStarted()) << units.mHost.GetLastError();
     units.mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.prepareSteps = 1; });
-    const std::string image = Pattern(256 * 1024);
+    const std::string image = LossFirmwareImage(256 * 1024);
     const std::string path = folder / "firmware.bin";
     std::ofstream(path, std::ios::binary) << image;
 

@@ -19,7 +19,7 @@ CMacro MacroOf(std::initializer_list<CMessage> messages)
 }
 
 // A message told apart from the others by its second index.
-CMessage Tagged(std::int32_t tag)
+CMessage TaggedMessage(std::int32_t tag)
 {
     CMessage message(TModuleId::VindManager, TMessageId::GetCount);
     message.SetIndex2(tag);
@@ -57,14 +57,14 @@ TEST_F(EngineQueueTest, AThreadThatCannotStartIsReportedAndTheEngineRunsWithoutU
     EXPECT_NE(mStderr.find("running without units"), std::string::npos) << mStderr;
     EXPECT_EQ(1u, mLog.CountContaining("engine thread could not be started"));
     // Requests wait unanswered; the destructor does not wait for a thread that never ran.
-    SendRequest(*mEngine, Tagged(1));
+    SendRequest(*mEngine, TaggedMessage(1));
     EXPECT_FALSE(mEngine->IsInboundEmpty());
     mEngine.reset();
 }
 
 TEST_F(EngineQueueTest, InboundQueueIsFirstInFirstOut)
 {
-    CMacro out = MacroOf({Tagged(99)});
+    CMacro out = MacroOf({TaggedMessage(99)});
     EXPECT_FALSE(mEngine->PopFromProxy(out));
     EXPECT_EQ(99, out.GetMessageAt(0).GetIndex2()) << "a failed pop leaves its argument as it was";
     EXPECT_TRUE(mEngine->IsInboundEmpty());
@@ -72,7 +72,7 @@ TEST_F(EngineQueueTest, InboundQueueIsFirstInFirstOut)
 
     for (std::int32_t tag = 1; tag <= 3; ++tag)
     {
-        mEngine->SendToEngine(MacroOf({Tagged(tag)}));
+        mEngine->SendToEngine(MacroOf({TaggedMessage(tag)}));
     }
     EXPECT_FALSE(mEngine->IsInboundEmpty());
     ASSERT_TRUE(mEngine->PopFromProxy(out));
@@ -85,7 +85,7 @@ TEST_F(EngineQueueTest, InboundQueueIsFirstInFirstOut)
 
 TEST_F(EngineQueueTest, DeliveryBeforeAProxyIsSetDropsTheMacros)
 {
-    mEngine->SendToProxy(MacroOf({Tagged(1)}));
+    mEngine->SendToProxy(MacroOf({TaggedMessage(1)}));
     mEngine->DeliverToProxy();
     mEngine->SetProxy(&mReceiver);
     mEngine->DeliverToProxy();
@@ -95,8 +95,8 @@ TEST_F(EngineQueueTest, DeliveryBeforeAProxyIsSetDropsTheMacros)
 TEST_F(EngineQueueTest, DeliveryHandsEveryMacroWholeInQueueOrder)
 {
     mEngine->SetProxy(&mReceiver);
-    mEngine->SendToProxy(MacroOf({Tagged(1), Tagged(2)}));
-    mEngine->NotifyProxy(Tagged(3));
+    mEngine->SendToProxy(MacroOf({TaggedMessage(1), TaggedMessage(2)}));
+    mEngine->NotifyProxy(TaggedMessage(3));
     mEngine->Notify(NOTIFY_LIST);
     mEngine->DeliverToProxy();
 
@@ -120,7 +120,7 @@ TEST_F(EngineQueueTest, ConcurrentAppendsAllArriveInEachThreadsOrder)
     auto append = [this, kPerThread](std::int32_t base) {
         for (std::int32_t i = 0; i < kPerThread; ++i)
         {
-            mEngine->SendToProxy(MacroOf({Tagged(base + i), Tagged(base + i)}));
+            mEngine->SendToProxy(MacroOf({TaggedMessage(base + i), TaggedMessage(base + i)}));
         }
     };
     std::thread first(append, 0);
@@ -177,19 +177,19 @@ TEST_F(EngineThreadTest, TheConstructorKeepsWhiteSpaceInXmlTexts)
 
 TEST_F(EngineThreadTest, EachMessageOfAMacroReachesItsModuleInOrder)
 {
-    CMessage other = Tagged(50);
+    CMessage other = TaggedMessage(50);
     other.SetModule(TModuleId::Unknown);
-    CMessage firmware = Tagged(60);
+    CMessage firmware = TaggedMessage(60);
     firmware.SetModule(TModuleId::FirmwareManager);
     CMessage noUnit = MakeRequest(TModuleId::Vind, TMessageId::GetLabel, 0);
-    CMessage otherId = Tagged(70);
+    CMessage otherId = TaggedMessage(70);
     otherId.SetId(TMessageId::GetCountInput);
-    CMessage engine = Tagged(80);
+    CMessage engine = TaggedMessage(80);
     engine.SetModule(TModuleId::Engine);
 
     mEngine.SendToEngine(CMacro());
-    mEngine.SendToEngine(MacroOf({Tagged(1), other, firmware, engine, noUnit, otherId, Tagged(2)}));
-    mEngine.SendToEngine(MacroOf({Tagged(3)}));
+    mEngine.SendToEngine(MacroOf({TaggedMessage(1), other, firmware, engine, noUnit, otherId, TaggedMessage(2)}));
+    mEngine.SendToEngine(MacroOf({TaggedMessage(3)}));
 
     // Answers only: the firmware list also announces its entries when the engine starts.
     auto answers = [this]() {
@@ -226,7 +226,7 @@ TEST(EngineStartTest, AnEngineWhoseThreadRunsShutsDownWithRequestsStillQueued)
     EXPECT_TRUE(engine->IsThreadRunning());
     for (int i = 0; i < 100; ++i)
     {
-        SendRequest(*engine, Tagged(i));
+        SendRequest(*engine, TaggedMessage(i));
     }
     engine.reset();
 }

@@ -20,8 +20,6 @@
 
 namespace
 {
-const char* const kUnitIp = "127.0.0.2";
-
 // Service mode for the lifetime of the object; made before any engine thread starts.
 class CServiceMode
 {

@@ -17,10 +17,6 @@
 
 namespace
 {
-// Nothing is queued to this address unless a test says so; nothing answers there.
-const CIpAddress kNowhere(127, 0, 0, 1, 9);
-const char* const kUnitIp = "127.0.0.2";
-
 // An engine whose discovery goes to a loopback socket that no unit answers, and a unit list of
 // the test's own on that engine, to own the units under test.
 class VindNotifyTest : public ::testing::Test

@@ -9,13 +9,11 @@
 #include "engine/ActionList.h"
 #include "engine/LabelItem.h"
 #include "engine/Vind.h"
+#include "engine/VindTestSupport.h"
 #include "shared/foundation/Globals.h"
 
 namespace
 {
-// Nothing is queued in these tests, so the unit's transport thread sends nothing.
-const CIpAddress kNowhere(127, 0, 0, 1, 9);
-
 struct CReplyCase
 {
     std::vector<std::string> replies;

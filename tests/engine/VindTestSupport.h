@@ -18,6 +18,11 @@
 #include "tools/fakeunit/FakeAddress.h"
 #include "tools/fakeunit/FakeUnitHost.h"
 
+// The address of the one fake unit of a test.
+constexpr const char* kUnitIp = "127.0.0.2";
+// An address nothing answers at (loopback, discard port): a unit object made for it never hears back.
+const CIpAddress kNowhere(127, 0, 0, 1, 9);
+
 // Tests the condition every few milliseconds until it holds or the generous deadline passes.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
 {
@@ -52,7 +57,6 @@ inline std::string Datagram(const std::string& command)
 class VindFixture : public ::testing::Test
 {
 protected:
-    static constexpr const char* kUnitIp = "127.0.0.2";
     static constexpr const char* kMarker = "zmark";
 
     explicit VindFixture(bool clockFollowsRealTime = false) : mClock(clockFollowsRealTime) {}

@@ -25,7 +25,6 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-const char* const kUnitIp = "127.0.0.2";
 
 std::string LittleEndian(std::uint32_t value, unsigned bytes)
 {
@@ -57,7 +56,7 @@ std::vector<std::string> UploadDatagrams(const std::string& image)
     return datagrams;
 }
 
-std::string Pattern(std::size_t size)
+std::string UploadImage(std::size_t size)
 {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
@@ -172,8 +171,8 @@ TEST_F(VindUploadTest, UploadSendsTheExactChunksVerifyAndUpgrade)
         std::string image;
     };
     const Case cases[] = {
-        {"2500.bin", Pattern(2500)},  // chunks of 1000, 1000 and 500 bytes
-        {"3000.bin", Pattern(3000)},  // three full chunks, no empty fourth
+        {"2500.bin", UploadImage(2500)},  // chunks of 1000, 1000 and 500 bytes
+        {"3000.bin", UploadImage(3000)},  // three full chunks, no empty fourth
         {"1.bin", std::string(1, '\x42')},
         {"sum.bin", std::string("\x01\xff\x10", 3)},  // byte sum 0x110
     };
@@ -211,7 +210,7 @@ TEST_F(VindUploadTest, UploadSendsTheExactChunksVerifyAndUpgrade)
 TEST_F(VindUploadTest, RepliesCountOnlyInTheirState)
 {
     mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
-    const std::string path = WriteFirmware("fw.bin", Pattern(2500));
+    const std::string path = WriteFirmware("fw.bin", UploadImage(2500));
     // Replies nobody asked for: nothing starts, "fupgr" is never sent.
     for (const char* reply : {"fveri1", "fprep0.5", "fupld1", "fveri"})
     {
@@ -295,7 +294,7 @@ TEST_F(VindUploadTest, LostDatagramsAreSentAgainAndTheUploadSucceeds)
         state.dropRules["fveri"].dropFirst = 1;  // the first verdict is lost on its way back
         state.dropRules["fveri"].replyOnly = true;
     });
-    const std::string image = Pattern(4500);
+    const std::string image = UploadImage(4500);
     const std::string path = WriteFirmware("fw.bin", image);
     Request(path);
     ASSERT_TRUE(PollUntilState(UPGRADE_REBOOTING));
@@ -321,7 +320,7 @@ TEST_F(VindUploadTest, AStepWithoutAnswerEndsInTimeOutAndANewRequestStartsOver)
     };
     // The preparation, a chunk and the verification in turn never get an answer.
     const Case cases[] = {{"fprep"}, {"fupld"}, {"fveri"}};
-    const std::string path = WriteFirmware("fw.bin", Pattern(1500));
+    const std::string path = WriteFirmware("fw.bin", UploadImage(1500));
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.word);
@@ -361,7 +360,7 @@ TEST_F(VindUploadTest, AStepWithoutAnswerEndsInTimeOutAndANewRequestStartsOver)
         ASSERT_TRUE(PollUntilState(UPGRADE_REBOOTING));
         std::string stored;
         EXPECT_TRUE(mHost.GetUnit(0).GetImage(stored));
-        EXPECT_EQ(stored, Pattern(1500));
+        EXPECT_EQ(stored, UploadImage(1500));
     }
 }
 
@@ -432,7 +431,7 @@ TEST_F(VindUploadTest, ALostStepIsSentAgainAfterTheAdaptiveResendTime)
     // Before any answer the resend time is the ceiling.
     EXPECT_EQ(mUnit->GetResendTimeoutMs(), CResendTimer::kMaxTimeoutMs);
     mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.dropRules["fupld"].dropEvery = 2; });
-    const std::string image = Pattern(2500);
+    const std::string image = UploadImage(2500);
     Request(WriteFirmware("fw.bin", image));
     mHandleLosses = false;
     ASSERT_TRUE(PollUntil([this]() { return mHost.CountReceived(0, "fupld") >= 2; }));
@@ -493,7 +492,7 @@ TEST_F(VindUploadTest, ARebootingUnitReturnsToIdle)
         UPGRADE_LOST,           // "fupgr" never arrived: answers as before
         NEVER_ANSWERS
     };
-    const std::string path = WriteFirmware("fw.bin", Pattern(1500));
+    const std::string path = WriteFirmware("fw.bin", UploadImage(1500));
     for (TAfter after : {BACK_WITH_NEW_VERSION, UPGRADE_LOST, NEVER_ANSWERS})
     {
         SCOPED_TRACE(after);
@@ -563,7 +562,7 @@ TEST(VindUploadEngineTest, AFailedUpgradeAsksForTheFailureSound)
     const std::string path = folder / "fw.bin";
     {
         std::ofstream file(path, std::ios::binary);
-        file << Pattern(1500);
+        file << UploadImage(1500);
     }
     for (bool refuse : {true, false})
     {
