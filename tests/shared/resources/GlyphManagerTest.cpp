@@ -15,14 +15,10 @@
 
 using glyphtest::Plain;
 using glyphtest::WriteGlyph;
+using imagetest::Contains;
 
 namespace
 {
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // The tiny frame fixture: a 2 x 2 corner with four told-apart pixels A B / C D and a
 // 1 x 2 side E over F. Red names the pixel (1 = A .. 6 = F), green the glyph set, so a
 // frame's pixels show which glyph, turned how, landed where. D and F are a corner's

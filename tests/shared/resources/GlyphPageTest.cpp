@@ -13,14 +13,7 @@
 
 using glyphtest::Plain;
 using glyphtest::WriteGlyph;
-
-namespace
-{
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-}  // namespace
+using imagetest::Contains;
 
 TEST(GlyphPage, LoadsOneGlyphPerFileNamedWithoutExtension)
 {

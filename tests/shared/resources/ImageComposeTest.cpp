@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include "ImageTestSupport.h"
+#include "support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,9 @@
 
 using imagetest::Numbered;
 using imagetest::Picture;
-using Rows = std::vector<std::string>;
+using imagetest::Rows;
 
 namespace {
-const CColour8 kBlack;
-const CColour8 kRed(255, 0, 0);
-const CColour8 kWhite(255, 255, 255);
 const CColour8 kFill(9, 9, 9, 200);
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "shared/resources/Image.h"
 
 #include "ImageTestSupport.h"
+#include "support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,7 @@
 
 using imagetest::Numbered;
 using imagetest::Picture;
-using Rows = std::vector<std::string>;
-
-namespace {
-const CColour8 kBlack;
-const CColour8 kRed(255, 0, 0);
-const CColour8 kWhite(255, 255, 255);
-} // namespace
+using imagetest::Rows;
 
 TEST(Image, SizesAreClampedAndNewPixelsAreOpaqueBlack)
 {

@@ -1,19 +1,29 @@
-// Small helpers shared by the image and surface tests: pictures as text and a captured log.
+// Small helpers shared by the image, surface and glyph tests: pictures as text and a captured log.
 #pragma once
 
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
 #include "shared/resources/Image.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace imagetest {
 
-// The image as rows of characters: '#' where the pixel equals ink, '.' elsewhere.
-inline std::vector<std::string> Picture(const CImage& image, const CColour8& ink)
+// A picture as text: one string per row.
+using Rows = std::vector<std::string>;
+
+// Whether the line is one of the lines.
+inline bool Contains(const std::vector<std::string>& lines, const std::string& line)
 {
-    std::vector<std::string> rows;
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The image as rows of characters: '#' where the pixel equals ink, '.' elsewhere.
+inline Rows Picture(const CImage& image, const CColour8& ink)
+{
+    Rows rows;
     for (uint32_t y = 0; y < image.GetHeight(); ++y)
     {
         std::string row;

@@ -14,14 +14,10 @@
 
 using glyphtest::Plain;
 using glyphtest::WriteGlyph;
+using imagetest::Contains;
 
 namespace
 {
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // A 2 x 2 picture whose red tells where it came from.
 CImage Tagged(unsigned tag)
 {

@@ -4,6 +4,7 @@
 #include "shared/resources/SurfacePixel.h"
 
 #include "ImageTestSupport.h"
+#include "support/Colours.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@
 
 using imagetest::Numbered;
 using imagetest::Picture;
-using Rows = std::vector<std::string>;
-
-namespace {
-const CColour8 kRed(255, 0, 0);
-const CColour8 kWhite(255, 255, 255, 255);
-} // namespace
+using imagetest::Rows;
 
 TEST(Surface, SizesAreClampedAndSurfacesAre32BitRgba)
 {
