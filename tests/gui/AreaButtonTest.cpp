@@ -13,7 +13,7 @@ namespace {
 constexpr float kTick = 0.1f;
 
 // The callbacks' log: "<owner>:<what>".
-struct TOwner
+struct TButtonOwner
 {
     std::string name;
     std::vector<std::string>* log;
@@ -23,26 +23,26 @@ struct TOwner
 
 void OnClick(void* owner, CAreaButton*)
 {
-    TOwner* o = static_cast<TOwner*>(owner);
+    TButtonOwner* o = static_cast<TButtonOwner*>(owner);
     o->log->push_back(o->name + ":click");
     delete o->deleteOnClick;
     o->deleteOnClick = nullptr;
 }
 void OnRelease(void* owner, CAreaButton*)
 {
-    TOwner* o = static_cast<TOwner*>(owner);
+    TButtonOwner* o = static_cast<TButtonOwner*>(owner);
     o->log->push_back(o->name + ":release");
     delete o->deleteOnRelease;
     o->deleteOnRelease = nullptr;
 }
 void OnLongPress(void* owner, CAreaButton*)
 {
-    TOwner* o = static_cast<TOwner*>(owner);
+    TButtonOwner* o = static_cast<TButtonOwner*>(owner);
     o->log->push_back(o->name + ":long");
 }
 void OnPress(void* owner, CAreaButton*, TMouseButton button)
 {
-    TOwner* o = static_cast<TOwner*>(owner);
+    TButtonOwner* o = static_cast<TButtonOwner*>(owner);
     o->log->push_back(o->name + ":press b" + std::to_string(button));
 }
 
@@ -93,7 +93,7 @@ protected:
     }
 
     std::vector<std::string> log;
-    TOwner owner{"owner", &log};
+    TButtonOwner owner{"owner", &log};
     CRecordingSounds sounds;
     CArea root{nullptr, CRect(0, 0, 800, 600)};
     CAreaButton* button = nullptr;
@@ -245,7 +245,7 @@ TEST_F(AreaButtonTest, DisablingOrHidingAPressedButtonDropsThePressAndStopsRepea
 
 TEST_F(AreaButtonTest, TheLastOwnerOfClickReleaseAndLongPressServesAllThree)
 {
-    TOwner other{"other", &log};
+    TButtonOwner other{"other", &log};
     button->SetOnRelease(&other, OnRelease);
     button->Press();
     Take();

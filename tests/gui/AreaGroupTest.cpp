@@ -12,9 +12,8 @@ using namespace widgettest;
 
 namespace {
 
-const CColour8 kRootColour(40, 40, 40);
-const CColour8 kBackground(10, 20, 70);
-const CColour8 kForeground(240, 220, 30);
+const CColour8 kGroupBackground(10, 20, 70);
+const CColour8 kGroupForeground(240, 220, 30);
 
 class AreaGroupTest : public CRootTest
 {
@@ -26,8 +25,8 @@ protected:
         CAreaGroup* group = new CAreaGroup(&root);
         root.AddChild(group);
         group->SetRect(rect);
-        group->SetBackground(kBackground);
-        group->SetForeground(kForeground);
+        group->SetBackground(kGroupBackground);
+        group->SetForeground(kGroupForeground);
         return group;
     }
 };
@@ -94,7 +93,7 @@ TEST_F(AreaGroupTest, TheFrameTakesTheForegroundColourKeepingItsShape)
             if (pixel.GetAlpha() == 0)
                 continue;
             ++opaque;
-            ASSERT_EQ(CColour8(kForeground.GetRed(), kForeground.GetGreen(), kForeground.GetBlue(), pixel.GetAlpha()), pixel);
+            ASSERT_EQ(CColour8(kGroupForeground.GetRed(), kGroupForeground.GetGreen(), kGroupForeground.GetBlue(), pixel.GetAlpha()), pixel);
         }
     EXPECT_GT(opaque, 0);
     // The middle is see-through: the group's background shows there.
@@ -123,8 +122,8 @@ TEST_F(AreaGroupTest, ATitleCutsANotchIntoTheTopEdgeAndIsHatchedWhenDisabled)
     const CRect plainBox(10 + box.GetX(), 10, box.GetWidth(), box.GetHeight());
     const CRect notchBox(300 + box.GetX(), 10, box.GetWidth(), box.GetHeight());
     const int area = static_cast<int>(box.GetWidth() * box.GetHeight());
-    EXPECT_LT(CountColour(plainBox, kBackground), area);
-    EXPECT_EQ(area, CountColour(notchBox, kBackground));
+    EXPECT_LT(CountColour(plainBox, kGroupBackground), area);
+    EXPECT_EQ(area, CountColour(notchBox, kGroupBackground));
     EXPECT_EQ(CRect(), plain->GetTitleRect());
 
     // A real title draws in the foreground colour inside its box.
@@ -133,7 +132,7 @@ TEST_F(AreaGroupTest, ATitleCutsANotchIntoTheTopEdgeAndIsHatchedWhenDisabled)
     Paint(root);
     const CRect titleBox = titled->GetTitleRect();
     const CRect onScreen(10 + titleBox.GetX(), 200, titleBox.GetWidth(), titleBox.GetHeight());
-    EXPECT_GT(CountColour(onScreen, kForeground), 0);
+    EXPECT_GT(CountColour(onScreen, kGroupForeground), 0);
     EXPECT_EQ(0, CountColour(onScreen, kRootColour));
 
     // Disabled: the box is hatched in the root's background colour.
@@ -144,7 +143,7 @@ TEST_F(AreaGroupTest, ATitleCutsANotchIntoTheTopEdgeAndIsHatchedWhenDisabled)
     // A hidden title leaves the edge alone.
     notched->SetTitleVisible(false);
     Paint(root);
-    EXPECT_LT(CountColour(notchBox, kBackground), area);
+    EXPECT_LT(CountColour(notchBox, kGroupBackground), area);
 }
 
 TEST_F(AreaGroupTest, APressOnTheGroupAndAReleaseAnywhereClickOnceWithTheOwner)

@@ -14,15 +14,15 @@ struct TCalls
     std::vector<std::string> log;
     CAreaImage* deleteOnPress = nullptr;
 };
-void OnPress(void* owner, CAreaImage*)
+void OnImagePress(void* owner, CAreaImage*)
 {
     TCalls* calls = static_cast<TCalls*>(owner);
     calls->log.push_back("press");
     delete calls->deleteOnPress;
     calls->deleteOnPress = nullptr;
 }
-void OnClick(void* owner, CAreaImage*) { static_cast<TCalls*>(owner)->log.push_back("click"); }
-void OnRelease(void* owner, CAreaImage*) { static_cast<TCalls*>(owner)->log.push_back("release"); }
+void OnImageClick(void* owner, CAreaImage*) { static_cast<TCalls*>(owner)->log.push_back("click"); }
+void OnImageRelease(void* owner, CAreaImage*) { static_cast<TCalls*>(owner)->log.push_back("release"); }
 
 CImage Filled(uint32_t width, uint32_t height, const CColour8& colour)
 {
@@ -57,9 +57,9 @@ TEST_F(AreaImageTest, CallbacksRunOnlyWhileEnabled)
 {
     CAreaImage area(nullptr, CImage(), false);
     TCalls calls;
-    area.SetOnPress(&calls, OnPress);
-    area.SetOnClick(&calls, OnClick);
-    area.SetOnRelease(&calls, OnRelease);
+    area.SetOnPress(&calls, OnImagePress);
+    area.SetOnClick(&calls, OnImageClick);
+    area.SetOnRelease(&calls, OnImageRelease);
     area.OnMouseDown(CPoint(1, 1), MOUSE_LEFT);
     area.OnMouseUp(CPoint(1, 1));
     EXPECT_EQ((std::vector<std::string>{"press", "click", "release"}), calls.log);
@@ -80,8 +80,8 @@ TEST_F(AreaImageTest, AnAreaDeletedByItsPressCallbackGetsNoClick)
     CAreaImage* area = new CAreaImage(nullptr, CImage(), false);
     TCalls calls;
     calls.deleteOnPress = area;
-    area->SetOnPress(&calls, OnPress);
-    area->SetOnClick(&calls, OnClick);
+    area->SetOnPress(&calls, OnImagePress);
+    area->SetOnClick(&calls, OnImageClick);
     area->OnMouseDown(CPoint(1, 1), MOUSE_LEFT);
     EXPECT_EQ((std::vector<std::string>{"press"}), calls.log);
 }

@@ -324,19 +324,19 @@ TEST(AreaTest, ArrangeAreasSpreadsAndNeverWraps)
 }
 
 namespace {
-int gCalls = 0;
+int gCallbackSum = 0;
 void CountCall(void* owner, CArea*, int value)
 {
-    EXPECT_EQ(&gCalls, owner);
-    gCalls += value;
+    EXPECT_EQ(&gCallbackSum, owner);
+    gCallbackSum += value;
 }
 }  // namespace
 
 TEST(AreaTest, CallbackRunsOnlyWithAFunction)
 {
     void (*unset)(void*, CArea*, int) = nullptr;
-    CallAreaCallback(unset, &gCalls, nullptr, 5);
-    EXPECT_EQ(0, gCalls);
-    CallAreaCallback(&CountCall, &gCalls, nullptr, 5);
-    EXPECT_EQ(5, gCalls);
+    CallAreaCallback(unset, &gCallbackSum, nullptr, 5);
+    EXPECT_EQ(0, gCallbackSum);
+    CallAreaCallback(&CountCall, &gCallbackSum, nullptr, 5);
+    EXPECT_EQ(5, gCallbackSum);
 }

@@ -13,13 +13,13 @@
 #include "gui/ViewButton.h"
 #include "shared/resources/Surface.h"
 #include "support/KeyCodes.h"
+#include "support/Colours.h"
 
 using namespace guitest;
 using namespace widgettest;
 
 namespace {
 
-const CColour8 kRed(255, 0, 0, 255);
 
 class DialogStringTest : public CDialogTest
 {

@@ -7,15 +7,13 @@
 
 #include "WidgetTestSupport.h"
 #include "gui/Dip.h"
+#include "support/Colours.h"
 
 using namespace guitest;
 using namespace widgettest;
 
 namespace {
 
-const CColour8 kRootColour(40, 40, 40);
-const CColour8 kBlue(0, 0, 255);
-const CColour8 kWhite(255, 255, 255);
 
 class DipTest : public CRootTest
 {

@@ -6,27 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "GuiTestSupport.h"
 #include "gui/DirtyRegion.h"
+
+using guitest::RectText;
+using guitest::SdlRect;
 
 namespace {
 
 constexpr int kWidth = 120;
 constexpr int kHeight = 90;
-
-SDL_Rect Rect(int x, int y, int w, int h)
-{
-    SDL_Rect r;
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
-
-std::string Text(const SDL_Rect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
-}
 
 // How many rectangles of the list cover each pixel of a kWidth x kHeight screen.
 std::vector<int> Coverage(const std::vector<SDL_Rect>& rects)
@@ -67,7 +56,7 @@ void ExpectSameUnionDisjoint(const std::vector<SDL_Rect>& given, const std::vect
         }
     }
     for (const SDL_Rect& r : merged)
-        EXPECT_TRUE(r.w > 0 && r.h > 0) << what << ": empty " << Text(r);
+        EXPECT_TRUE(r.w > 0 && r.h > 0) << what << ": empty " << RectText(r);
 }
 
 }  // namespace
@@ -82,19 +71,19 @@ TEST(DirtyRegionTest, KnownListsMergeToTheirUnion)
     };
     const std::vector<TCase> cases = {
         {"nothing", {}, {}},
-        {"one", {Rect(3, 4, 5, 6)}, {"3,4 5x6"}},
-        {"the same twice", {Rect(3, 4, 5, 6), Rect(3, 4, 5, 6)}, {"3,4 5x6"}},
+        {"one", {SdlRect(3, 4, 5, 6)}, {"3,4 5x6"}},
+        {"the same twice", {SdlRect(3, 4, 5, 6), SdlRect(3, 4, 5, 6)}, {"3,4 5x6"}},
         {"a screen fill with much drawn inside it",
-            {Rect(10, 10, 5, 5), Rect(0, 0, kWidth, kHeight), Rect(50, 20, 30, 3), Rect(0, 0, 1, 1)},
+            {SdlRect(10, 10, 5, 5), SdlRect(0, 0, kWidth, kHeight), SdlRect(50, 20, 30, 3), SdlRect(0, 0, 1, 1)},
             {"0,0 120x90"}},
-        {"side by side with the same rows", {Rect(0, 0, 10, 5), Rect(10, 0, 10, 5)}, {"0,0 20x5"}},
-        {"one above the other with the same columns", {Rect(4, 0, 10, 5), Rect(4, 5, 10, 7)}, {"4,0 10x12"}},
-        {"apart", {Rect(0, 0, 10, 5), Rect(20, 0, 10, 5)}, {"0,0 10x5", "20,0 10x5"}},
-        {"overlapping", {Rect(0, 0, 10, 10), Rect(5, 5, 10, 10)}, {"0,0 10x5", "0,5 15x5", "5,10 10x5"}},
-        {"a cross", {Rect(10, 0, 5, 30), Rect(0, 10, 30, 5)}, {"10,0 5x10", "0,10 30x5", "10,15 5x15"}},
+        {"side by side with the same rows", {SdlRect(0, 0, 10, 5), SdlRect(10, 0, 10, 5)}, {"0,0 20x5"}},
+        {"one above the other with the same columns", {SdlRect(4, 0, 10, 5), SdlRect(4, 5, 10, 7)}, {"4,0 10x12"}},
+        {"apart", {SdlRect(0, 0, 10, 5), SdlRect(20, 0, 10, 5)}, {"0,0 10x5", "20,0 10x5"}},
+        {"overlapping", {SdlRect(0, 0, 10, 10), SdlRect(5, 5, 10, 10)}, {"0,0 10x5", "0,5 15x5", "5,10 10x5"}},
+        {"a cross", {SdlRect(10, 0, 5, 30), SdlRect(0, 10, 30, 5)}, {"10,0 5x10", "0,10 30x5", "10,15 5x15"}},
         {"a row's cells, their texts and the row's frame",
-            {Rect(0, 40, 40, 20), Rect(40, 40, 40, 20), Rect(80, 40, 40, 20), Rect(2, 42, 30, 14),
-                Rect(44, 42, 20, 14), Rect(0, 40, 120, 1)},
+            {SdlRect(0, 40, 40, 20), SdlRect(40, 40, 40, 20), SdlRect(80, 40, 40, 20), SdlRect(2, 42, 30, 14),
+                SdlRect(44, 42, 20, 14), SdlRect(0, 40, 120, 1)},
             {"0,40 120x20"}},
     };
     for (const TCase& c : cases)
@@ -103,7 +92,7 @@ TEST(DirtyRegionTest, KnownListsMergeToTheirUnion)
         ExpectSameUnionDisjoint(c.in, merged, c.what);
         std::vector<std::string> got;
         for (const SDL_Rect& r : merged)
-            got.push_back(Text(r));
+            got.push_back(RectText(r));
         EXPECT_EQ(c.out, got) << c.what;
     }
 }
@@ -124,7 +113,7 @@ TEST(DirtyRegionTest, RandomListsKeepTheirUnionAndCoverEachPixelOnce)
             const int h = 1 + static_cast<int>(random() % maxSize);
             const int x = static_cast<int>(random() % (kWidth - w + 1));
             const int y = static_cast<int>(random() % (kHeight - h + 1));
-            given.push_back(Rect(x, y, w, h));
+            given.push_back(SdlRect(x, y, w, h));
         }
         const std::vector<SDL_Rect> merged = Merge(given);
         ExpectSameUnionDisjoint(given, merged, "round " + std::to_string(round));
@@ -140,14 +129,14 @@ TEST(DirtyRegionTest, RandomListsKeepTheirUnionAndCoverEachPixelOnce)
 TEST(DirtyRegionTest, TooManyPiecesBecomeTheBoundingBox)
 {
     // A comb: one wide bar with a tooth under it every other column.
-    std::vector<SDL_Rect> given = {Rect(5, 10, 100, 2)};
+    std::vector<SDL_Rect> given = {SdlRect(5, 10, 100, 2)};
     for (int x = 5; x < 105; x += 2)
-        given.push_back(Rect(x, 12, 1, 20));
+        given.push_back(SdlRect(x, 12, 1, 20));
     const std::vector<SDL_Rect> roomy = Merge(given, 1000);
     ExpectSameUnionDisjoint(given, roomy, "comb with room");
     EXPECT_EQ(51u, roomy.size());
 
     const std::vector<SDL_Rect> tight = Merge(given, 8);
     ASSERT_EQ(1u, tight.size());
-    EXPECT_EQ("5,10 100x22", Text(tight[0]));
+    EXPECT_EQ("5,10 100x22", RectText(tight[0]));
 }

@@ -8,14 +8,12 @@
 #include "gui/Screen.h"
 #include "shared/resources/Image.h"
 #include "shared/resources/SurfacePixel.h"
+#include "support/Colours.h"
 
 using namespace guitest;
 
 namespace {
 
-const CColour8 kBlack(0, 0, 0);
-const CColour8 kRed(255, 0, 0);
-const CColour8 kWhite(255, 255, 255);
 
 typedef std::set<std::pair<int, int>> TPixels;
 

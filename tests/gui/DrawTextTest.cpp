@@ -12,7 +12,7 @@ using namespace guitest;
 
 namespace {
 
-const CColour8 kBackground(0, 0, 0);
+const CColour8 kTextBackground(0, 0, 0);
 
 class DrawTextTest : public ::testing::Test
 {
@@ -34,7 +34,7 @@ protected:
         int x1 = surface->w, y1 = surface->h, x2 = -1, y2 = -1;
         for (int y = 0; y < surface->h; ++y)
             for (int x = 0; x < surface->w; ++x)
-                if (PixelAt(surface, x, y) != kBackground)
+                if (PixelAt(surface, x, y) != kTextBackground)
                 {
                     x1 = std::min(x1, x);
                     y1 = std::min(y1, y);

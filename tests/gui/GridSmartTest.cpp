@@ -15,14 +15,9 @@ namespace {
 typedef CGridSmart<int> TGrid;
 typedef CRecordingGridOf<TGrid> CRecordingSmartGrid;
 
-int32_t RowY(uint32_t slot)
-{
-    return int32_t((slot + 1) * 35 + 4 + 17);
-}
-
 // Supplies items 0..count-1 by row, logs every request with its picked
 // items, and carries it to a selection as the main screen does.
-struct TOwner
+struct TGridOwner
 {
     int items[20] = {};
     uint32_t count = 10;
@@ -30,7 +25,7 @@ struct TOwner
     std::vector<std::string> requests;
     CSelection<int> selection{512};
 
-    TOwner()
+    TGridOwner()
     {
         for (int i = 0; i < 20; ++i)
             items[i] = i;
@@ -42,16 +37,16 @@ struct TOwner
             out += item == nullptr ? "-" : std::to_string(*item);
         return out;
     }
-    static uint32_t Count(void* owner, TGrid*) { return static_cast<TOwner*>(owner)->count; }
+    static uint32_t Count(void* owner, TGrid*) { return static_cast<TGridOwner*>(owner)->count; }
     static int* Item(void* owner, TGrid*, int32_t row)
     {
-        TOwner* self = static_cast<TOwner*>(owner);
+        TGridOwner* self = static_cast<TGridOwner*>(owner);
         self->askedRows.push_back(row);
         return row >= 0 && uint32_t(row) < self->count ? &self->items[row] : nullptr;
     }
     static void Request(void* owner, TGrid* grid, TSelectMode mode)
     {
-        TOwner* self = static_cast<TOwner*>(owner);
+        TGridOwner* self = static_cast<TGridOwner*>(owner);
         const char* names[] = {"C", "A", "R", "T"};
         self->requests.push_back(std::string(names[mode]) + ":" + self->Names(grid->GetPicked()));
         switch (mode)
@@ -90,9 +85,9 @@ public:
         root->AddChild(grid);
         grid->SetHeight(600);  // 15 rows fit: items 0..9, then empty rows
         grid->SetRowCount(owner.count);
-        grid->SetItemCountCallback(&owner, &TOwner::Count);
-        grid->SetItemCallback(&owner, &TOwner::Item);
-        grid->SetRequestCallback(&owner, &TOwner::Request);
+        grid->SetItemCountCallback(&owner, &TGridOwner::Count);
+        grid->SetItemCallback(&owner, &TGridOwner::Item);
+        grid->SetRequestCallback(&owner, &TGridOwner::Request);
         codes.Observe(&owner.selection);
         ResetEventState();
         SetClickClock([this] { return clock; });
@@ -129,7 +124,7 @@ public:
 
     CRecordingArea* root = nullptr;
     CRecordingSmartGrid* grid = nullptr;
-    TOwner owner;
+    TGridOwner owner;
     CCodes codes;
     uint32_t clock = 0;
 };
@@ -178,7 +173,7 @@ TEST(GridSmartSequences, ClickSequences)
         CSmartBench bench;
         for (const TStep& step : c.steps)
             bench.Click(step.how, step.row);
-        const TOwner& owner = bench.owner;
+        const TGridOwner& owner = bench.owner;
         EXPECT_EQ(c.requests, owner.requests) << c.what;
         EXPECT_EQ(c.selected, owner.Names(owner.selection.GetItems())) << c.what;
         EXPECT_EQ(c.changed, owner.Names(owner.selection.GetChanged())) << c.what;
@@ -252,7 +247,7 @@ TEST_F(GridSmartTest, WithoutRequestsItIsAPlainTable)
     EXPECT_TRUE(owner.askedRows.empty());
     EXPECT_EQ(-1, grid->GetAnchorRow());
 
-    grid->SetRequestCallback(&owner, &TOwner::Request);
+    grid->SetRequestCallback(&owner, &TGridOwner::Request);
     grid->SetItemCallback(&owner, nullptr);
     Press(RowY(2));
     Move(RowY(4));

@@ -13,12 +13,6 @@ using namespace guitest;
 
 namespace {
 
-// Grid rows are 35 high below a 35-pixel header and 4 pixels of offset.
-int32_t RowY(uint32_t slot)
-{
-    return int32_t((slot + 1) * 35 + 4 + 17);
-}
-
 struct TMouseLog
 {
     std::vector<std::string> calls;

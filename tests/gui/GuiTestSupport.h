@@ -221,6 +221,23 @@ public:
     bool ok = false;
 };
 
+// An SDL rectangle from plain ints.
+inline SDL_Rect SdlRect(int x, int y, int w, int h)
+{
+    SDL_Rect r;
+    r.x = static_cast<Sint16>(x);
+    r.y = static_cast<Sint16>(y);
+    r.w = static_cast<Uint16>(w);
+    r.h = static_cast<Uint16>(h);
+    return r;
+}
+
+// The rectangle as "x,y wxh".
+inline std::string RectText(const SDL_Rect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+}
+
 inline SDL_Event UserEvent(int code)
 {
     SDL_Event event = {};

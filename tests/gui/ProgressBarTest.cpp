@@ -14,8 +14,8 @@ using namespace widgettest;
 
 namespace {
 
-const CColour8 kForeground(230, 200, 40);
-const CColour8 kBackground(10, 20, 60);
+const CColour8 kBarForeground(230, 200, 40);
+const CColour8 kBarBackground(10, 20, 60);
 
 class ProgressBarTest : public CRootTest
 {
@@ -27,8 +27,8 @@ protected:
         CProgressBar* bar = new CProgressBar(&root);
         root.AddChild(bar);
         bar->SetRect(CRect(10, 10, width, CProgressBar::kHeight));
-        bar->SetForeground(kForeground);
-        bar->SetBackground(kBackground);
+        bar->SetForeground(kBarForeground);
+        bar->SetBackground(kBarBackground);
         return bar;
     }
 
@@ -116,15 +116,15 @@ TEST_F(ProgressBarTest, ValuesAreBoundedAndTheFillIsTheirShareOfTheWidth)
             EXPECT_GT(reach, static_cast<int>(c.fill) - 8);
         }
         // The image is tinted with the foreground, and drawn in the lower half.
-        EXPECT_EQ(kForeground.GetRed(), image.GetPixel(c.fill / 2, 20).GetRed());
+        EXPECT_EQ(kBarForeground.GetRed(), image.GetPixel(c.fill / 2, 20).GetRed());
         if (c.fill > 16)
         {
-            EXPECT_NE(kBackground, Pixel(10 + static_cast<int>(c.fill) / 2, 10 + 60));
-            EXPECT_EQ(kBackground, Pixel(10 + static_cast<int>(c.fill) / 2, 10 + 39));
+            EXPECT_NE(kBarBackground, Pixel(10 + static_cast<int>(c.fill) / 2, 10 + 60));
+            EXPECT_EQ(kBarBackground, Pixel(10 + static_cast<int>(c.fill) / 2, 10 + 39));
         }
         if (c.fill < 342 - 16)
         {
-            EXPECT_EQ(kBackground, Pixel(10 + static_cast<int>(c.fill) + 8, 10 + 60));
+            EXPECT_EQ(kBarBackground, Pixel(10 + static_cast<int>(c.fill) + 8, 10 + 60));
         }
     }
 }
@@ -152,7 +152,7 @@ TEST_F(ProgressBarTest, TheTextIsCentredAboveTheBarAndAnEmptyTextDrawsNone)
     CProgressBar* bar = Add(300);
     Paint(root);
     const CRect upper(10, 10, 300, 40);
-    const CRect ink = InkBox(upper, kBackground);
+    const CRect ink = InkBox(upper, kBarBackground);
     ASSERT_GT(ink.GetWidth(), 0u);
     EXPECT_GE(ink.GetY(), 10 + 20);
     EXPECT_LE(ink.GetY(), 10 + 24);
@@ -161,5 +161,5 @@ TEST_F(ProgressBarTest, TheTextIsCentredAboveTheBarAndAnEmptyTextDrawsNone)
 
     bar->SetText("");
     Paint(root);
-    EXPECT_EQ(0u, InkBox(upper, kBackground).GetWidth());
+    EXPECT_EQ(0u, InkBox(upper, kBarBackground).GetWidth());
 }

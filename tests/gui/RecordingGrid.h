@@ -10,6 +10,12 @@
 
 namespace guitest {
 
+// The screen y of the middle of a grid's row slot: rows are 35 high below a 35-pixel header and 4 pixels of offset.
+inline int32_t RowY(uint32_t slot)
+{
+    return int32_t((slot + 1) * 35 + 4 + 17);
+}
+
 // Records each DrawHeader as "header" and each DrawRow as "row N" before drawing.
 template <typename TGrid>
 class CRecordingGridOf : public TGrid

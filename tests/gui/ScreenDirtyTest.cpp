@@ -9,24 +9,9 @@ using namespace guitest;
 
 namespace {
 
-SDL_Rect Rect(int x, int y, int w, int h)
-{
-    SDL_Rect r;
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
-
 bool Same(const SDL_Rect& a, const SDL_Rect& b)
 {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-std::string Text(const SDL_Rect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
 }
 
 }  // namespace
@@ -42,20 +27,20 @@ TEST(ScreenDirtyTest, RectanglesAreClippedToTheScreen)
         SDL_Rect out;
     };
     const TCase cases[] = {
-        {"inside", Rect(10, 20, 30, 40), true, Rect(10, 20, 30, 40)},
-        {"whole screen", Rect(0, 0, 800, 600), true, Rect(0, 0, 800, 600)},
-        {"across the right edge", Rect(790, 10, 20, 5), true, Rect(790, 10, 10, 5)},
-        {"across the bottom edge", Rect(10, 590, 5, 50), true, Rect(10, 590, 5, 10)},
-        {"across the left edge", Rect(-5, 10, 20, 5), true, Rect(0, 10, 15, 5)},
-        {"across the top edge", Rect(10, -30, 5, 40), true, Rect(10, 0, 5, 10)},
-        {"across all four", Rect(-10, -10, 1000, 1000), true, Rect(0, 0, 800, 600)},
-        {"at the right edge", Rect(800, 0, 10, 10), false, Rect(0, 0, 0, 0)},
-        {"below the bottom", Rect(0, 600, 10, 10), false, Rect(0, 0, 0, 0)},
-        {"left of the screen", Rect(-20, 0, 20, 10), false, Rect(0, 0, 0, 0)},
-        {"above the screen", Rect(0, -50, 10, 40), false, Rect(0, 0, 0, 0)},
-        {"far negative", Rect(-32768, -32768, 65535, 100), false, Rect(0, 0, 0, 0)},
-        {"empty width", Rect(10, 10, 0, 10), false, Rect(0, 0, 0, 0)},
-        {"empty height", Rect(10, 10, 10, 0), false, Rect(0, 0, 0, 0)},
+        {"inside", SdlRect(10, 20, 30, 40), true, SdlRect(10, 20, 30, 40)},
+        {"whole screen", SdlRect(0, 0, 800, 600), true, SdlRect(0, 0, 800, 600)},
+        {"across the right edge", SdlRect(790, 10, 20, 5), true, SdlRect(790, 10, 10, 5)},
+        {"across the bottom edge", SdlRect(10, 590, 5, 50), true, SdlRect(10, 590, 5, 10)},
+        {"across the left edge", SdlRect(-5, 10, 20, 5), true, SdlRect(0, 10, 15, 5)},
+        {"across the top edge", SdlRect(10, -30, 5, 40), true, SdlRect(10, 0, 5, 10)},
+        {"across all four", SdlRect(-10, -10, 1000, 1000), true, SdlRect(0, 0, 800, 600)},
+        {"at the right edge", SdlRect(800, 0, 10, 10), false, SdlRect(0, 0, 0, 0)},
+        {"below the bottom", SdlRect(0, 600, 10, 10), false, SdlRect(0, 0, 0, 0)},
+        {"left of the screen", SdlRect(-20, 0, 20, 10), false, SdlRect(0, 0, 0, 0)},
+        {"above the screen", SdlRect(0, -50, 10, 40), false, SdlRect(0, 0, 0, 0)},
+        {"far negative", SdlRect(-32768, -32768, 65535, 100), false, SdlRect(0, 0, 0, 0)},
+        {"empty width", SdlRect(10, 10, 0, 10), false, SdlRect(0, 0, 0, 0)},
+        {"empty height", SdlRect(10, 10, 10, 0), false, SdlRect(0, 0, 0, 0)},
     };
     for (const TCase& c : cases)
     {
@@ -68,7 +53,7 @@ TEST(ScreenDirtyTest, RectanglesAreClippedToTheScreen)
             continue;
         }
         ASSERT_EQ(1, GetDirtyRectCount()) << c.what;
-        EXPECT_TRUE(Same(c.out, GetDirtyRects()[0])) << c.what << ": " << Text(GetDirtyRects()[0]);
+        EXPECT_TRUE(Same(c.out, GetDirtyRects()[0])) << c.what << ": " << RectText(GetDirtyRects()[0]);
     }
 
     // All at once: the dropped ones leave no gap and nothing else changes.
@@ -78,11 +63,11 @@ TEST(ScreenDirtyTest, RectanglesAreClippedToTheScreen)
     ClipDirtyRects();
     std::vector<std::string> got;
     for (int32_t i = 0; i < GetDirtyRectCount(); ++i)
-        got.push_back(Text(GetDirtyRects()[i]));
+        got.push_back(RectText(GetDirtyRects()[i]));
     std::vector<std::string> want;
     for (const TCase& c : cases)
         if (c.kept)
-            want.push_back(Text(c.out));
+            want.push_back(RectText(c.out));
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(want, got);
@@ -97,20 +82,20 @@ TEST(ScreenDirtyTest, FarRectanglesDoNotWrap)
     AddDirtyRectangle(CRect(-70000, 0, 70100, 10));
     ClipDirtyRects();
     ASSERT_EQ(1, GetDirtyRectCount());
-    EXPECT_EQ("0,0 100x10", Text(GetDirtyRects()[0]));
+    EXPECT_EQ("0,0 100x10", RectText(GetDirtyRects()[0]));
 }
 
 TEST(ScreenDirtyTest, OverfullListBecomesOneWholeScreenUpdate)
 {
     COffscreenScreen screen(800, 600);
     for (int i = 0; i < kMaxDirtyRects + 500; ++i)
-        AddDirtyRect(Rect(i % 700, 0, 1, 1));
+        AddDirtyRect(SdlRect(i % 700, 0, 1, 1));
     EXPECT_EQ(kMaxDirtyRects, GetDirtyRectCount());
     EXPECT_TRUE(IsDirtyListOverflowed());
     Render();
     ASSERT_EQ(1u, screen.presented.size());
     ASSERT_EQ(1u, screen.presented[0].size());
-    EXPECT_EQ("0,0 800x600", Text(screen.presented[0][0]));
+    EXPECT_EQ("0,0 800x600", RectText(screen.presented[0][0]));
     EXPECT_EQ(0, GetDirtyRectCount());
     EXPECT_FALSE(IsDirtyListOverflowed());
 }
@@ -125,7 +110,7 @@ TEST(ScreenDirtyTest, RenderPresentsOnlyClippedRectanglesAndNothingWhenEmpty)
     Render();
     ASSERT_EQ(1u, screen.presented.size());
     ASSERT_EQ(1u, screen.presented[0].size());
-    EXPECT_EQ("780,590 20x10", Text(screen.presented[0][0]));
+    EXPECT_EQ("780,590 20x10", RectText(screen.presented[0][0]));
     Render();
     EXPECT_EQ(1u, screen.presented.size());
 }
@@ -139,10 +124,10 @@ TEST(ScreenDirtyTest, ScreenRectAndInsideTest)
     }
     EXPECT_EQ(CRect(0, 0, 0, 0), GetScreenRect());
     EXPECT_FALSE(IsVideoReady());
-    EXPECT_TRUE(IsRectInside(Rect(1, 1, 5, 5), Rect(0, 0, 10, 10)));
-    EXPECT_TRUE(IsRectInside(Rect(0, 0, 10, 10), Rect(0, 0, 10, 10)));
-    EXPECT_FALSE(IsRectInside(Rect(6, 1, 5, 5), Rect(0, 0, 10, 10)));
-    EXPECT_FALSE(IsRectInside(Rect(-1, 1, 5, 5), Rect(0, 0, 10, 10)));
+    EXPECT_TRUE(IsRectInside(SdlRect(1, 1, 5, 5), SdlRect(0, 0, 10, 10)));
+    EXPECT_TRUE(IsRectInside(SdlRect(0, 0, 10, 10), SdlRect(0, 0, 10, 10)));
+    EXPECT_FALSE(IsRectInside(SdlRect(6, 1, 5, 5), SdlRect(0, 0, 10, 10)));
+    EXPECT_FALSE(IsRectInside(SdlRect(-1, 1, 5, 5), SdlRect(0, 0, 10, 10)));
 }
 
 // Render presents the union of what was drawn, each pixel once: overlapping
@@ -165,7 +150,7 @@ TEST(ScreenDirtyTest, RenderPresentsEachDirtyPixelOnce)
         {
             const bool apart = rects[i].x + rects[i].w <= rects[j].x || rects[j].x + rects[j].w <= rects[i].x
                 || rects[i].y + rects[i].h <= rects[j].y || rects[j].y + rects[j].h <= rects[i].y;
-            EXPECT_TRUE(apart) << Text(rects[i]) << " and " << Text(rects[j]);
+            EXPECT_TRUE(apart) << RectText(rects[i]) << " and " << RectText(rects[j]);
         }
     }
     EXPECT_EQ(100 * 100 + 100 * 100 - 50 * 50 + 10 * 10, pixels);
@@ -182,7 +167,7 @@ TEST(ScreenDirtyTest, RenderPresentsEachDirtyPixelOnce)
     Render();
     ASSERT_EQ(2u, screen.presented.size());
     ASSERT_EQ(1u, screen.presented[1].size());
-    EXPECT_EQ("0,0 800x600", Text(screen.presented[1][0]));
+    EXPECT_EQ("0,0 800x600", RectText(screen.presented[1][0]));
     EXPECT_EQ(1, cell->drawCount);
     SetRootArea(nullptr);
 }

@@ -146,8 +146,8 @@ void SavePicture(const CImage& picture, const std::string& name)
 }
 
 const CColour8 kGrey(60, 64, 72);
-const CColour8 kRed(220, 30, 30);
-const CColour8 kBlue(30, 60, 220);
+const CColour8 kScreenRed(220, 30, 30);
+const CColour8 kScreenBlue(30, 60, 220);
 
 // A screen whose fills run over every edge of the window.
 class CPictureArea : public CArea
@@ -157,8 +157,8 @@ public:
     void Draw() override
     {
         Fill(kGrey);
-        FillRect(CRect(700, 500, 300, 300), kRed);
-        FillRect(CRect(-50, -50, 100, 100), kBlue);
+        FillRect(CRect(700, 500, 300, 300), kScreenRed);
+        FillRect(CRect(-50, -50, 100, 100), kScreenBlue);
         FillRect(CRect(-100, 250, 5000, 20), CColour8(90, 90, 100));
         HatchRect(CRect(100, 120, 240, 60), false);
         FillRect(CRect(400, 120, 240, 60), CColour8(40, 40, 40));
@@ -214,11 +214,11 @@ TEST(ScreenXvfbTest, RenderAfterFillsOffTheWindow)
         Render();
 
         ASSERT_TRUE(ReadWindow(picture));
-        EXPECT_EQ(kRed, picture.GetPixel(750, 550));
-        EXPECT_EQ(kRed, picture.GetPixel(799, 599));
-        EXPECT_EQ(kRed, picture.GetPixel(700, 500));
-        EXPECT_EQ(kBlue, picture.GetPixel(0, 0));
-        EXPECT_EQ(kBlue, picture.GetPixel(49, 49));
+        EXPECT_EQ(kScreenRed, picture.GetPixel(750, 550));
+        EXPECT_EQ(kScreenRed, picture.GetPixel(799, 599));
+        EXPECT_EQ(kScreenRed, picture.GetPixel(700, 500));
+        EXPECT_EQ(kScreenBlue, picture.GetPixel(0, 0));
+        EXPECT_EQ(kScreenBlue, picture.GetPixel(49, 49));
         EXPECT_EQ(kGrey, picture.GetPixel(50, 50));
         EXPECT_EQ(kGrey, picture.GetPixel(699, 499));
         EXPECT_EQ(CColour8(90, 90, 100), picture.GetPixel(799, 260));
@@ -230,7 +230,7 @@ TEST(ScreenXvfbTest, RenderAfterFillsOffTheWindow)
         root.OpenDialog(new CPictureDialog(&root, &font), false);
         Render();
         ASSERT_TRUE(ReadWindow(picture));
-        EXPECT_EQ(kRed * 0.5f, picture.GetPixel(799, 599));
+        EXPECT_EQ(kScreenRed * 0.5f, picture.GetPixel(799, 599));
         EXPECT_EQ(CColour8(30, 34, 44), picture.GetPixel(400 - 150, 300 - 60));
         SavePicture(picture, "dialog");
 

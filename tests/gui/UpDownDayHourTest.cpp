@@ -14,8 +14,8 @@ using namespace widgettest;
 
 namespace {
 
-const CColour8 kForeground(240, 220, 30);
-const CColour8 kBackground(10, 20, 70);
+const CColour8 kDayHourForeground(240, 220, 30);
+const CColour8 kDayHourBackground(10, 20, 70);
 
 enum TStep
 {
@@ -31,9 +31,9 @@ protected:
     {
         TControl* control = new TControl(&root, orientation);
         root.AddChild(control);
-        control->SetBackground(kBackground);
-        control->SetForeground(kForeground);
-        control->SetTextColour(kForeground);
+        control->SetBackground(kDayHourBackground);
+        control->SetForeground(kDayHourForeground);
+        control->SetTextColour(kDayHourForeground);
         return control;
     }
 
@@ -299,12 +299,12 @@ TEST_F(UpDownDayHourTest, TheValueIsDrawnCentredBetweenLinesOnTheLongSides)
         hour->SetHour(7);
         Paint(root);
         const CPoint at(100, 100);
-        EXPECT_EQ(kForeground, Pixel(at.x + c.line.x, at.y + c.line.y));
-        EXPECT_EQ(kBackground, Pixel(at.x + c.inside.x, at.y + c.inside.y));
+        EXPECT_EQ(kDayHourForeground, Pixel(at.x + c.line.x, at.y + c.line.y));
+        EXPECT_EQ(kDayHourBackground, Pixel(at.x + c.inside.x, at.y + c.inside.y));
         // The text sits in the middle, centred on the control's centre.
         const CRect ink = InkBox(CRect(at.x + c.middle.GetX() + 2, at.y + c.middle.GetY() + 2, c.middle.GetWidth() - 4,
                                      c.middle.GetHeight() - 4),
-            kBackground);
+            kDayHourBackground);
         ASSERT_GT(ink.GetWidth(), 4u);
         EXPECT_NEAR(at.x + static_cast<int>(hour->GetWidth()) / 2, ink.GetX() + static_cast<int>(ink.GetWidth()) / 2, 2);
         EXPECT_NEAR(at.y + static_cast<int>(hour->GetHeight()) / 2, ink.GetY() + static_cast<int>(ink.GetHeight()) / 2,
@@ -315,7 +315,7 @@ TEST_F(UpDownDayHourTest, TheValueIsDrawnCentredBetweenLinesOnTheLongSides)
         Paint(root);
         const CRect x = InkBox(CRect(at.x + c.middle.GetX() + 2, at.y + c.middle.GetY() + 2, c.middle.GetWidth() - 4,
                                    c.middle.GetHeight() - 4),
-            kBackground);
+            kDayHourBackground);
         EXPECT_LT(x.GetWidth(), ink.GetWidth());
         root.RemoveChild(hour);
     }

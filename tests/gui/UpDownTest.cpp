@@ -34,7 +34,7 @@ protected:
     CRecordingSounds sounds;
 };
 
-std::vector<std::string>* gCalls = nullptr;
+std::vector<std::string>* gUpDownCalls = nullptr;
 
 std::string OwnerName(void* owner)
 {
@@ -42,19 +42,19 @@ std::string OwnerName(void* owner)
 }
 void Changed(void* owner, CUpDownSingle* control)
 {
-    gCalls->push_back("change " + std::to_string(control->GetValue()) + " " + OwnerName(owner));
+    gUpDownCalls->push_back("change " + std::to_string(control->GetValue()) + " " + OwnerName(owner));
 }
 void Stepped(void* owner, CUpDownSingle* control, int32_t direction)
 {
-    gCalls->push_back(
+    gUpDownCalls->push_back(
         "step " + std::to_string(direction) + " " + std::to_string(control->GetValue()) + " " + OwnerName(owner));
 }
 
 class CCallLog
 {
 public:
-    CCallLog() { gCalls = &calls; }
-    ~CCallLog() { gCalls = nullptr; }
+    CCallLog() { gUpDownCalls = &calls; }
+    ~CCallLog() { gUpDownCalls = nullptr; }
     std::vector<std::string> Take()
     {
         std::vector<std::string> taken;

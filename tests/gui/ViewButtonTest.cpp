@@ -10,9 +10,9 @@ using namespace widgettest;
 
 namespace {
 
-const CColour8 kForeground(200, 180, 40);
-const CColour8 kBackground(20, 30, 60);
-const CColour8 kDimmed = kForeground * 0.6f;
+const CColour8 kButtonForeground(200, 180, 40);
+const CColour8 kButtonBackground(20, 30, 60);
+const CColour8 kDimmed = kButtonForeground * 0.6f;
 
 class ViewButtonTest : public CWidgetTest
 {
@@ -28,8 +28,8 @@ protected:
     {
         CViewButton* button = new CViewButton(&root, look, 0u);
         root.AddChild(button);
-        button->SetBackground(kBackground);
-        button->SetForeground(kForeground);
+        button->SetBackground(kButtonBackground);
+        button->SetForeground(kButtonForeground);
         return button;
     }
 
@@ -113,15 +113,15 @@ TEST_F(ViewButtonTest, CaptionColoursPerLookAndState)
         CColour8 background;
     } cases[] = {
         // The frame look: the caption's text is colour 0 unless toggled.
-        {1, IDLE, kForeground, kBackground},
-        {1, PRESSED, kForeground, kBackground},
-        {1, TOGGLED, kBackground, kDimmed},
-        {1, TOGGLED_PRESSED, kBackground, kForeground},
+        {1, IDLE, kButtonForeground, kButtonBackground},
+        {1, PRESSED, kButtonForeground, kButtonBackground},
+        {1, TOGGLED, kButtonBackground, kDimmed},
+        {1, TOGGLED_PRESSED, kButtonBackground, kButtonForeground},
         // The drawn look inverts when pressed or toggled.
-        {0, IDLE, kForeground, kBackground},
-        {0, PRESSED, kBackground, kForeground},
-        {0, TOGGLED, kBackground, kForeground},
-        {0, TOGGLED_PRESSED, kBackground, kForeground},
+        {0, IDLE, kButtonForeground, kButtonBackground},
+        {0, PRESSED, kButtonBackground, kButtonForeground},
+        {0, TOGGLED, kButtonBackground, kButtonForeground},
+        {0, TOGGLED_PRESSED, kButtonBackground, kButtonForeground},
     };
     for (const auto& c : cases)
     {
@@ -139,7 +139,7 @@ TEST_F(ViewButtonTest, CaptionColoursPerLookAndState)
         // The release returns to the unpressed colours.
         button->Release();
         const bool toggled = c.state == TOGGLED || c.state == TOGGLED_PRESSED;
-        EXPECT_EQ(toggled ? kBackground : kForeground, caption->GetForeground());
+        EXPECT_EQ(toggled ? kButtonBackground : kButtonForeground, caption->GetForeground());
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(ViewButtonTest, ColourChangesRecolourTheCaptionButRepaintOnlyAsSaid)
     CViewButton* button = Add(1);
     root.Paint();
     // The same foreground again changes nothing.
-    button->SetForeground(kForeground);
+    button->SetForeground(kButtonForeground);
     EXPECT_FALSE(button->IsDirty());
     // A background change recolours the caption at once, not the face.
     button->SetBackground(CColour8(0, 90, 0));
@@ -166,13 +166,13 @@ TEST_F(ViewButtonTest, TheDrawnLookFramesAndInvertsItsFace)
     button->SetRect(CRect(100, 100, 100, 40));
     button->SetLabelVisible(false);
     root.Paint();
-    EXPECT_EQ(kForeground, Pixel(100, 100));   // the 2-pixel frame
-    EXPECT_EQ(kBackground, Pixel(102, 102));   // the gap inside it
-    EXPECT_EQ(kBackground, Pixel(105, 105));
+    EXPECT_EQ(kButtonForeground, Pixel(100, 100));   // the 2-pixel frame
+    EXPECT_EQ(kButtonBackground, Pixel(102, 102));   // the gap inside it
+    EXPECT_EQ(kButtonBackground, Pixel(105, 105));
     button->Press();
     root.Paint();
-    EXPECT_EQ(kBackground, Pixel(102, 102));
-    EXPECT_EQ(kForeground, Pixel(105, 105));   // pressed: filled
+    EXPECT_EQ(kButtonBackground, Pixel(102, 102));
+    EXPECT_EQ(kButtonForeground, Pixel(105, 105));   // pressed: filled
 }
 
 TEST_F(ViewButtonTest, TheFrameLookTintsItsFramesAndCentresItsCaption)
@@ -187,12 +187,12 @@ TEST_F(ViewButtonTest, TheFrameLookTintsItsFramesAndCentresItsCaption)
         for (int y = 100; y < 140; ++y)
         {
             const CColour8 p = Pixel(x, y);
-            if (p != kBackground && p.GetRed() > kBackground.GetRed() && p.GetGreen() > kBackground.GetGreen())
+            if (p != kButtonBackground && p.GetRed() > kButtonBackground.GetRed() && p.GetGreen() > kButtonBackground.GetGreen())
                 ++tinted;
         }
     EXPECT_GT(tinted, 50);
     // The caption's text is centred on the button.
-    const CRect ink = InkBox(CRect(110, 110, 80, 20), kBackground);
+    const CRect ink = InkBox(CRect(110, 110, 80, 20), kButtonBackground);
     ASSERT_GT(ink.GetWidth(), 5u);
     EXPECT_NEAR(150, ink.GetX() + static_cast<int32_t>(ink.GetWidth() / 2), 3);
 }

@@ -21,6 +21,9 @@
 
 namespace widgettest {
 
+// The background of the root area in the widget tests that look at pixels.
+const CColour8 kRootColour(40, 40, 40);
+
 // The folder beside or above the test program that holds the resource set
 // (fonts, glyphs, skin, audio); empty when the build has not written it.
 inline std::string FindResourceSet()
