@@ -11,21 +11,13 @@
 #include "shared/foundation/Globals.h"
 #include "shared/values/Date.h"
 #include "shared/values/Time.h"
+#include "support/Values.h"
 
 // Fake units listen from 127.0.0.2 on; discovery goes to 127.0.0.1.
 const std::uint32_t kFirstUnit = 0x7F000002;
 const std::uint32_t kDiscoveryAddress = 0x7F000001;
 // How long an end-to-end test waits for a condition before it fails.
 const int kDeadlineMs = 30000;
-
-inline CDate MakeDate(unsigned year, unsigned month, unsigned day)
-{
-    CDate date;
-    date.SetYear(year);
-    date.SetMonth(month);
-    date.SetDay(day);
-    return date;
-}
 
 inline CTime MakeTime(unsigned hours, unsigned minutes, unsigned seconds)
 {

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "app/AppTestSupport.h"
 #include "app/Application.h"
 #include "app/AreaTarvo.h"
 #include "app/Proxy.h"
@@ -27,8 +28,6 @@
 
 namespace
 {
-const std::uint32_t kFirstUnit = 0x7F000002;  // 127.0.0.2
-const std::uint32_t kDiscoveryAddress = 0x7F000001;
 const auto kDeadline = std::chrono::seconds(30);
 
 class AreaTarvoEngineTest : public ::testing::Test

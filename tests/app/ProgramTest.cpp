@@ -18,13 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppTestSupport.h"
 #include "support/TempDir.h"
 
 extern char** environ;
 
 namespace
 {
-const int kDeadlineMs = 30000;
 
 // Spawns the words (no shell) with the extra environment; stdout and stderr go to the files.
 pid_t Spawn(const std::vector<std::string>& words, const std::vector<std::string>& environment,

@@ -10,6 +10,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "app/AppTestSupport.h"
 #include "app/Proxy.h"
 #include "app/PrxFirmware.h"
 #include "app/PrxFirmwareManager.h"
@@ -25,9 +26,8 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-const int kDeadlineMs = 30000;
 
-void WriteFile(const fs::path& path, std::size_t bytes)
+void WriteFileOfSize(const fs::path& path, std::size_t bytes)
 {
     std::ofstream out(path.string(), std::ios::binary);
     out << std::string(bytes, 'x');
@@ -51,9 +51,9 @@ protected:
         const fs::path application = fs::path(mTemp.Path()) / "app";
         fs::create_directories(application / "firmware");
         fs::create_directories(data / "Firmware" / "User");
-        WriteFile(application / "firmware" / "kalvind_1_05.bin", 100);
-        WriteFile(application / "firmware" / "kalvind_1_10.bin", 3000);
-        WriteFile(data / "Firmware" / "User" / "own build.bin", 2000000);
+        WriteFileOfSize(application / "firmware" / "kalvind_1_05.bin", 100);
+        WriteFileOfSize(application / "firmware" / "kalvind_1_10.bin", 3000);
+        WriteFileOfSize(data / "Firmware" / "User" / "own build.bin", 2000000);
         gDataDirectory = data;
         gApplicationDirectory = application;
 
