@@ -47,7 +47,8 @@ echo "=== AddressSanitizer + UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-if configure_and_build build/asan address Debug; then
+# Only what the tests run: the benchmarks and tools compile in the normal build already.
+if configure_and_build build/asan address Debug test_programs; then
   run_ctest asan build/asan || status=1
 else
   summary+=("asan: BUILD FAILED"); status=1
