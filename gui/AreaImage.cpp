@@ -30,6 +30,7 @@ void CAreaImage::SetImage(const CImage& image)
     if (image == mImage)
         return;
     mImage = image;
+    mPictureValid = false;
     Invalidate();
     SetWidth(mImage.GetWidth());
     SetHeight(mImage.GetHeight());
@@ -63,16 +64,28 @@ void CAreaImage::SetOnRelease(void* owner, TCallback callback)
 
 void CAreaImage::Draw()
 {
-    if (mNaturalSize)
+    if (!mPictureValid || mPictureWidth != GetWidth() || mPictureHeight != GetHeight()
+        || mPictureBrightness != mBrightness)
     {
-        DrawImage(CPoint(0, 0), mImage);
-        return;
+        if (mNaturalSize)
+        {
+            mPicture.SetImage(mImage);
+        }
+        else
+        {
+            CImage scaled(GetWidth(), GetHeight());
+            scaled.ScaleFrom(mImage, true);
+            if (mBrightness != 1.0f)
+                scaled.ScaleBrightness(mBrightness);
+            mPicture.SetImage(scaled);
+        }
+        mPicture.CopyWhenOpaque();
+        mPictureValid = true;
+        mPictureWidth = GetWidth();
+        mPictureHeight = GetHeight();
+        mPictureBrightness = mBrightness;
     }
-    CImage scaled(GetWidth(), GetHeight());
-    scaled.ScaleFrom(mImage, true);
-    if (mBrightness != 1.0f)
-        scaled.ScaleBrightness(mBrightness);
-    DrawImage(CPoint(0, 0), scaled);
+    DrawSurface(CPoint(0, 0), mPicture.GetSurface());
 }
 
 void CAreaImage::OnMouseDown(const CPoint&, TMouseButton)

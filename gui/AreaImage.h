@@ -6,6 +6,7 @@
 
 #include "gui/Area.h"
 #include "shared/resources/Image.h"
+#include "shared/resources/Surface.h"
 
 // Press, click and release callbacks share one owner and run only while the
 // area is enabled.
@@ -38,6 +39,13 @@ public:
 
 private:
     CImage mImage;
+    // What was last drawn, ready to blit again: scaling is redone only when the image, the
+    // area's size or the brightness changed.
+    CSurface mPicture;
+    bool mPictureValid = false;
+    uint32_t mPictureWidth = 0;
+    uint32_t mPictureHeight = 0;
+    float mPictureBrightness = 1.0f;
     TCallback mClick = nullptr;
     TCallback mPress = nullptr;
     TCallback mRelease = nullptr;

@@ -277,6 +277,7 @@ void BlitImage(const CPoint& point, const CImage& image)
     if (ReadyScreen() == nullptr)
         return;
     CSurface surface(image);
+    surface.CopyWhenOpaque();
     BlitSurface(point, surface.GetSurface());
 }
 

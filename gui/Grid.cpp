@@ -125,6 +125,7 @@ void CGrid::SetColumnCount(uint32_t count)
     if (count == mColumnCount)
         return;
     mColumnCount = count;
+    mCellPictures.clear();
     UpdateScrollbar();
     Invalidate();
 }
@@ -346,14 +347,17 @@ void CGrid::Layout()
 
 void CGrid::RenderFrame()
 {
-    gGlyphManager.GetFrame(mFrame, int(GetWidth()), int(GetHeight()), false, false);
-    mFrame.Fill(GetForeground(), true);
+    CImage frame;
+    gGlyphManager.GetFrame(frame, int(GetWidth()), int(GetHeight()), false, false);
+    frame.Fill(GetForeground(), true);
     if (GetWidth() > 60 && GetHeight() > 100)
     {
         const int32_t y = int32_t(mRowHeight) + 1;
-        mFrame.DrawLine(CPoint(3, y), CPoint(int32_t(GetWidth()) - int32_t(mRowHeight), y),
+        frame.DrawLine(CPoint(3, y), CPoint(int32_t(GetWidth()) - int32_t(mRowHeight), y),
             GetForeground() * kShade);
     }
+    mFrame.SetImage(frame);
+    mFrame.CopyWhenOpaque();
 }
 
 void CGrid::UpdateVisibleRows()
@@ -412,7 +416,7 @@ void CGrid::Draw()
     if (mFullRepaint)
     {
         Fill(GetBackground());
-        DrawImage(mFrame);
+        DrawSurface(CPoint(0, 0), mFrame.GetSurface());
         if (GetWidth() > 60 && GetWidth() < kMaxDrawnWidth)
         {
             DrawHeader();
@@ -512,6 +516,28 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
         if (textColour == GetForeground())
             textColour = GetBackground();
     }
+
+    CCellPicture shown;
+    shown.valid = true;
+    shown.text = text;
+    shown.textColour = textColour;
+    shown.background = background;
+    shown.foreground = GetForeground();
+    shown.highlighted = highlighted;
+    shown.outlined = mOutlineSelection && mSelection.Contains(CPoint(int32_t(column), int32_t(row)));
+    shown.progress = progress;
+    shown.width = cell.GetWidth();
+    shown.height = cell.GetHeight();
+    shown.font = GetFont();
+    shown.fontName = GetFont() != nullptr ? GetFont()->GetName() : std::string();
+    shown.fontSize = GetFontSize();
+    CCellPicture* slot = CellPicture(column, row);
+    if (slot != nullptr && slot->valid && slot->Shows(shown) && slot->images == images)
+    {
+        DrawSurface(cell.GetPosition(), slot->picture.GetSurface());
+        return;
+    }
+
     CImage image(cell);
     image.Fill(background, false);
 
@@ -530,7 +556,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
             int32_t(image.GetHeight() / 2), GetFont()->GetName(), GetFontSize(), ALIGN_LEFT, ALIGN_MIDDLE);
     }
 
-    if (mOutlineSelection && mSelection.Contains(CPoint(int32_t(column), int32_t(row))))
+    if (shown.outlined)
     {
         CRect outline(0, 0, image.GetWidth(), image.GetHeight());
         outline.Shrink(1);
@@ -567,7 +593,34 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
         }
     }
 
-    DrawImage(cell.GetPosition(), image);
+    if (slot == nullptr)
+    {
+        DrawImage(cell.GetPosition(), image);
+        return;
+    }
+    *slot = std::move(shown);
+    slot->images = std::move(images);
+    slot->picture.SetImage(image);
+    slot->picture.CopyWhenOpaque();
+    DrawSurface(cell.GetPosition(), slot->picture.GetSurface());
+}
+
+bool CGrid::CCellPicture::Shows(const CCellPicture& other) const
+{
+    return text == other.text && textColour == other.textColour && background == other.background
+        && foreground == other.foreground && highlighted == other.highlighted && outlined == other.outlined
+        && progress == other.progress && width == other.width && height == other.height && font == other.font
+        && fontName == other.fontName && fontSize == other.fontSize;
+}
+
+CGrid::CCellPicture* CGrid::CellPicture(uint32_t column, uint32_t row)
+{
+    if (row < mFirstVisibleRow || row - mFirstVisibleRow >= mVisibleRowCount || column >= mColumnCount)
+        return nullptr;
+    const size_t index = size_t(row - mFirstVisibleRow) * mColumnCount + column;
+    if (index >= mCellPictures.size())
+        mCellPictures.resize(size_t(mVisibleRowCount) * mColumnCount);
+    return &mCellPictures[index];
 }
 
 // --- Mouse ---

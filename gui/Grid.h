@@ -7,6 +7,7 @@
 
 #include "gui/Area.h"
 #include "shared/resources/Image.h"
+#include "shared/resources/Surface.h"
 
 class CScrollbar;
 
@@ -139,6 +140,31 @@ protected:
     void InvalidateVisibleRows();
 
 private:
+    // What a drawn cell showed and the picture it gave. A full repaint asks every visible cell
+    // again; one whose answers are unchanged is blitted from here without rendering its text.
+    struct CCellPicture
+    {
+        bool valid = false;
+        std::string text;
+        CColour8 textColour;
+        CColour8 background;
+        CColour8 foreground;
+        bool highlighted = false;
+        bool outlined = false;
+        std::vector<CImage> images;
+        float progress = -1.0f;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const void* font = nullptr;
+        std::string fontName;
+        int32_t fontSize = 0;
+        CSurface picture;
+
+        bool Shows(const CCellPicture& other) const;
+    };
+    // The picture slot of a visible cell; null for a cell outside the visible rows.
+    CCellPicture* CellPicture(uint32_t column, uint32_t row);
+
     static void OnScrollbar(void* owner, CScrollbar* scrollbar);
     void RenderFrame();
     // Left edge of the column's cell (margin included) and its width.
@@ -172,6 +198,9 @@ private:
     TMouseDownCallback mMouseDownCallback = nullptr;
     TDoubleClickCallback mDoubleClickCallback = nullptr;
     TWheelCallback mWheelCallback = nullptr;
-    CImage mFrame;
+    // The frame, made ready to blit when it is rendered: a full repaint only blits it.
+    CSurface mFrame;
     bool mEnabled = true;
+    // Per visible row slot and column; emptied when the column count changes.
+    std::vector<CCellPicture> mCellPictures;
 };

@@ -181,6 +181,7 @@ void CScrollbar::CallBack()
 
 void CScrollbar::RenderTrack()
 {
+    mPictureValid = false;
     const uint32_t width = GetWidth();
     const uint32_t height = GetHeight();
     if (mLook != kGlyphLook)
@@ -209,6 +210,7 @@ void CScrollbar::RenderTrack()
 
 void CScrollbar::RenderGrip()
 {
+    mPictureValid = false;
     const CRect grip = GetGripRect();
     if (mLook != kGlyphLook)
     {
@@ -227,11 +229,21 @@ void CScrollbar::RenderGrip()
 void CScrollbar::Draw()
 {
     Fill(GetBackground());
-    CImage track = mTrack;
     const CRect grip = GetGripRect();
-    if (mTotal != 0)
-        track.PasteMaxAlpha(grip.GetPosition(), mGrip);
-    DrawImage(track);
+    // Without a total the grip is not drawn.
+    const bool gripShown = mTotal != 0;
+    if (!mPictureValid || grip != mPictureGrip || gripShown != mPictureGripShown)
+    {
+        CImage track = mTrack;
+        if (gripShown)
+            track.PasteMaxAlpha(grip.GetPosition(), mGrip);
+        mPicture.SetImage(track);
+        mPicture.CopyWhenOpaque();
+        mPictureValid = true;
+        mPictureGrip = grip;
+        mPictureGripShown = gripShown;
+    }
+    DrawSurface(CPoint(0, 0), mPicture.GetSurface());
     if (!IsEnabled())
         HatchRect(grip, false);
 }

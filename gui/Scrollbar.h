@@ -5,6 +5,7 @@
 
 #include "gui/Area.h"
 #include "shared/resources/Image.h"
+#include "shared/resources/Surface.h"
 
 // The operator drags the grip, or presses on the track to make the grip's top
 // jump to the pointer. The owner hears of every position change through one
@@ -80,6 +81,12 @@ private:
     bool mEndsShown = false;
     CImage mTrack;
     CImage mGrip;
+    // The track with the grip on it as last drawn; made again when either is rendered anew or
+    // the grip moved, appeared or went.
+    CSurface mPicture;
+    bool mPictureValid = false;
+    CRect mPictureGrip;
+    bool mPictureGripShown = false;
     void* mOwner = nullptr;
     TCallback mCallback = nullptr;
     int32_t mEndLength = 35;

@@ -44,6 +44,9 @@ public:
     // Pixels; coordinates are unsigned, so a negative one lies outside.
     CColour8 GetPixel(uint32_t x, uint32_t y) const;
     void SetPixel(uint32_t x, uint32_t y, const CColour8& colour);
+    // Row y's width pixels, for whole-row copies; y must be below the height.
+    const CColour8* GetRow(uint32_t y) const { return &mPixels[Index(0, y)]; }
+    CColour8* GetRow(uint32_t y) { return &mPixels[Index(0, y)]; }
 
     // Pen and shapes; whatever falls outside the image is dropped.
     void MoveTo(int32_t x, int32_t y);

@@ -14,6 +14,43 @@ const Uint32 kGreenMask = 0x0000FF00;
 const Uint32 kBlueMask = 0x000000FF;
 const Uint32 kAlphaMask = 0xFF000000;
 
+// A 4-byte format whose colour channels are whole bytes (every 32-bit format SDL makes for us
+// or for the screen) maps pixels by shifts alone, without SDL's per-pixel calls.
+struct CByteChannels
+{
+    bool usable = false;
+    Uint8 redShift = 0, greenShift = 0, blueShift = 0, alphaShift = 0;
+    Uint32 alphaMask = 0;
+
+    explicit CByteChannels(const SDL_PixelFormat* format)
+    {
+        usable = format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0
+            && (format->Amask == 0 || format->Aloss == 0);
+        redShift = format->Rshift;
+        greenShift = format->Gshift;
+        blueShift = format->Bshift;
+        alphaShift = format->Ashift;
+        alphaMask = format->Amask;
+    }
+
+    Uint32 Map(const CColour8& pixel) const
+    {
+        return Uint32(pixel.GetRed()) << redShift | Uint32(pixel.GetGreen()) << greenShift
+            | Uint32(pixel.GetBlue()) << blueShift | (Uint32(pixel.GetAlpha()) << alphaShift & alphaMask);
+    }
+
+    CColour8 Unmap(Uint32 value) const
+    {
+        const Uint8 alpha = alphaMask != 0 ? Uint8((value & alphaMask) >> alphaShift) : Uint8(255);
+        return CColour8(Uint8(value >> redShift), Uint8(value >> greenShift), Uint8(value >> blueShift), alpha);
+    }
+};
+
+Uint32* PixelRow(SDL_Surface* surface, uint32_t y)
+{
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
+}
+
 } // namespace
 
 CSurface::CSurface() : CSurface(10, 10) {}
@@ -91,6 +128,18 @@ void CSurface::SetPixels(const CImage& image)
         return;
     const uint32_t width = std::min<uint32_t>(image.GetWidth(), uint32_t(mSurface->w));
     const uint32_t height = std::min<uint32_t>(image.GetHeight(), uint32_t(mSurface->h));
+    const CByteChannels channels(mSurface->format);
+    if (channels.usable)
+    {
+        for (uint32_t y = 0; y < height; ++y)
+        {
+            const CColour8* from = image.GetRow(y);
+            Uint32* to = PixelRow(mSurface, y);
+            for (uint32_t x = 0; x < width; ++x)
+                to[x] = channels.Map(from[x]);
+        }
+        return;
+    }
     CColour8 cached;
     Uint32 mapped = SDL_MapRGBA(mSurface->format, 0, 0, 0, 255);
     for (uint32_t y = 0; y < height; ++y)
@@ -122,6 +171,18 @@ CImage CSurface::ToImage() const
     // A surface larger than any image gives its top-left part.
     const uint32_t width = std::min<uint32_t>(image.GetWidth(), uint32_t(mSurface->w));
     const uint32_t height = std::min<uint32_t>(image.GetHeight(), uint32_t(mSurface->h));
+    const CByteChannels channels(mSurface->format);
+    if (channels.usable)
+    {
+        for (uint32_t y = 0; y < height; ++y)
+        {
+            const Uint32* from = PixelRow(mSurface, y);
+            CColour8* to = image.GetRow(y);
+            for (uint32_t x = 0; x < width; ++x)
+                to[x] = channels.Unmap(from[x]);
+        }
+        return image;
+    }
     for (uint32_t y = 0; y < height; ++y)
     {
         for (uint32_t x = 0; x < width; ++x)
@@ -133,6 +194,27 @@ CImage CSurface::ToImage() const
         }
     }
     return image;
+}
+
+void CSurface::CopyWhenOpaque()
+{
+    if (!mSurface || mSurface->format->Amask == 0)
+        return;
+    {
+        CSurfaceLock lock(mSurface);
+        if (!lock.Locked())
+            return;
+        const Uint32 alpha = mSurface->format->Amask;
+        for (int32_t y = 0; y < mSurface->h; ++y)
+        {
+            for (int32_t x = 0; x < mSurface->w; ++x)
+            {
+                if ((ReadRawPixel(mSurface, x, y) & alpha) != alpha)
+                    return;
+            }
+        }
+    }
+    SDL_SetAlpha(mSurface, 0, SDL_ALPHA_OPAQUE);
 }
 
 void CSurface::ScaleBrightness(float factor)

@@ -40,6 +40,9 @@ public:
     void SetPixels(const CImage& image);
     // The surface's pixels; the default 10 x 10 image without a surface.
     CImage ToImage() const;
+    // When every pixel is opaque, blits from this surface copy instead of blending: the same
+    // pixels, several times faster. Pixels written later are blitted the same way.
+    void CopyWhenOpaque();
     // Red, green and blue scaled like CColour8::operator*; every pixel comes out opaque.
     void ScaleBrightness(float factor);
     // Every pixel the colour's red, green and blue (opaque).
