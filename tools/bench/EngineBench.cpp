@@ -5,6 +5,7 @@
 #include "engine/VindManager.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
+#include "tools/bench/BenchOptions.h"
 #include "tools/bench/FakeUnitProcess.h"
 
 #include <sys/resource.h>
@@ -239,57 +240,13 @@ int main(int argc, char** argv)
     std::vector<unsigned> counts{1, 100, 500};
     int steadySeconds = 10;
     std::string program = TARVO_FAKEUNIT_PROGRAM;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (option == "--help" || option == "-h")
-        {
-            PrintUsage(argv[0]);
-            return 0;
-        }
-        if (value == nullptr)
-        {
-            std::fprintf(stderr, "tarvo-enginebench: option %s needs a value (try --help)\n", option.c_str());
-            return 2;
-        }
-        ++i;
-        if (option == "--units")
-        {
-            counts.clear();
-            std::istringstream list(value);
-            std::string item;
-            while (std::getline(list, item, ','))
-            {
-                const long units = std::strtol(item.c_str(), nullptr, 10);
-                if (units < 1 || units > static_cast<long>(CEngineSettings::kMaxUnits))
-                {
-                    std::fprintf(stderr, "tarvo-enginebench: unit counts run from 1 to %u, got \"%s\"\n",
-                                 CEngineSettings::kMaxUnits, item.c_str());
-                    return 2;
-                }
-                counts.push_back(static_cast<unsigned>(units));
-            }
-        }
-        else if (option == "--steady-seconds")
-        {
-            steadySeconds = std::atoi(value);
-            if (steadySeconds < 1)
-            {
-                std::fprintf(stderr, "tarvo-enginebench: --steady-seconds needs a positive number\n");
-                return 2;
-            }
-        }
-        else if (option == "--fakeunit")
-        {
-            program = value;
-        }
-        else
-        {
-            std::fprintf(stderr, "tarvo-enginebench: unknown option \"%s\" (try --help)\n", option.c_str());
-            return 2;
-        }
-    }
+    const bench::TParsed parsed = bench::ParseOptions(argc, argv, "tarvo-enginebench",
+        {{"--units", bench::NumberList(counts, 1, CEngineSettings::kMaxUnits)},
+         {"--steady-seconds", bench::Number(steadySeconds, 1, 24 * 3600)},
+         {"--fakeunit", bench::Text(program)}},
+        PrintUsage);
+    if (parsed != bench::PARSED_RUN)
+        return parsed == bench::PARSED_HELP ? 0 : 2;
 
     std::printf("%6s %10s %10s %8s %8s %8s %10s %12s  %s\n", "units", "listed_ms", "polled_ms", "cpu_%",
                 "rss_MB", "peak_MB", "fake_cpu_%", "shutdown_ms", "targets");

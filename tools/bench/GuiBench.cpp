@@ -14,6 +14,7 @@
 #include "gui/GridSmart.h"
 #include "gui/Screen.h"
 #include "platform/ExecutablePath.h"
+#include "tools/bench/BenchOptions.h"
 #include "tools/bench/FakeUnitProcess.h"
 
 #include <SDL.h>
@@ -379,58 +380,14 @@ int main(int argc, char** argv)
     int restSeconds = 20;
     int frames = 200;
     std::string fakeProgram = TARVO_FAKEUNIT_PROGRAM;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (option == "--help" || option == "-h")
-        {
-            PrintUsage(argv[0]);
-            return 0;
-        }
-        if (value == nullptr)
-        {
-            std::fprintf(stderr, "tarvo-guibench: option %s needs a value (try --help)\n", option.c_str());
-            return 2;
-        }
-        ++i;
-        if (option == "--units")
-        {
-            counts.clear();
-            std::istringstream list(value);
-            std::string item;
-            while (std::getline(list, item, ','))
-            {
-                const long units = std::strtol(item.c_str(), nullptr, 10);
-                if (units < 1 || units > static_cast<long>(CEngineSettings::kMaxUnits))
-                {
-                    std::fprintf(stderr, "tarvo-guibench: unit counts run from 1 to %u, got \"%s\"\n",
-                                 CEngineSettings::kMaxUnits, item.c_str());
-                    return 2;
-                }
-                counts.push_back(static_cast<unsigned>(units));
-            }
-        }
-        else if (option == "--rest-seconds" || option == "--frames")
-        {
-            const int number = std::atoi(value);
-            if (number < 1)
-            {
-                std::fprintf(stderr, "tarvo-guibench: %s needs a positive number\n", option.c_str());
-                return 2;
-            }
-            (option == "--frames" ? frames : restSeconds) = number;
-        }
-        else if (option == "--fakeunit")
-        {
-            fakeProgram = value;
-        }
-        else
-        {
-            std::fprintf(stderr, "tarvo-guibench: unknown option \"%s\" (try --help)\n", option.c_str());
-            return 2;
-        }
-    }
+    const bench::TParsed parsed = bench::ParseOptions(argc, argv, "tarvo-guibench",
+        {{"--units", bench::NumberList(counts, 1, CEngineSettings::kMaxUnits)},
+         {"--rest-seconds", bench::Number(restSeconds, 1, 24 * 3600)},
+         {"--frames", bench::Number(frames, 1, 1000000)},
+         {"--fakeunit", bench::Text(fakeProgram)}},
+        PrintUsage);
+    if (parsed != bench::PARSED_RUN)
+        return parsed == bench::PARSED_HELP ? 0 : 2;
 
     // The program's folders go to a home of its own, removed afterwards.
     char homeTemplate[] = "/tmp/tarvo-guibench-XXXXXX";

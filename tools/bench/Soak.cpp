@@ -4,6 +4,7 @@
 #include "app/PrxVind.h"
 #include "app/PrxVindManager.h"
 #include "engine/Engine.h"
+#include "tools/bench/BenchOptions.h"
 #include "tools/fakeunit/FakeUnitHost.h"
 
 #include <dirent.h>
@@ -396,67 +397,25 @@ void PrintUsage(const char* program)
                 program, CEngineSettings::kMaxUnits, kCountSlack);
 }
 
-bool ReadUnsigned(const char* text, unsigned long minimum, unsigned long maximum, unsigned long& value)
-{
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoul(text, &end, 10);
-    return *text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && value >= minimum && value <= maximum;
-}
 }
 
 int main(int argc, char** argv)
 {
     COptions options;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h")
-        {
-            PrintUsage(argv[0]);
-            return 0;
-        }
-        if (i + 1 >= argc)
-        {
-            std::fprintf(stderr, "tarvo-soak: option %s needs a value (try --help)\n", option.c_str());
-            return 2;
-        }
-        const char* value = argv[++i];
-        unsigned long number = 0;
-        bool ok = true;
-        if (option == "--minutes")
-        {
-            ok = ReadUnsigned(value, 1, 24 * 60, number);
-            options.minutes = static_cast<unsigned>(number);
-        }
-        else if (option == "--units")
-        {
-            ok = ReadUnsigned(value, 1, CEngineSettings::kMaxUnits, number);
-            options.units = static_cast<unsigned>(number);
-        }
-        else if (option == "--loss")
-        {
-            char* end = nullptr;
-            options.lossPercent = std::strtod(value, &end);
-            ok = end != value && *end == '\0' && options.lossPercent >= 0.0 && options.lossPercent <= 100.0;
-        }
-        else if (option == "--seed")
-        {
-            ok = ReadUnsigned(value, 0, 0xFFFFFFFFul, number);
-            options.seed = static_cast<std::uint32_t>(number);
-        }
-        else
-        {
-            std::fprintf(stderr, "tarvo-soak: unknown option \"%s\" (try --help)\n", option.c_str());
-            return 2;
-        }
-        if (!ok)
-        {
-            std::fprintf(stderr, "tarvo-soak: option %s needs a valid value, got \"%s\" (try --help)\n",
-                         option.c_str(), value);
-            return 2;
-        }
-    }
+    const bench::TParsed parsed = bench::ParseOptions(argc, argv, "tarvo-soak",
+        {{"--minutes", bench::Number(options.minutes, 1, 24 * 60)},
+         {"--units", bench::Number(options.units, 1, CEngineSettings::kMaxUnits)},
+         {"--loss",
+          [&options](const char* value)
+          {
+              char* end = nullptr;
+              options.lossPercent = std::strtod(value, &end);
+              return end != value && *end == '\0' && options.lossPercent >= 0.0 && options.lossPercent <= 100.0;
+          }},
+         {"--seed", bench::Number(options.seed, 0, 0xFFFFFFFFll)}},
+        PrintUsage);
+    if (parsed != bench::PARSED_RUN)
+        return parsed == bench::PARSED_HELP ? 0 : 2;
 
     // The units' process is forked before this one starts any thread.
     CFakeUnitHost::RaiseFileLimit();

@@ -6,6 +6,7 @@
 #include "shared/foundation/names/Notify.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
+#include "tools/bench/BenchOptions.h"
 #include "tools/fakeunit/FakeAddress.h"
 #include "tools/fakeunit/FakeUnitHost.h"
 
@@ -182,36 +183,15 @@ int main(int argc, char** argv)
     std::size_t bytes = kDefaultBytes;
     long lossPercent = 0;
     unsigned seed = 1;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h")
-        {
-            PrintUsage(argv[0]);
-            return 0;
-        }
-        if (i + 1 >= argc)
-        {
-            std::fprintf(stderr, "tarvo-uploadbench: option %s needs a value (try --help)\n", option.c_str());
-            return 2;
-        }
-        const long value = std::strtol(argv[++i], nullptr, 10);
-        if (option == "--units" && value >= 1 && value <= 250)
-            units = static_cast<unsigned>(value);
-        else if (option == "--runs" && value >= 1)
-            runs = static_cast<unsigned>(value);
-        else if (option == "--bytes" && value >= 1 && value <= 65535000L)
-            bytes = static_cast<std::size_t>(value);
-        else if (option == "--loss" && value >= 0 && value <= 90)
-            lossPercent = value;
-        else if (option == "--seed" && value >= 0)
-            seed = static_cast<unsigned>(value);
-        else
-        {
-            std::fprintf(stderr, "tarvo-uploadbench: bad option or value: %s %s\n", option.c_str(), argv[i]);
-            return 2;
-        }
-    }
+    const bench::TParsed parsed = bench::ParseOptions(argc, argv, "tarvo-uploadbench",
+        {{"--units", bench::Number(units, 1, 250)},
+         {"--runs", bench::Number(runs, 1, 1000000)},
+         {"--bytes", bench::Number(bytes, 1, 65535000)},
+         {"--loss", bench::Number(lossPercent, 0, 90)},
+         {"--seed", bench::Number(seed, 0, 0xFFFFFFFFll)}},
+        PrintUsage);
+    if (parsed != bench::PARSED_RUN)
+        return parsed == bench::PARSED_HELP ? 0 : 2;
     if (runs > units)
     {
         runs = units;
