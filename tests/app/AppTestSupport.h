@@ -19,15 +19,6 @@ const std::uint32_t kDiscoveryAddress = 0x7F000001;
 // How long an end-to-end test waits for a condition before it fails.
 const int kDeadlineMs = 30000;
 
-inline CTime MakeTime(unsigned hours, unsigned minutes, unsigned seconds)
-{
-    CTime time;
-    time.SetHour(hours);
-    time.SetMinute(minutes);
-    time.SetSecond(seconds);
-    return time;
-}
-
 // Keeps the service-mode switch and the clock of a test apart from the
 // others: the clock is a test clock standing at the date and time given.
 class CScopedGlobals

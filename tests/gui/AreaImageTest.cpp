@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
+#include "shared/resources/ImageTestSupport.h"
 #include "gui/AreaImage.h"
 
 using namespace guitest;
 using namespace widgettest;
+using imagetest::Plain;
 
 namespace {
 
@@ -24,13 +26,6 @@ void OnImagePress(void* owner, CAreaImage*)
 void OnImageClick(void* owner, CAreaImage*) { static_cast<TCalls*>(owner)->log.push_back("click"); }
 void OnImageRelease(void* owner, CAreaImage*) { static_cast<TCalls*>(owner)->log.push_back("release"); }
 
-CImage SolidImage(uint32_t width, uint32_t height, const CColour8& colour)
-{
-    CImage image(width, height);
-    image.Fill(colour, false);
-    return image;
-}
-
 class AreaImageTest : public CWidgetTest
 {
 };
@@ -39,13 +34,13 @@ class AreaImageTest : public CWidgetTest
 
 TEST_F(AreaImageTest, SizesFromTheImageOrFixedUntilANewImage)
 {
-    CAreaImage natural(nullptr, SolidImage(64, 24, CColour8(1, 1, 1)), true);
+    CAreaImage natural(nullptr, Plain(64, 24, CColour8(1, 1, 1)), true);
     EXPECT_EQ(64u, natural.GetWidth());
     EXPECT_EQ(24u, natural.GetHeight());
-    CAreaImage fixed(nullptr, SolidImage(64, 24, CColour8(1, 1, 1)), false);
+    CAreaImage fixed(nullptr, Plain(64, 24, CColour8(1, 1, 1)), false);
     EXPECT_EQ(40u, fixed.GetWidth());
     EXPECT_EQ(40u, fixed.GetHeight());
-    fixed.SetImage(SolidImage(30, 20, CColour8(2, 2, 2)));
+    fixed.SetImage(Plain(30, 20, CColour8(2, 2, 2)));
     EXPECT_EQ(30u, fixed.GetWidth());
     EXPECT_EQ(20u, fixed.GetHeight());
 
@@ -91,7 +86,7 @@ TEST_F(AreaImageTest, ScaledDrawingFillsTheAreaWithTheBrightness)
     CArea root(nullptr, CRect(0, 0, 800, 600));
     root.SetBackground(CColour8(0, 0, 0));
     SetRootArea(&root);
-    CAreaImage* area = new CAreaImage(&root, SolidImage(4, 4, CColour8(200, 100, 50)), false);
+    CAreaImage* area = new CAreaImage(&root, Plain(4, 4, CColour8(200, 100, 50)), false);
     root.AddChild(area);
     area->SetRect(CRect(10, 10, 80, 60));
     area->SetBrightness(0.5f);

@@ -4,21 +4,16 @@
 #include <SDL.h>
 
 #include "WidgetTestSupport.h"
+#include "shared/resources/ImageTestSupport.h"
 #include "gui/AreaImage.h"
 #include "gui/Draw.h"
 #include "gui/Scrollbar.h"
 
 using namespace guitest;
 using namespace widgettest;
+using imagetest::Plain;
 
 namespace {
-
-CImage Filled(uint32_t width, uint32_t height, const CColour8& colour)
-{
-    CImage image(width, height);
-    image.Fill(colour, false);
-    return image;
-}
 
 class DrawImageTest : public CWidgetTest
 {
@@ -51,19 +46,19 @@ protected:
 
 TEST_F(DrawImageTest, AnImageAreaShowsItsNewImageBrightnessAndSize)
 {
-    CAreaImage* scaled = new CAreaImage(&root, Filled(4, 4, CColour8(200, 100, 50)), false);
+    CAreaImage* scaled = new CAreaImage(&root, Plain(4, 4, CColour8(200, 100, 50)), false);
     root.AddChild(scaled);
     scaled->SetRect(CRect(10, 10, 80, 60));
-    CAreaImage* natural = new CAreaImage(&root, Filled(20, 10, CColour8(10, 200, 10)), true);
+    CAreaImage* natural = new CAreaImage(&root, Plain(20, 10, CColour8(10, 200, 10)), true);
     root.AddChild(natural);
     natural->SetRect(CRect(200, 10, 20, 10));
     Paint(root);
     EXPECT_EQ(CColour8(200, 100, 50), Pixel(50, 40));
     EXPECT_EQ(CColour8(10, 200, 10), Pixel(205, 15));
 
-    scaled->SetImage(Filled(4, 4, CColour8(0, 0, 240)));
+    scaled->SetImage(Plain(4, 4, CColour8(0, 0, 240)));
     scaled->SetRect(CRect(10, 10, 80, 60));
-    natural->SetImage(Filled(30, 12, CColour8(240, 0, 0)));
+    natural->SetImage(Plain(30, 12, CColour8(240, 0, 0)));
     Paint(root);
     EXPECT_EQ(CColour8(0, 0, 240), Pixel(50, 40));
     EXPECT_EQ(CColour8(240, 0, 0), Pixel(205, 15));
@@ -123,9 +118,9 @@ TEST_F(DrawImageTest, AScrollBarShowsItsGripWhereAFreshBarWould)
 TEST_F(DrawImageTest, OpaqueImagesReplaceAndTranslucentOnesBlend)
 {
     SDL_FillRect(screen.surface, nullptr, SDL_MapRGB(screen.surface->format, 200, 0, 0));
-    BlitImage(CPoint(10, 10), Filled(5, 5, CColour8(0, 0, 200, 255)));
-    BlitImage(CPoint(20, 10), Filled(5, 5, CColour8(0, 0, 200, 128)));
-    CImage mixed = Filled(5, 5, CColour8(0, 200, 0, 255));
+    BlitImage(CPoint(10, 10), Plain(5, 5, CColour8(0, 0, 200, 255)));
+    BlitImage(CPoint(20, 10), Plain(5, 5, CColour8(0, 0, 200, 128)));
+    CImage mixed = Plain(5, 5, CColour8(0, 200, 0, 255));
     mixed.SetPixel(4, 4, CColour8(0, 200, 0, 0));
     BlitImage(CPoint(30, 10), mixed);
 

@@ -1,10 +1,11 @@
-// Values many tests share: the float specials, the int32 limits and a date built from its fields.
+// Values many tests share: the float specials, the int32 limits, and a date and a time built from their fields.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 
 #include "shared/values/Date.h"
+#include "shared/values/Time.h"
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
@@ -19,4 +20,14 @@ inline CDate MakeDate(unsigned year, unsigned month, unsigned day)
     date.SetMonth(month);
     date.SetDay(day);
     return date;
+}
+
+// The time of the fields as given, unchecked.
+inline CTime MakeTime(unsigned hours, unsigned minutes, unsigned seconds, unsigned milliseconds = 0)
+{
+    CTime time(static_cast<float>(milliseconds) / 1000.0f);
+    time.SetHour(hours);
+    time.SetMinute(minutes);
+    time.SetSecond(seconds);
+    return time;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/resources/Image.h"
+#include "shared/resources/ImageTestSupport.h"
 
 namespace glyphtest {
 
@@ -49,13 +50,7 @@ inline void WritePng(const std::string& path, const CImage& image)
     gdImageDestroy(picture);
 }
 
-// An image of one colour.
-inline CImage Plain(uint32_t width, uint32_t height, const CColour8& colour)
-{
-    CImage image(width, height);
-    image.Fill(colour, false);
-    return image;
-}
+using imagetest::Plain;
 
 // Writes folder/file, making the folder first.
 inline void WriteGlyph(const std::string& folder, const std::string& file, const CImage& image)

@@ -20,6 +20,14 @@ inline bool Contains(const std::vector<std::string>& lines, const std::string& l
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// An image of one colour.
+inline CImage Plain(uint32_t width, uint32_t height, const CColour8& colour)
+{
+    CImage image(width, height);
+    image.Fill(colour, false);
+    return image;
+}
+
 // The image as rows of characters: '#' where the pixel equals ink, '.' elsewhere.
 inline Rows Picture(const CImage& image, const CColour8& ink)
 {

@@ -7,14 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-static CTime MakeTime(unsigned hours, unsigned minutes, unsigned seconds, unsigned milliseconds = 0)
-{
-    CTime time(static_cast<float>(milliseconds) / 1000.0f);
-    time.SetHour(hours);
-    time.SetMinute(minutes);
-    time.SetSecond(seconds);
-    return time;
-}
+#include "support/Values.h"
 
 static void ExpectTimeFields(const CTime& time, unsigned hours, unsigned minutes, unsigned seconds,
     unsigned milliseconds, bool positive)
