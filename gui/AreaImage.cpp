@@ -1,6 +1,8 @@
 // The image area: drawing at natural size or scaled, and its mouse callbacks.
 #include "gui/AreaImage.h"
 
+#include "gui/Draw.h"
+
 #include <memory>
 
 #include "shared/resources/GlyphManager.h"
@@ -69,7 +71,7 @@ void CAreaImage::Draw()
     {
         if (mNaturalSize)
         {
-            mPicture.SetImage(mImage);
+            SetBlitImage(mPicture, mImage);
         }
         else
         {
@@ -77,9 +79,8 @@ void CAreaImage::Draw()
             scaled.ScaleFrom(mImage, true);
             if (mBrightness != 1.0f)
                 scaled.ScaleBrightness(mBrightness);
-            mPicture.SetImage(scaled);
+            SetBlitImage(mPicture, scaled);
         }
-        mPicture.CopyWhenOpaque();
         mPictureValid = true;
         mPictureWidth = GetWidth();
         mPictureHeight = GetHeight();

@@ -11,6 +11,7 @@
 #include "shared/values/Rect.h"
 
 class CImage;
+class CSurface;
 
 // Points and rectangles are in the surface's pixels; everything is clipped
 // to the surface, and any bytes-per-pixel (1 to 4) is handled. The screen
@@ -45,6 +46,9 @@ void HatchRect(const CRect& rect, const CColour8& colour, bool horizontalLines);
 void BlitSurface(const CPoint& point, SDL_Surface* surface);
 // The image (with its alpha) at the point.
 void BlitImage(const CPoint& point, const CImage& image);
+// Makes the surface hold the image, ready to be blitted onto the screen by BlitSurface: an
+// opaque image in the screen's own format, so that the blit copies rows.
+void SetBlitImage(CSurface& surface, const CImage& image);
 // The surface at the rectangle's origin; the rectangle into the dirty list.
 void BlitSurfaceRect(const CRect& rect, SDL_Surface* surface);
 // The screen's pixels inside the rectangle into the surface from (0, 0),

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gui/Draw.h"
 #include "gui/DrawText.h"
 #include "gui/FontManager.h"
 #include "gui/Scrollbar.h"
@@ -356,8 +357,7 @@ void CGrid::RenderFrame()
         frame.DrawLine(CPoint(3, y), CPoint(int32_t(GetWidth()) - int32_t(mRowHeight), y),
             GetForeground() * kShade);
     }
-    mFrame.SetImage(frame);
-    mFrame.CopyWhenOpaque();
+    SetBlitImage(mFrame, frame);
 }
 
 void CGrid::UpdateVisibleRows()
@@ -600,8 +600,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     }
     *slot = std::move(shown);
     slot->images = std::move(images);
-    slot->picture.SetImage(image);
-    slot->picture.CopyWhenOpaque();
+    SetBlitImage(slot->picture, image);
     DrawSurface(cell.GetPosition(), slot->picture.GetSurface());
 }
 

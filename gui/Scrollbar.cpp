@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/Draw.h"
 #include "shared/resources/GlyphManager.h"
 
 namespace {
@@ -237,8 +238,7 @@ void CScrollbar::Draw()
         CImage track = mTrack;
         if (gripShown)
             track.PasteMaxAlpha(grip.GetPosition(), mGrip);
-        mPicture.SetImage(track);
-        mPicture.CopyWhenOpaque();
+        SetBlitImage(mPicture, track);
         mPictureValid = true;
         mPictureGrip = grip;
         mPictureGripShown = gripShown;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -15,16 +16,19 @@ const Uint32 kBlueMask = 0x000000FF;
 const Uint32 kAlphaMask = 0xFF000000;
 
 // A 4-byte format whose colour channels are whole bytes (every 32-bit format SDL makes for us
-// or for the screen) maps pixels by shifts alone, without SDL's per-pixel calls.
+// or for the screen) maps pixels by shifts alone, without SDL's per-pixel calls. 3-byte pixels
+// are the low three bytes of the value, as SDL lays them out on this machine.
 struct CByteChannels
 {
     bool usable = false;
+    Uint8 bytes = 0;
     Uint8 redShift = 0, greenShift = 0, blueShift = 0, alphaShift = 0;
     Uint32 alphaMask = 0;
 
     explicit CByteChannels(const SDL_PixelFormat* format)
     {
-        usable = format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0
+        bytes = format->BytesPerPixel;
+        usable = (bytes == 3 || bytes == 4) && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0
             && (format->Amask == 0 || format->Aloss == 0);
         redShift = format->Rshift;
         greenShift = format->Gshift;
@@ -46,9 +50,9 @@ struct CByteChannels
     }
 };
 
-Uint32* PixelRow(SDL_Surface* surface, uint32_t y)
+Uint8* PixelRow(SDL_Surface* surface, uint32_t y)
 {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
+    return static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch;
 }
 
 } // namespace
@@ -134,9 +138,20 @@ void CSurface::SetPixels(const CImage& image)
         for (uint32_t y = 0; y < height; ++y)
         {
             const CColour8* from = image.GetRow(y);
-            Uint32* to = PixelRow(mSurface, y);
-            for (uint32_t x = 0; x < width; ++x)
-                to[x] = channels.Map(from[x]);
+            Uint8* to = PixelRow(mSurface, y);
+            if (channels.bytes == 4)
+            {
+                for (uint32_t x = 0; x < width; ++x)
+                    reinterpret_cast<Uint32*>(to)[x] = channels.Map(from[x]);
+            }
+            else
+            {
+                for (uint32_t x = 0; x < width; ++x, to += 3)
+                {
+                    const Uint32 value = channels.Map(from[x]);
+                    std::memcpy(to, &value, 3);
+                }
+            }
         }
         return;
     }
@@ -176,10 +191,14 @@ CImage CSurface::ToImage() const
     {
         for (uint32_t y = 0; y < height; ++y)
         {
-            const Uint32* from = PixelRow(mSurface, y);
+            const Uint8* from = PixelRow(mSurface, y);
             CColour8* to = image.GetRow(y);
-            for (uint32_t x = 0; x < width; ++x)
-                to[x] = channels.Unmap(from[x]);
+            for (uint32_t x = 0; x < width; ++x, from += channels.bytes)
+            {
+                Uint32 value = 0;
+                std::memcpy(&value, from, channels.bytes);
+                to[x] = channels.Unmap(value);
+            }
         }
         return image;
     }
@@ -196,25 +215,36 @@ CImage CSurface::ToImage() const
     return image;
 }
 
-void CSurface::CopyWhenOpaque()
+void CSurface::SetImageFor(const CImage& image, const SDL_Surface* target)
 {
-    if (!mSurface || mSurface->format->Amask == 0)
-        return;
+    bool opaque = true;
+    for (uint32_t y = 0; y < image.GetHeight() && opaque; ++y)
     {
-        CSurfaceLock lock(mSurface);
-        if (!lock.Locked())
-            return;
-        const Uint32 alpha = mSurface->format->Amask;
-        for (int32_t y = 0; y < mSurface->h; ++y)
+        const CColour8* row = image.GetRow(y);
+        for (uint32_t x = 0; x < image.GetWidth(); ++x)
         {
-            for (int32_t x = 0; x < mSurface->w; ++x)
+            if (row[x].GetAlpha() != 255)
             {
-                if ((ReadRawPixel(mSurface, x, y) & alpha) != alpha)
-                    return;
+                opaque = false;
+                break;
             }
         }
     }
-    SDL_SetAlpha(mSurface, 0, SDL_ALPHA_OPAQUE);
+    Free();
+    if (opaque && target != nullptr && CByteChannels(target->format).usable)
+    {
+        const SDL_PixelFormat* format = target->format;
+        mSurface = SDL_CreateRGBSurface(0, int(ClampImageSize(image.GetWidth())),
+            int(ClampImageSize(image.GetHeight())), format->BitsPerPixel, format->Rmask, format->Gmask,
+            format->Bmask, format->Amask);
+    }
+    if (!mSurface)
+        mSurface = CreateRgba(image.GetWidth(), image.GetHeight());
+    if (!mSurface)
+        return;
+    SetPixels(image);
+    if (opaque)
+        SDL_SetAlpha(mSurface, 0, SDL_ALPHA_OPAQUE);
 }
 
 void CSurface::ScaleBrightness(float factor)

@@ -40,9 +40,12 @@ public:
     void SetPixels(const CImage& image);
     // The surface's pixels; the default 10 x 10 image without a surface.
     CImage ToImage() const;
-    // When every pixel is opaque, blits from this surface copy instead of blending: the same
-    // pixels, several times faster. Pixels written later are blitted the same way.
-    void CopyWhenOpaque();
+    // A new surface holding the image, made to be blitted onto the target (the screen): when
+    // every pixel is opaque, in the target's format if that has 3- or 4-byte pixels of whole-byte
+    // channels, and marked to be
+    // copied rather than blended (SDL then copies whole rows: the same pixels, many times
+    // faster); otherwise a 32-bit RGBA surface that blends. A null target: the RGBA surface.
+    void SetImageFor(const CImage& image, const SDL_Surface* target);
     // Red, green and blue scaled like CColour8::operator*; every pixel comes out opaque.
     void ScaleBrightness(float factor);
     // Every pixel the colour's red, green and blue (opaque).

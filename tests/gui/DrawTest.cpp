@@ -74,6 +74,45 @@ TEST(DrawTest, OutlineThroughTheFourCorners)
     EXPECT_EQ(0, GetDirtyRectCount());
 }
 
+TEST(DrawTest, FillsSetExactlyTheirPixelsInsideTheSurfaceAndItsClip)
+{
+    const CRect cases[] = {
+        CRect(2, 1, 3, 2),
+        CRect(-3, -2, 5, 4),
+        CRect(6, 5, 100, 100),
+        CRect(-2000000000, 3, 4000000000u, 1),
+        CRect(3, 3, 0, 4),
+        CRect(9, 0, 5, 5),
+    };
+    for (int bits : {16, 24, 32})
+    {
+        for (const CRect& rect : cases)
+        {
+            COffscreenScreen screen(9, 7, bits);
+            SDL_FillRect(screen.surface, nullptr, 0);
+            FillRect(rect, kWhite);
+            TPixels expected;
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 9; ++x)
+                    if (rect.Contains(CPoint(x, y)))
+                        expected.insert({x, y});
+            EXPECT_EQ(expected, LitPixels(screen.surface)) << bits << " bits, " << rect.GetX() << "," << rect.GetY();
+
+            // A clip rectangle set on the surface bounds the fill as it bounds SDL's.
+            SDL_FillRect(screen.surface, nullptr, 0);
+            SDL_Rect clip = {1, 1, 3, 3};
+            SDL_SetClipRect(screen.surface, &clip);
+            FillRect(rect, kWhite);
+            SDL_SetClipRect(screen.surface, nullptr);
+            TPixels clipped;
+            for (const auto& pixel : expected)
+                if (pixel.first >= 1 && pixel.first < 4 && pixel.second >= 1 && pixel.second < 4)
+                    clipped.insert(pixel);
+            EXPECT_EQ(clipped, LitPixels(screen.surface)) << bits << " bits, clipped";
+        }
+    }
+}
+
 TEST(DrawTest, EveryPrimitiveClipsToItsSurface)
 {
     COffscreenScreen screen(20, 10, 24);

@@ -24,9 +24,10 @@ const TFormat kFormats[] = {
     {"BGRA", 0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF},
     {"XRGB", 0x00FF0000, 0x0000FF00, 0x000000FF, 0},
     {"XBGR", 0x000000FF, 0x0000FF00, 0x00FF0000, 0},
+    {"RGB24", 0xFF0000, 0x00FF00, 0x0000FF, 0},
+    {"BGR24", 0x0000FF, 0x00FF00, 0xFF0000, 0},
     // Not whole bytes: SDL's own mapping.
     {"RGB565", 0xF800, 0x07E0, 0x001F, 0},
-    {"RGB24", 0xFF0000, 0x00FF00, 0x0000FF, 0},
 };
 
 // Distinct channels everywhere, alpha included.
@@ -42,7 +43,7 @@ CImage Varied(uint32_t width, uint32_t height)
 int Bits(const TFormat& format)
 {
     const std::string name = format.name;
-    return name == "RGB565" ? 16 : name == "RGB24" ? 24 : 32;
+    return name == "RGB565" ? 16 : name == "RGB24" || name == "BGR24" ? 24 : 32;
 }
 
 }  // namespace
@@ -79,31 +80,66 @@ TEST(SurfaceFormats, PixelsGoInAndOutAsSdlMapsThem)
     }
 }
 
-TEST(SurfaceFormats, OnlyWhollyOpaqueSurfacesBlitByCopying)
+TEST(SurfaceFormats, OpaqueImagesTakeTheTargetsFormatAndCopyTranslucentOnesBlend)
 {
     CImage opaque = Varied(4, 4);
     opaque.SetAlpha(1.0f);
     CImage oneClear = opaque;
     oneClear.SetPixel(3, 3, CColour8(1, 2, 3, 254));
 
-    CSurface copying(opaque);
-    ASSERT_NE(0u, copying.GetSurface()->flags & SDL_SRCALPHA);
-    copying.CopyWhenOpaque();
-    EXPECT_EQ(0u, copying.GetSurface()->flags & SDL_SRCALPHA);
-    EXPECT_TRUE(copying.ToImage() == opaque);
+    struct TTarget
+    {
+        const char* name;
+        int bits;
+        Uint32 red, green, blue, alpha;
+        bool takesFormat;  // an opaque image gets the target's masks
+    };
+    const TTarget targets[] = {
+        {"XRGB", 32, 0xFF0000, 0xFF00, 0xFF, 0, true},
+        {"XBGR", 32, 0xFF, 0xFF00, 0xFF0000, 0, true},
+        {"ARGB", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, true},
+        {"RGB24", 24, 0xFF0000, 0xFF00, 0xFF, 0, true},
+        {"BGR24", 24, 0xFF, 0xFF00, 0xFF0000, 0, true},
+        {"RGB565", 16, 0xF800, 0x07E0, 0x001F, 0, false},
+    };
+    for (const TTarget& t : targets)
+    {
+        SCOPED_TRACE(t.name);
+        SDL_Surface* target = SDL_CreateRGBSurface(0, 4, 4, t.bits, t.red, t.green, t.blue, t.alpha);
+        ASSERT_NE(nullptr, target);
 
-    CSurface blending(oneClear);
-    blending.CopyWhenOpaque();
-    EXPECT_NE(0u, blending.GetSurface()->flags & SDL_SRCALPHA);
+        CSurface copying;
+        copying.SetImageFor(opaque, target);
+        const SDL_PixelFormat* format = copying.GetSurface()->format;
+        EXPECT_EQ(0u, copying.GetSurface()->flags & SDL_SRCALPHA);
+        EXPECT_EQ(t.takesFormat ? t.red : 0x00FF0000u, format->Rmask);
+        EXPECT_EQ(t.takesFormat ? t.blue : 0x000000FFu, format->Bmask);
+        EXPECT_TRUE(copying.ToImage() == opaque);
+        // Blitted, the target holds the image's pixels.
+        ASSERT_EQ(0, SDL_BlitSurface(copying.GetSurface(), nullptr, target, nullptr));
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+            {
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGB(ReadRawPixel(target, int32_t(x), int32_t(y)), target->format, &r, &g, &b);
+                const CColour8 in = opaque.GetPixel(x, y);
+                const Uint32 mapped = SDL_MapRGB(target->format, in.GetRed(), in.GetGreen(), in.GetBlue());
+                Uint8 er = 0, eg = 0, eb = 0;
+                SDL_GetRGB(mapped, target->format, &er, &eg, &eb);
+                ASSERT_EQ(CColour8(er, eg, eb), CColour8(r, g, b)) << x << "," << y;
+            }
 
-    // A surface without alpha blits by copying anyway; nothing changes.
-    SDL_Surface* raw = SDL_CreateRGBSurface(0, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    CSurface plain(raw);
-    SDL_FreeSurface(raw);
-    plain.CopyWhenOpaque();
-    EXPECT_EQ(0u, plain.GetSurface()->flags & SDL_SRCALPHA);
+        CSurface blending;
+        blending.SetImageFor(oneClear, target);
+        EXPECT_NE(0u, blending.GetSurface()->flags & SDL_SRCALPHA);
+        EXPECT_EQ(0xFF000000u, blending.GetSurface()->format->Amask);
+        EXPECT_TRUE(blending.ToImage() == oneClear);
+        SDL_FreeSurface(target);
+    }
 
-    CSurface none(static_cast<SDL_Surface*>(nullptr));
-    none.CopyWhenOpaque();
-    EXPECT_EQ(nullptr, none.GetSurface());
+    // Without a target: RGBA, copied when opaque.
+    CSurface alone;
+    alone.SetImageFor(opaque, nullptr);
+    EXPECT_EQ(0xFF000000u, alone.GetSurface()->format->Amask);
+    EXPECT_EQ(0u, alone.GetSurface()->flags & SDL_SRCALPHA);
 }
