@@ -15,19 +15,15 @@ using imagetest::Plain;
 
 namespace {
 
-class DrawImageTest : public CWidgetTest
+class DrawImageTest : public CRootTest
 {
 protected:
     void SetUp() override
     {
-        CWidgetTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+        CRootTest::SetUp();
         root.SetBackground(CColour8(0, 0, 0));
         root.SetForeground(CColour8(200, 180, 40));
-        SetRootArea(&root);
     }
-    void TearDown() override { SetRootArea(nullptr); }
 
     // The pixels of a screen rectangle, row by row.
     std::vector<CColour8> Pixels(const CRect& rect) const
@@ -38,8 +34,6 @@ protected:
                 pixels.push_back(Pixel(x, y));
         return pixels;
     }
-
-    CArea root{nullptr, CRect(0, 0, 800, 600)};
 };
 
 }  // namespace
