@@ -81,7 +81,7 @@ void CAreaImage::Draw()
                 scaled.ScaleBrightness(mBrightness);
             SetBlitImage(mPicture, scaled);
         }
-        mPictureValid = true;
+        mPictureValid = mPicture.GetSurface() != nullptr;
         mPictureWidth = GetWidth();
         mPictureHeight = GetHeight();
         mPictureBrightness = mBrightness;

@@ -601,6 +601,8 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     *slot = std::move(shown);
     slot->images = std::move(images);
     SetBlitImage(slot->picture, image);
+    // Without a surface (SDL out of memory) the next draw tries again.
+    slot->valid = slot->picture.GetSurface() != nullptr;
     DrawSurface(cell.GetPosition(), slot->picture.GetSurface());
 }
 

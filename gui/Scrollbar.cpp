@@ -239,7 +239,7 @@ void CScrollbar::Draw()
         if (gripShown)
             track.PasteMaxAlpha(grip.GetPosition(), mGrip);
         SetBlitImage(mPicture, track);
-        mPictureValid = true;
+        mPictureValid = mPicture.GetSurface() != nullptr;
         mPictureGrip = grip;
         mPictureGripShown = gripShown;
     }
