@@ -525,6 +525,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     shown.foreground = GetForeground();
     shown.highlighted = highlighted;
     shown.outlined = mOutlineSelection && mSelection.Contains(CPoint(int32_t(column), int32_t(row)));
+    shown.images = std::move(images);
     shown.progress = progress;
     shown.width = cell.GetWidth();
     shown.height = cell.GetHeight();
@@ -532,7 +533,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     shown.fontName = GetFont() != nullptr ? GetFont()->GetName() : std::string();
     shown.fontSize = GetFontSize();
     CCellPicture* slot = CellPicture(column, row);
-    if (slot != nullptr && slot->valid && slot->Shows(shown) && slot->images == images)
+    if (slot != nullptr && slot->valid && slot->Shows(shown))
     {
         DrawSurface(cell.GetPosition(), slot->picture.GetSurface());
         return;
@@ -541,7 +542,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     CImage image(cell);
     image.Fill(background, false);
 
-    const int64_t textStart = images.empty() ? 0 : int64_t(images.size()) * (cell.GetHeight() + 1) + 2;
+    const int64_t textStart = shown.images.empty() ? 0 : int64_t(shown.images.size()) * (cell.GetHeight() + 1) + 2;
     // Compared as unsigned: a cell too narrow for its images leaves the text whole.
     const uint32_t room = uint32_t(int64_t(cell.GetWidth()) - 8 - textStart);
     int32_t textWidth = 0;
@@ -563,7 +564,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
         image.DrawRect(GetForeground(), outline);
     }
 
-    if (!images.empty())
+    if (!shown.images.empty())
     {
         CRect square = cell;
         square.FitAspect(1.0f, false);
@@ -571,9 +572,9 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
         if (side != 0)
         {
             CImage scaled(side, side);
-            for (size_t i = 0; i < images.size(); ++i)
+            for (size_t i = 0; i < shown.images.size(); ++i)
             {
-                scaled.ScaleFrom(images[i], true);
+                scaled.ScaleFrom(shown.images[i], true);
                 image.Blend(CPoint(int32_t(i * (side + 1)), 0), scaled);
             }
         }
@@ -599,7 +600,6 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
         return;
     }
     *slot = std::move(shown);
-    slot->images = std::move(images);
     SetBlitImage(slot->picture, image);
     // Without a surface (SDL out of memory) the next draw tries again.
     slot->valid = slot->picture.GetSurface() != nullptr;
@@ -610,8 +610,9 @@ bool CGrid::CCellPicture::Shows(const CCellPicture& other) const
 {
     return text == other.text && textColour == other.textColour && background == other.background
         && foreground == other.foreground && highlighted == other.highlighted && outlined == other.outlined
-        && progress == other.progress && width == other.width && height == other.height && font == other.font
-        && fontName == other.fontName && fontSize == other.fontSize;
+        && images == other.images && progress == other.progress && width == other.width
+        && height == other.height && font == other.font && fontName == other.fontName
+        && fontSize == other.fontSize;
 }
 
 CGrid::CCellPicture* CGrid::CellPicture(uint32_t column, uint32_t row)

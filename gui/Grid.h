@@ -160,6 +160,7 @@ private:
         int32_t fontSize = 0;
         CSurface picture;
 
+        // Whether the other shows the same: every field but valid and picture.
         bool Shows(const CCellPicture& other) const;
     };
     // The picture slot of a visible cell; null for a cell outside the visible rows.

@@ -113,6 +113,7 @@ CRect CScrollbar::GetGripRect() const
 
 void CScrollbar::SetPositionFromY(int32_t y)
 {
+    mPictureValid = false;
     if (mTotal <= mVisible || y < 2)
     {
         mPosition = 0;
@@ -231,17 +232,14 @@ void CScrollbar::Draw()
 {
     Fill(GetBackground());
     const CRect grip = GetGripRect();
-    // Without a total the grip is not drawn.
-    const bool gripShown = mTotal != 0;
-    if (!mPictureValid || grip != mPictureGrip || gripShown != mPictureGripShown)
+    if (!mPictureValid)
     {
         CImage track = mTrack;
-        if (gripShown)
+        // Without a total the grip is not drawn.
+        if (mTotal != 0)
             track.PasteMaxAlpha(grip.GetPosition(), mGrip);
         SetBlitImage(mPicture, track);
         mPictureValid = mPicture.GetSurface() != nullptr;
-        mPictureGrip = grip;
-        mPictureGripShown = gripShown;
     }
     DrawSurface(CPoint(0, 0), mPicture.GetSurface());
     if (!IsEnabled())

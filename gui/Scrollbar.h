@@ -81,12 +81,10 @@ private:
     bool mEndsShown = false;
     CImage mTrack;
     CImage mGrip;
-    // The track with the grip on it as last drawn; made again when either is rendered anew or
-    // the grip moved, appeared or went.
+    // The track with the grip on it as last drawn; made again after the track or the grip is
+    // rendered anew or the position set from the mouse.
     CSurface mPicture;
     bool mPictureValid = false;
-    CRect mPictureGrip;
-    bool mPictureGripShown = false;
     void* mOwner = nullptr;
     TCallback mCallback = nullptr;
     int32_t mEndLength = 35;
