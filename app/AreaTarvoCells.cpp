@@ -10,6 +10,7 @@
 #include "app/PrxVind.h"
 #include "app/PrxVindManager.h"
 #include "shared/foundation/Clock.h"
+#include "shared/foundation/Util.h"
 #include "shared/resources/GlyphManager.h"
 #include "shared/resources/LanguageManager.h"
 
@@ -101,13 +102,7 @@ std::string CAreaTarvo::GetPropertyName(uint32_t row)
 
 std::string CAreaTarvo::BoundedLabel(const std::string& label)
 {
-    if (label.size() <= kMaxLabelBytes)
-        return label;
-    std::size_t end = kMaxLabelBytes;
-    // Never end inside a UTF-8 character: back off its continuation bytes.
-    while (end > 0 && (static_cast<unsigned char>(label[end]) & 0xC0) == 0x80)
-        --end;
-    return label.substr(0, end);
+    return Util::Utf8Prefix(label, kMaxLabelBytes);
 }
 
 void CAreaTarvo::GetPropertyValue(const CPrxVind& unit, uint32_t row, std::string& text, CColour8& colour)

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "gui/FontManager.h"
+#include "shared/foundation/Util.h"
 #include "shared/resources/GlyphManager.h"
 #include "shared/resources/LanguageManager.h"
 
@@ -12,21 +13,11 @@ namespace {
 
 // The title keeps this many pixels of the bar's length free.
 constexpr int32_t kTextMargin = 8;
-// A title this short is never shortened further.
-constexpr size_t kMinShortened = 6;
 // Offsets of the icon's and top image's origins from the bar's centre.
 constexpr int32_t kIconOffsetX = 12;
 constexpr int32_t kIconOffsetY = 105;
 constexpr int32_t kTopImageOffsetX = 24;
 constexpr int32_t kTopImageY = 15;
-
-// The start of the UTF-8 character that holds the byte at index.
-size_t CharacterStart(const std::string& text, size_t index)
-{
-    while (index > 0 && index < text.size() && (static_cast<uint8_t>(text[index]) & 0xC0) == 0x80)
-        --index;
-    return index;
-}
 
 }  // namespace
 
@@ -134,22 +125,12 @@ void CCaptionBar::Layout()
 std::string CCaptionBar::GetShownText()
 {
     const int32_t length = static_cast<int32_t>(mHorizontal != 0 ? GetWidth() : GetHeight());
-    std::string text = mText;
-    int32_t width = 0;
-    int32_t height = 0;
-    GetTextSize(text, width, height);
-    while (length - kTextMargin < width && text.size() > kMinShortened)
-    {
-        // Byte positions, widened to whole UTF-8 characters so none is split.
-        const size_t half = text.size() / 2;
-        const size_t keepEnd = CharacterStart(text, half - 2);
-        size_t resume = half + 3;
-        while (resume < text.size() && (static_cast<uint8_t>(text[resume]) & 0xC0) == 0x80)
-            ++resume;
-        text = text.substr(0, keepEnd) + "..." + text.substr(resume);
-        GetTextSize(text, width, height);
-    }
-    return text;
+    return Util::ShortenMiddleToFit(mText, [this, length](const std::string& shown) {
+        int32_t width = 0;
+        int32_t height = 0;
+        GetTextSize(shown, width, height);
+        return length - kTextMargin >= width;
+    });
 }
 
 void CCaptionBar::Draw()

@@ -10,17 +10,12 @@
 #include "gui/Screen.h"
 #include "shared/resources/Image.h"
 #include "shared/resources/Surface.h"
+#include "shared/foundation/Util.h"
 
 namespace {
 
 constexpr int32_t kStartFontSize = 10;
-// Fitting keeps texts of up to this many characters whole.
-constexpr size_t kShortTextLength = 6;
 constexpr uint32_t kFitMargin = 8;
-// Texts longer than this are shortened before they are measured at all: no
-// box of the window could show them, and measuring them step by step would
-// cost time quadratic in their length.
-constexpr size_t kMaxMeasuredLength = 1024;
 // Fonts kept open at once; areas switch between a few sizes every frame.
 constexpr size_t kMaxOpenFonts = 32;
 
@@ -82,13 +77,6 @@ void ReopenFont()
 void ReportTtfError()
 {
     printf("TTF error : %s", SDL_GetError());
-}
-
-// Removes five characters around the middle and puts "..." there.
-void ShortenMiddleStep(std::string& text)
-{
-    const size_t half = text.size() / 2;
-    text = text.substr(0, half - 2) + "..." + text.substr(half + 3);
 }
 
 bool InInt16(int64_t value)
@@ -257,31 +245,20 @@ void DrawScreenText(const std::string& text, const CPoint& anchor, int32_t horiz
     AddDirtyRect(RenderText(GetScreen(), text, anchor, horizontalAlignment, verticalAlignment, horizontal));
 }
 
-void CutMiddle(std::string& text, size_t maxLength)
-{
-    if (text.size() <= maxLength || maxLength < 3)
-        return;
-    const size_t keep = (maxLength - 3) / 2;
-    text = text.substr(0, keep) + "..." + text.substr(text.size() - keep);
-}
-
 std::string FitTextToWidth(const std::string& text, uint32_t box)
 {
-    std::string fitted = text;
     // A box of less than the margin never shortens.
     if (box < kFitMargin)
-        return fitted;
+        return text;
     const int64_t limit = static_cast<int64_t>(box) - kFitMargin;
-    CutMiddle(fitted, kMaxMeasuredLength);
-    int32_t width = 0;
-    int32_t height = 0;
-    GetTextSize(fitted, width, height);
-    while (width > limit && fitted.size() > kShortTextLength)
-    {
-        ShortenMiddleStep(fitted);
-        GetTextSize(fitted, width, height);
-    }
-    return fitted;
+    return Util::ShortenMiddleToFit(text,
+        [limit](const std::string& shown) {
+            int32_t width = 0;
+            int32_t height = 0;
+            GetTextSize(shown, width, height);
+            return width <= limit;
+        },
+        Util::kShortTextLength, kMaxMeasuredTextLength);
 }
 
 SDL_Rect DrawTextFitted(SDL_Surface* surface, const std::string& text, const CPoint& anchor,

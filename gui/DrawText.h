@@ -45,16 +45,16 @@ SDL_Rect RenderText(SDL_Surface* surface, const std::string& text, const CPoint&
 // RenderText on the screen, its rectangle into the dirty list.
 void DrawScreenText(const std::string& text, const CPoint& anchor, int32_t horizontalAlignment,
     int32_t verticalAlignment, bool horizontal);
-// Shortens a text longer than 6 characters around its middle with "..."
-// until it is at most the box (width for horizontal, height for vertical
+// Shortens a text longer than 6 bytes around its middle with "..."
+// (Util::ShortenMiddleToFit) until it is at most the box (width for horizontal, height for vertical
 // text) less 8 pixels wide, then renders it.
 SDL_Rect DrawTextFitted(SDL_Surface* surface, const std::string& text, const CPoint& anchor,
     int32_t horizontalAlignment, int32_t verticalAlignment, bool horizontal, uint32_t boxWidth,
     uint32_t boxHeight);
-// Cuts a text longer than maxLength characters to maxLength around its middle ("..." in place of
-// the middle), keeping its start and its end as step-by-step shortening would; at once, so a huge
-// text costs no more than a short one.
-void CutMiddle(std::string& text, size_t maxLength);
+// Texts longer than this are shortened before they are measured at all: no
+// box of the window could show them, and measuring them step by step would
+// cost time quadratic in their length.
+constexpr size_t kMaxMeasuredTextLength = 1024;
 // The text as DrawTextFitted would leave it for a box of that many pixels.
 std::string FitTextToWidth(const std::string& text, uint32_t box);
 // Renders a text into the image (fill colour first unless its alpha is 0),

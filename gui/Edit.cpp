@@ -6,6 +6,7 @@
 #include "gui/DrawText.h"
 #include "gui/FontManager.h"
 #include "gui/Label.h"
+#include "shared/foundation/Util.h"
 #include "shared/resources/GlyphManager.h"
 #include "shared/resources/LanguageManager.h"
 
@@ -18,39 +19,10 @@ constexpr unsigned kTextInset = 2;
 // The text's top edge sits this far above the field's middle.
 constexpr int32_t kTextRise = 5;
 constexpr const char* kCaret = "|";
-constexpr const char* kEllipsis = "...";
 // A text of more bytes than this (or 4 per pixel of room, when more) cannot
 // fit: it loses its middle at once instead of five bytes per measuring pass.
 constexpr size_t kMinPreCut = 64;
 constexpr int32_t kTextVerticalTop = 3;
-
-bool IsContinuation(char c)
-{
-    return (static_cast<uint8_t>(c) & 0xC0) == 0x80;
-}
-
-size_t CharacterStartAtOrBefore(const std::string& text, size_t index)
-{
-    while (index > 0 && index < text.size() && IsContinuation(text[index]))
-        --index;
-    return index;
-}
-
-size_t CharacterStartAtOrAfter(const std::string& text, size_t index)
-{
-    while (index < text.size() && IsContinuation(text[index]))
-        ++index;
-    return index;
-}
-
-// The text with the bytes from `from` up to `to` (widened to whole
-// characters) replaced by "...".
-std::string ReplaceWithEllipsis(const std::string& text, size_t from, size_t to)
-{
-    from = CharacterStartAtOrBefore(text, from);
-    to = CharacterStartAtOrAfter(text, to);
-    return text.substr(0, from) + kEllipsis + text.substr(to);
-}
 
 }  // namespace
 
@@ -58,18 +30,8 @@ std::string ShortenInMiddle(std::string text, int32_t room, size_t minLength,
     const std::function<int32_t(const std::string&)>& measure)
 {
     const size_t cap = std::max(kMinPreCut, 4 * (static_cast<size_t>(std::max(room, 0)) + 1));
-    if (text.size() > cap && text.size() > minLength)
-    {
-        const size_t head = cap / 2 - 1;
-        const size_t tail = cap - head - 3;
-        text = ReplaceWithEllipsis(text, head, text.size() - tail);
-    }
-    while (text.size() > minLength && measure(text) > room)
-    {
-        const size_t half = text.size() / 2;
-        text = ReplaceWithEllipsis(text, half - 2, half + 3);
-    }
-    return text;
+    return Util::ShortenMiddleToFit(std::move(text),
+        [room, &measure](const std::string& shown) { return measure(shown) <= room; }, minLength, cap);
 }
 
 CEdit::CEdit(CArea* parent) : CArea(parent, kWidth, kHeight)

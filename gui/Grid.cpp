@@ -456,13 +456,14 @@ void CGrid::DrawHeader()
             x = int64_t(column) * width;
         // Titles fit the column as drawn: the last listed column takes the rest of the row.
         const uint32_t room = CellRect(column, mFirstVisibleRow).GetWidth();
-        std::string title = GetColumnTitle(column);
-        CutMiddle(title, kMaxMeasuredLength);
-        int32_t textWidth = 0;
-        int32_t textHeight = 0;
-        GetTextSize(title, textWidth, textHeight);
-        while (textWidth > int64_t(room) && Util::ShortenMiddle(title))
-            GetTextSize(title, textWidth, textHeight);
+        const std::string title = Util::ShortenMiddleToFit(GetColumnTitle(column),
+            [this, room](const std::string& shown) {
+                int32_t textWidth = 0;
+                int32_t textHeight = 0;
+                GetTextSize(shown, textWidth, textHeight);
+                return textWidth <= int64_t(room);
+            },
+            Util::kShortTextLength, kMaxMeasuredLength);
         const CPoint at(int32_t(x) + kTitleIndent, middle);
         DrawText(title, at, ALIGN_LEFT, ALIGN_MIDDLE);
         if (!mEnabled)
@@ -507,7 +508,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     else
         mCellCallback(mCellOwner, this, column, row, text, textColour, highlighted, images);
     progress = std::min(progress, 1.0f);
-    CutMiddle(text, kMaxMeasuredLength);
+    Util::CutMiddle(text, kMaxMeasuredLength);
 
     CColour8 background = GetBackground();
     if (highlighted)
@@ -545,11 +546,12 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     const int64_t textStart = shown.images.empty() ? 0 : int64_t(shown.images.size()) * (cell.GetHeight() + 1) + 2;
     // Compared as unsigned: a cell too narrow for its images leaves the text whole.
     const uint32_t room = uint32_t(int64_t(cell.GetWidth()) - 8 - textStart);
-    int32_t textWidth = 0;
-    int32_t textHeight = 0;
-    GetTextSize(text, textWidth, textHeight);
-    while (room < uint32_t(textWidth) && Util::ShortenMiddle(text))
-        GetTextSize(text, textWidth, textHeight);
+    text = Util::ShortenMiddleToFit(text, [this, room](const std::string& shown) {
+        int32_t textWidth = 0;
+        int32_t textHeight = 0;
+        GetTextSize(shown, textWidth, textHeight);
+        return room >= uint32_t(textWidth);
+    });
 
     if (GetFont() != nullptr)
     {

@@ -7,6 +7,7 @@
 
 #include "gui/DrawText.h"
 #include "gui/FontManager.h"
+#include "shared/foundation/Util.h"
 #include "shared/resources/LanguageManager.h"
 
 namespace {
@@ -21,14 +22,6 @@ constexpr uint32_t kWrapMargin = 8;
 constexpr uint32_t kMinDrawnSize = 10;
 constexpr uint32_t kHeightLimitMargin = 4;
 constexpr double kLineSpacing = 1.1;
-
-// The start of the UTF-8 character that holds the byte at index.
-size_t CharacterStart(const std::string& text, size_t index)
-{
-    while (index > 0 && (static_cast<uint8_t>(text[index]) & 0xC0) == 0x80)
-        --index;
-    return index;
-}
 
 int32_t LineWidth(const std::string& line, TFontEntry* font, int32_t points)
 {
@@ -49,7 +42,7 @@ std::string FitLine(const std::string& rest, TFontEntry* font, int32_t points, i
     if (line.size() > cap)
     {
         const bool insideWord = rest[cap] != ' ';
-        line.erase(CharacterStart(rest, cap));
+        line = Util::Utf8Prefix(line, cap);
         const size_t space = line.rfind(' ');
         if (insideWord && space != std::string::npos)
             line.erase(space);
@@ -66,7 +59,7 @@ std::string FitLine(const std::string& rest, TFontEntry* font, int32_t points, i
         }
         std::vector<size_t> ends;
         for (size_t i = 1; i <= line.size(); ++i)
-            if (i == line.size() || (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80)
+            if (Util::IsUtf8Boundary(line, i))
                 ends.push_back(i);
         size_t low = 0;  // ends[low] is kept even when too wide
         size_t high = ends.size() - 1;  // too wide

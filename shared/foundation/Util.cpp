@@ -1,5 +1,7 @@
-// Small string functions shared by the reply parsers and the GUI.
+// Small string functions shared by the reply parsers and the GUI, and the one middle shortening of texts.
 #include "shared/foundation/Util.h"
+
+#include <algorithm>
 
 static char ToUpperAscii(char c)
 {
@@ -10,6 +12,35 @@ static char ToLowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+namespace
+{
+const char* const kEllipsis = "...";
+constexpr std::size_t kEllipsisLength = 3;
+
+std::size_t BoundaryAtOrBefore(const std::string& text, std::size_t index)
+{
+    while (index > 0 && !Util::IsUtf8Boundary(text, index))
+        --index;
+    return index;
+}
+
+std::size_t BoundaryAtOrAfter(const std::string& text, std::size_t index)
+{
+    while (!Util::IsUtf8Boundary(text, index))
+        ++index;
+    return std::min(index, text.size());
+}
+
+// The text's bytes before `from` and from `to` on, "..." between, both cuts
+// moved outwards to whole characters.
+std::string KeepEnds(const std::string& text, std::size_t from, std::size_t to)
+{
+    from = BoundaryAtOrBefore(text, from);
+    to = BoundaryAtOrAfter(text, to);
+    return text.substr(0, from) + kEllipsis + text.substr(to);
+}
+}  // namespace
 
 namespace Util
 {
@@ -36,13 +67,51 @@ std::string TitleCase(const std::string& text)
     return result;
 }
 
+bool IsUtf8Boundary(const std::string& text, std::size_t index)
+{
+    return index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
+}
+
+std::string Utf8Prefix(const std::string& text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    return text.substr(0, BoundaryAtOrBefore(text, maxBytes));
+}
+
 bool ShortenMiddle(std::string& text)
 {
-    const std::string::size_type length = text.size();
-    if (length <= 6)
+    const std::size_t length = text.size();
+    if (length <= kShortTextLength)
         return false;
-    const std::string::size_type half = length / 2;
-    text = text.substr(0, half - 2) + "..." + text.substr(half + 3);
+    const std::size_t half = length / 2;
+    text = KeepEnds(text, half - 2, half + 3);
     return true;
+}
+
+void CutMiddle(std::string& text, std::size_t maxBytes)
+{
+    const std::size_t length = text.size();
+    if (length <= maxBytes || maxBytes <= kShortTextLength)
+        return;
+    // Each step takes two bytes and one byte off either end's kept part: after
+    // `steps` steps the start keeps length/2 - 1 - steps bytes and the whole
+    // length - 2 * steps.
+    const std::size_t steps = (length - maxBytes + 1) / 2;
+    const std::size_t head = length / 2 - 1 - steps;
+    const std::size_t tail = length - 2 * steps - kEllipsisLength - head;
+    text = KeepEnds(text, head, length - tail);
+}
+
+std::string ShortenMiddleToFit(std::string text, const std::function<bool(const std::string&)>& fits,
+    std::size_t minLength, std::size_t maxBytes)
+{
+    if (text.size() <= minLength)
+        return text;
+    CutMiddle(text, std::max(maxBytes, minLength));
+    while (text.size() > minLength && !fits(text) && ShortenMiddle(text))
+    {
+    }
+    return text;
 }
 }

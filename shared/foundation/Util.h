@@ -1,6 +1,8 @@
-// Small string functions shared by the reply parsers and the GUI.
+// Small string functions shared by the reply parsers and the GUI, and the one middle shortening of texts.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace Util
@@ -13,7 +15,30 @@ std::string GetTextAfterSpace(const std::string& text);
 // every other character lower case (ASCII letters only).
 std::string TitleCase(const std::string& text);
 
-// Shortens a text of more than 6 characters by two: five middle characters give way
-// to "...". Returns false, leaving the text alone, when it is 6 characters or fewer.
+// True when a cut before the byte at index leaves whole UTF-8 characters on both
+// sides: the byte is no continuation byte (10xxxxxx), or index is at or past the end.
+bool IsUtf8Boundary(const std::string& text, std::size_t index);
+
+// The text's first bytes, at most maxBytes of them, ending with a whole UTF-8 character.
+std::string Utf8Prefix(const std::string& text, std::size_t maxBytes);
+
+// Texts of this many bytes or fewer are never shortened in the middle.
+constexpr std::size_t kShortTextLength = 6;
+
+// One step of the middle shortening: the five bytes around the middle of a text of
+// more than kShortTextLength bytes give way to "...", widened to whole UTF-8
+// characters (an ASCII text loses exactly five, so each step shortens it by two).
+// Returns false, leaving the text alone, for a text of 6 bytes or fewer.
 bool ShortenMiddle(std::string& text);
+
+// Cuts a text of more than maxBytes bytes at once to what repeated ShortenMiddle steps
+// would leave of it at that length (start and end kept, "..." between, whole UTF-8
+// characters), so that a huge text costs no more than a short one. A maxBytes below
+// kShortTextLength + 1 leaves the text alone.
+void CutMiddle(std::string& text, std::size_t maxBytes);
+
+// The text shortened in the middle until fits says yes or it is minLength bytes or
+// fewer: first cut to maxBytes at once (CutMiddle), then step by step (ShortenMiddle).
+std::string ShortenMiddleToFit(std::string text, const std::function<bool(const std::string&)>& fits,
+    std::size_t minLength = kShortTextLength, std::size_t maxBytes = std::string::npos);
 }

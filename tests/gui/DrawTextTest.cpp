@@ -187,6 +187,24 @@ TEST_F(DrawTextTest, FittingShortensAroundTheMiddle)
     EXPECT_LE(width, 292);
 }
 
+// A label of 40 "é" (the cells of the grids fit their texts this way): every width
+// gives whole characters, so nothing is drawn as garbage.
+TEST_F(DrawTextTest, FittingCutsBetweenWholeCharacters)
+{
+    std::string accented;
+    for (int i = 0; i < 40; ++i)
+        accented += "\xC3\xA9";
+    const std::string mixed = "Z\xC3\xBCrich \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80 B\xC3\xBChne links";
+    for (const std::string& text : {accented, mixed})
+    {
+        for (uint32_t box = 8; box < 400; box += 3)
+        {
+            const std::string fitted = FitTextToWidth(text, box);
+            ASSERT_TRUE(guitest::IsValidUtf8(fitted)) << box;
+        }
+    }
+}
+
 TEST_F(DrawTextTest, FittedTextUsesTheBoxOfItsDirection)
 {
     COffscreenScreen screen(300, 300);

@@ -90,23 +90,6 @@ int32_t TenPixelsPerByte(const std::string& text)
     return static_cast<int32_t>(text.size()) * 10;
 }
 
-bool IsValidUtf8(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size())
-    {
-        const uint8_t lead = static_cast<uint8_t>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 }  // namespace
 
 TEST_F(EditTest, TheEntryTakesThreeQuartersOrWhatTheCaptionWidthLeaves)
@@ -295,7 +278,7 @@ TEST_F(EditTest, ShorteningReplacesTheMiddleUntilTheTextFits)
     for (int32_t room = 0; room < 240; room += 10)
     {
         const std::string shown = ShortenInMiddle(accented, room, CEdit::kMinShortened, TenPixelsPerByte);
-        EXPECT_TRUE(IsValidUtf8(shown)) << room;
+        EXPECT_TRUE(guitest::IsValidUtf8(shown)) << room;
         EXPECT_TRUE(shown.size() <= 6 || TenPixelsPerByte(shown) <= room) << room;
     }
 

@@ -222,6 +222,24 @@ public:
 };
 
 // An SDL rectangle from plain ints.
+// Whole UTF-8 characters only: no lead byte without its continuation bytes, no stray continuation byte.
+inline bool IsValidUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const uint8_t lead = static_cast<uint8_t>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 inline SDL_Rect SdlRect(int x, int y, int w, int h)
 {
     SDL_Rect r;
