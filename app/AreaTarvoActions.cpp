@@ -18,6 +18,7 @@
 #include "gui/ViewButton.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
+#include "shared/foundation/Util.h"
 #include "shared/values/IpAddress.h"
 #include "shared/values/MacAddress.h"
 
@@ -38,12 +39,7 @@ std::string UnitName(const CPrxVind& unit)
     constexpr std::size_t kShownLabelBytes = 24;
     std::string label = unit.GetLabel();
     if (label.size() > kShownLabelBytes)
-    {
-        std::size_t cut = kShownLabelBytes;
-        while (cut > 0 && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80)
-            --cut;
-        label = label.substr(0, cut) + "...";
-    }
+        label = Util::Utf8Prefix(label, kShownLabelBytes) + "...";
     const std::string address = unit.GetIpAddress().ToString();
     return label.empty() ? address : label + " (" + address + ")";
 }
@@ -127,7 +123,8 @@ void CAreaTarvo::OnButton(CAreaButton* button)
         case PROPERTY_SUBNET_MASK:
         {
             const bool ip = cell.GetY() == PROPERTY_IP_ADDRESS;
-            CDialogAddress* dialog = new CDialogAddress(this);
+            CDialogAddress* dialog =
+                new CDialogAddress(this, ip ? CDialogAddress::KIND_IP_ADDRESS : CDialogAddress::KIND_SUBNET_MASK);
             dialog->SetCaption(ip ? "Enter IP" : "Enter Subnet Mask");
             dialog->SetText(ip ? first->GetIpAddress().ToString() : first->GetSubnetMask().ToString());
             (ip ? mIpDialog : mSubnetMaskDialog) = dialog;
@@ -226,7 +223,8 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
         const bool ip = dialog == mIpDialog;
         (ip ? mIpDialog : mSubnetMaskDialog) = nullptr;
         CIpAddress address;
-        if (ok && !CDialogAddress::ParseAddress(static_cast<CDialogString*>(dialog)->GetText(), address))
+        const CDialogAddress* addressDialog = static_cast<CDialogAddress*>(dialog);
+        if (ok && !CDialogAddress::ParseAddress(addressDialog->GetText(), addressDialog->GetKind(), address))
             PlayRefused();
         else if (ok && ip)
             SendToUnits(first, [&address](CPrxVind& unit) { unit.SetIpAddress(address); });

@@ -1,4 +1,4 @@
-// The address dialog's rule: four decimal numbers from 0 to 255 separated by dots.
+// The address dialog's rule: four decimal numbers from 0 to 255 separated by dots that a unit can use as its address or mask.
 #include "app/DialogAddress.h"
 
 #include <cstdint>
@@ -11,24 +11,26 @@ namespace
 constexpr std::size_t kFieldCount = 4;
 constexpr std::size_t kMaxDigits = 3;
 constexpr unsigned kMaxOctet = 255;
-}  // namespace
 
-CDialogAddress::CDialogAddress(CArea* parent) : CDialogString(parent)
+constexpr uint8_t kLoopbackFirst = 127;
+constexpr uint8_t kMulticastFirst = 224;
+constexpr uint8_t kReservedFirst = 240;
+constexpr uint32_t kBroadcast = 0xFFFFFFFFu;
+
+// The four numbers of a text that passed the form check.
+CIpAddress ReadFields(const std::vector<std::string>& fields)
 {
-    SetName("CDialogAddress");
-    Validate();
+    uint8_t bytes[kFieldCount] = {};
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        bytes[i] = uint8_t(std::stoul(fields[i]));
+    return CIpAddress(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
-CDialogAddress::~CDialogAddress() = default;
-
-std::string CDialogAddress::CheckText(const std::string& text) const
+// The form: four numbers of one to three digits, none above 255, no leading
+// zero (010 is 10 to some programs and 8 to others).
+std::string CheckForm(const std::string& text, std::vector<std::string>& fields)
 {
-    return CheckAddress(text);
-}
-
-std::string CDialogAddress::CheckAddress(const std::string& text)
-{
-    std::vector<std::string> fields(1);
+    fields.assign(1, std::string());
     for (const char c : text)
     {
         if (c == '.')
@@ -48,32 +50,75 @@ std::string CDialogAddress::CheckAddress(const std::string& text)
             empty = true;
             continue;
         }
+        if (field.size() > 1 && field[0] == '0')
+            return "No leading zeros";
         if (field.size() > kMaxDigits || unsigned(std::stoul(field)) > kMaxOctet)
             return "Numbers must be 0 to 255";
     }
     return empty ? "Incomplete address" : std::string();
 }
 
-bool CDialogAddress::ParseAddress(const std::string& text, CIpAddress& address)
+// A unit set to one of these is reachable by nobody until it is reset by hand.
+std::string CheckUnitAddress(const CIpAddress& address)
 {
-    if (!CheckAddress(text).empty())
+    const uint8_t first = address.GetByte(3);
+    if (address.GetAddress() == kBroadcast)
+        return "Broadcast address";
+    if (first == 0)
+        return "First number cannot be 0";
+    if (first == kLoopbackFirst)
+        return "Loopback address";
+    if (first >= kReservedFirst)
+        return "Reserved address";
+    if (first >= kMulticastFirst)
+        return "Multicast address";
+    return std::string();
+}
+
+// A mask is a run of ones followed by zeros, with room for a network and a host.
+std::string CheckMask(const CIpAddress& mask)
+{
+    const uint32_t bits = mask.GetAddress();
+    if (bits == 0)
+        return "Mask cannot be 0.0.0.0";
+    if (bits == kBroadcast)
+        return "Mask cannot be 255.255.255.255";
+    // Ones then zeros: the inverted mask plus one is a power of two.
+    const uint32_t hosts = ~bits;
+    if ((hosts & (hosts + 1)) != 0)
+        return "Not a subnet mask";
+    return std::string();
+}
+}  // namespace
+
+CDialogAddress::CDialogAddress(CArea* parent, TKind kind) : CDialogString(parent), mKind(kind)
+{
+    SetName("CDialogAddress");
+    Validate();
+}
+
+CDialogAddress::~CDialogAddress() = default;
+
+std::string CDialogAddress::CheckText(const std::string& text) const
+{
+    return CheckAddress(text, mKind);
+}
+
+std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind)
+{
+    std::vector<std::string> fields;
+    const std::string form = CheckForm(text, fields);
+    if (!form.empty())
+        return form;
+    const CIpAddress address = ReadFields(fields);
+    return kind == KIND_SUBNET_MASK ? CheckMask(address) : CheckUnitAddress(address);
+}
+
+bool CDialogAddress::ParseAddress(const std::string& text, TKind kind, CIpAddress& address)
+{
+    std::vector<std::string> fields;
+    if (!CheckForm(text, fields).empty() || !CheckAddress(text, kind).empty())
         return false;
-    uint8_t bytes[kFieldCount] = {};
-    std::size_t field = 0;
-    unsigned value = 0;
-    for (const char c : text)
-    {
-        if (c == '.')
-        {
-            bytes[field++] = uint8_t(value);
-            value = 0;
-        }
-        else
-        {
-            value = value * 10 + unsigned(c - '0');
-        }
-    }
-    bytes[field] = uint8_t(value);
-    address = CIpAddress(bytes[0], bytes[1], bytes[2], bytes[3]);
+    address = ReadFields(fields);
     return true;
 }

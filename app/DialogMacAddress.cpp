@@ -1,4 +1,4 @@
-// The MAC address dialog's rule: six hexadecimal fields of one or two digits separated by colons.
+// The MAC address dialog's rule: six hexadecimal fields of one or two digits separated by colons, naming one unit.
 #include "app/DialogMacAddress.h"
 
 #include <cctype>
@@ -18,6 +18,41 @@ unsigned HexValue(char c)
     if (c >= '0' && c <= '9')
         return unsigned(c - '0');
     return unsigned(std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+}
+
+// The six bytes of a text that passed the form check, first field first.
+CMacAddress ReadBytes(const std::string& text)
+{
+    uint8_t bytes[kFieldCount] = {};
+    std::size_t field = 0;
+    for (const char c : text)
+    {
+        if (c == ':')
+            ++field;
+        else
+            bytes[field] = uint8_t(bytes[field] * 16 + HexValue(c));
+    }
+    return CMacAddress(bytes);
+}
+
+// A unit given one of these no longer answers to its own address.
+std::string CheckUnitMac(const CMacAddress& address)
+{
+    constexpr uint8_t kGroupBit = 0x01;
+    bool zero = true;
+    bool ones = true;
+    for (unsigned i = 0; i < CMacAddress::kByteCount; ++i)
+    {
+        zero = zero && address.GetByte(i) == 0x00;
+        ones = ones && address.GetByte(i) == 0xFF;
+    }
+    if (zero)
+        return "Address cannot be all zeros";
+    if (ones)
+        return "Broadcast address";
+    if ((address.GetByte(0) & kGroupBit) != 0)
+        return "Multicast address";
+    return std::string();
 }
 }  // namespace
 
@@ -62,22 +97,15 @@ std::string CDialogMacAddress::CheckMacAddress(const std::string& text)
             return "Invalid address";
         incomplete = incomplete || field.empty();
     }
-    return incomplete ? "Incomplete address" : std::string();
+    if (incomplete)
+        return "Incomplete address";
+    return CheckUnitMac(ReadBytes(text));
 }
 
 bool CDialogMacAddress::ParseMacAddress(const std::string& text, CMacAddress& address)
 {
     if (!CheckMacAddress(text).empty())
         return false;
-    uint8_t bytes[kFieldCount] = {};
-    std::size_t field = 0;
-    for (const char c : text)
-    {
-        if (c == ':')
-            ++field;
-        else
-            bytes[field] = uint8_t(bytes[field] * 16 + HexValue(c));
-    }
-    address = CMacAddress(bytes);
+    address = ReadBytes(text);
     return true;
 }

@@ -191,6 +191,48 @@ TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
     }
 }
 
+// An address that would take the unit off the network: Enter is refused, the dialog
+// stays open with the reason, and nothing reaches the unit.
+TEST_F(AreaTarvoActionsTest, AddressesThatWouldLoseTheUnitAreNeitherConfirmedNorSent)
+{
+    struct TCase
+    {
+        std::uint32_t row;
+        std::string text;
+    };
+    const TCase cases[] = {
+        {PROPERTY_IP_ADDRESS, "0.0.0.0"},
+        {PROPERTY_IP_ADDRESS, "255.255.255.255"},
+        {PROPERTY_IP_ADDRESS, "224.0.0.1"},
+        {PROPERTY_IP_ADDRESS, "127.0.0.1"},
+        {PROPERTY_IP_ADDRESS, "0001.2.3.4"},
+        {PROPERTY_SUBNET_MASK, "255.0.255.0"},
+        {PROPERTY_SUBNET_MASK, "255.255.255.255"},
+        {PROPERTY_SUBNET_MASK, "0.0.0.0"},
+        {PROPERTY_MAC_ADDRESS, "FF:FF:FF:FF:FF:FF"},
+        {PROPERTY_MAC_ADDRESS, "01:00:5e:00:00:01"},
+        {PROPERTY_MAC_ADDRESS, "00:00:00:00:00:00"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Select({0}, c.row);
+        Press(CAreaTarvo::BUTTON_CHANGE);
+        auto* dialog = dynamic_cast<CDialogString*>(screen->GetDialog());
+        ASSERT_NE(nullptr, dialog);
+        sent.clear();
+        Type(std::string(dialog->GetText().size(), '\b') + c.text + "\r");
+        Tick();
+        ASSERT_EQ(dialog, screen->GetDialog());
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        EXPECT_TRUE(dialog->GetErrorLabel()->IsVisible());
+        Type("\x1b");
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+        EXPECT_TRUE(Commands().empty());
+    }
+}
+
 TEST_F(AreaTarvoActionsTest, ChangeOpensTheRowsDialogWithCaptionAndPreset)
 {
     Give(1, TMessageId::ccGetPcbSerial, CArgument(std::uint32_t(1)));

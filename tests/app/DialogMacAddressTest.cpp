@@ -21,10 +21,10 @@ namespace
 class DialogMacAddressTest : public ::testing::Test
 {
 protected:
-    template <typename TDialog>
-    TDialog& Open(const std::string& preset)
+    template <typename TDialog, typename... TArgs>
+    TDialog& Open(const std::string& preset, TArgs... args)
     {
-        TDialog* dialog = new TDialog(&root);
+        TDialog* dialog = new TDialog(&root, args...);
         dialog->SetText(preset);
         root.OpenDialog(dialog, false);
         return *dialog;
@@ -57,7 +57,7 @@ TEST_F(DialogMacAddressTest, MacRuleAndParsing)
     const CMacAddress none;
     const TCase cases[] = {
         {"12:34:56:78:9A:BC", "", CMacAddress(0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC)},
-        {"1:2:3:a:b:c", "", CMacAddress(1, 2, 3, 0x0A, 0x0B, 0x0C)},
+        {"2:2:3:a:b:c", "", CMacAddress(2, 2, 3, 0x0A, 0x0B, 0x0C)},
         {"02:00:00:0f:FF:00", "", CMacAddress(2, 0, 0, 0x0F, 0xFF, 0)},
         {"12:34:56:78:9A:BC0", "Address too long", none},  // 18 characters
         {"12:34:56:78:9A", "Incomplete address", none},     // five fields
@@ -70,6 +70,17 @@ TEST_F(DialogMacAddressTest, MacRuleAndParsing)
         {"12-34-56-78-9A-BC", "Invalid address", none},
         {"12 34:56:78:9A:BC", "Invalid address", none},
         {"0x1:34:56:78:9A:B", "Invalid address", none},
+        // Addresses a unit would no longer answer to.
+        {"00:00:00:00:00:00", "Address cannot be all zeros", none},
+        {"0:0:0:0:0:0", "Address cannot be all zeros", none},
+        {"FF:FF:FF:FF:FF:FF", "Broadcast address", none},
+        {"ff:ff:ff:ff:ff:ff", "Broadcast address", none},
+        {"01:00:5e:00:00:01", "Multicast address", none},
+        {"33:33:00:00:00:01", "Multicast address", none},
+        {"03:00:00:00:00:00", "Multicast address", none},
+        {"FF:FF:FF:FF:FF:FE", "Multicast address", none},
+        {"00:00:00:00:00:01", "", CMacAddress(0, 0, 0, 0, 0, 1)},
+        {"FE:FF:FF:FF:FF:FF", "", CMacAddress(0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF)},
     };
     for (const TCase& c : cases)
     {
@@ -176,6 +187,7 @@ TEST_F(DialogMacAddressTest, EscapeCancelsOnKeyUp)
 
 TEST_F(DialogMacAddressTest, AddressRuleAndParsing)
 {
+    // The form, the same for both kinds.
     struct TCase
     {
         std::string text;
@@ -185,15 +197,18 @@ TEST_F(DialogMacAddressTest, AddressRuleAndParsing)
     const CIpAddress none;
     const TCase cases[] = {
         {"192.168.1.10", "", CIpAddress(192, 168, 1, 10)},
-        {"255.255.255.0", "", CIpAddress(255, 255, 255, 0)},
-        {"0.0.0.0", "", CIpAddress(0, 0, 0, 0)},
-        {"010.001.000.009", "", CIpAddress(10, 1, 0, 9)},
+        {"10.1.0.9", "", CIpAddress(10, 1, 0, 9)},
         {"hello", "Invalid address", none},
         {"1..2.3", "Incomplete address", none},
         {"300.1.1.1", "Numbers must be 0 to 255", none},
         {"1.1.1.256", "Numbers must be 0 to 255", none},
-        {"0300.1.1.1", "Numbers must be 0 to 255", none},
+        {"1000.1.1.1", "Numbers must be 0 to 255", none},
         {"99999999999999999999.1.1.1", "Numbers must be 0 to 255", none},
+        // A leading zero is its own reason, whatever the number's size.
+        {"0001.2.3.4", "No leading zeros", none},
+        {"010.001.000.009", "No leading zeros", none},
+        {"0300.1.1.1", "No leading zeros", none},
+        {"10.0.0.01", "No leading zeros", none},
         {"192.168.1", "Incomplete address", none},
         {"192.168.1.", "Incomplete address", none},
         {"", "Incomplete address", none},
@@ -205,16 +220,79 @@ TEST_F(DialogMacAddressTest, AddressRuleAndParsing)
     };
     for (const TCase& c : cases)
     {
-        EXPECT_EQ(c.error, CDialogAddress::CheckAddress(c.text)) << c.text;
+        EXPECT_EQ(c.error, CDialogAddress::CheckAddress(c.text, CDialogAddress::KIND_IP_ADDRESS)) << c.text;
         CIpAddress parsed;
-        EXPECT_EQ(c.error.empty(), CDialogAddress::ParseAddress(c.text, parsed)) << c.text;
+        EXPECT_EQ(c.error.empty(), CDialogAddress::ParseAddress(c.text, CDialogAddress::KIND_IP_ADDRESS, parsed))
+            << c.text;
         EXPECT_EQ(c.parsed, parsed) << c.text;
+    }
+}
+
+TEST_F(DialogMacAddressTest, AddressesAUnitWouldBeLostAtAreRefused)
+{
+    struct TCase
+    {
+        std::string text;
+        CDialogAddress::TKind kind;
+        std::string error;
+    };
+    const CDialogAddress::TKind ip = CDialogAddress::KIND_IP_ADDRESS;
+    const CDialogAddress::TKind mask = CDialogAddress::KIND_SUBNET_MASK;
+    const TCase cases[] = {
+        {"0.0.0.0", ip, "First number cannot be 0"},
+        {"0.1.2.3", ip, "First number cannot be 0"},
+        {"127.0.0.1", ip, "Loopback address"},
+        {"127.255.255.254", ip, "Loopback address"},
+        {"224.0.0.1", ip, "Multicast address"},
+        {"239.255.255.255", ip, "Multicast address"},
+        {"240.0.0.1", ip, "Reserved address"},
+        {"255.255.255.254", ip, "Reserved address"},
+        {"255.255.255.255", ip, "Broadcast address"},
+        {"1.0.0.0", ip, ""},
+        {"126.255.255.255", ip, ""},
+        {"128.0.0.1", ip, ""},
+        {"223.255.255.254", ip, ""},
+        {"10.0.0.0", ip, ""},
+        {"255.0.255.0", mask, "Not a subnet mask"},
+        {"255.255.255.1", mask, "Not a subnet mask"},
+        {"0.255.255.255", mask, "Not a subnet mask"},
+        {"255.255.253.0", mask, "Not a subnet mask"},
+        {"0.0.0.0", mask, "Mask cannot be 0.0.0.0"},
+        {"255.255.255.255", mask, "Mask cannot be 255.255.255.255"},
+        {"255.255.255.0", mask, ""},
+        {"255.255.254.0", mask, ""},
+        {"128.0.0.0", mask, ""},
+        {"255.255.255.252", mask, ""},
+        {"255.255.255.254", mask, ""},
+        // The form comes first for a mask too.
+        {"255.255.255.00", mask, "No leading zeros"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.text + (c.kind == ip ? " as IP address" : " as subnet mask"));
+        EXPECT_EQ(c.error, CDialogAddress::CheckAddress(c.text, c.kind));
+        CIpAddress parsed(1, 2, 3, 4);
+        EXPECT_EQ(c.error.empty(), CDialogAddress::ParseAddress(c.text, c.kind, parsed));
+        if (!c.error.empty())
+        {
+            EXPECT_EQ(CIpAddress(1, 2, 3, 4), parsed);
+        }
+
+        // The dialog shows the reason and holds OK.
+        CDialogAddress* dialog = new CDialogAddress(&root, c.kind);
+        dialog->SetText(c.text);
+        root.OpenDialog(dialog, false);
+        EXPECT_EQ(c.error, ErrorOf(*dialog));
+        EXPECT_EQ(c.error.empty(), dialog->GetOkButton()->IsEnabled());
+        Key(true, kEscape);
+        Key(false, kEscape);
+        root.DispatchTick(0.1f);
     }
 }
 
 TEST_F(DialogMacAddressTest, AddressDialogHoldsOkForAnyBadAddress)
 {
-    CDialogAddress& dialog = Open<CDialogAddress>("10.0.0.1");
+    CDialogAddress& dialog = Open<CDialogAddress>("10.0.0.1", CDialogAddress::KIND_IP_ADDRESS);
     dialog.SetCaption("Enter IP");
     EXPECT_EQ("ENTER IP", dialog.GetCaptionBar()->GetText());
     EXPECT_TRUE(dialog.GetOkButton()->IsEnabled());
@@ -232,7 +310,7 @@ TEST_F(DialogMacAddressTest, AddressDialogHoldsOkForAnyBadAddress)
     EXPECT_EQ("", ErrorOf(dialog));
     EXPECT_TRUE(dialog.GetOkButton()->IsEnabled());
     // A preset that is no address opens with the reason shown.
-    CDialogAddress& other = Open<CDialogAddress>("hello");
+    CDialogAddress& other = Open<CDialogAddress>("hello", CDialogAddress::KIND_SUBNET_MASK);
     EXPECT_EQ("Invalid address", ErrorOf(other));
     EXPECT_FALSE(other.GetOkButton()->IsEnabled());
 }
