@@ -16,6 +16,7 @@
 #include "gui/AudioManager.h"
 #include "gui/FontManager.h"
 #include "gui/Screen.h"
+#include "platform/QuitSignals.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
@@ -111,6 +112,14 @@ CApplication::~CApplication()
 
 void CApplication::Update(float elapsedSeconds)
 {
+    // A caught SIGINT, SIGTERM or SIGHUP ends the program as closing the window does.
+    const int signal = GetQuitSignal();
+    if (signal != 0 && !mQuitSignalled)
+    {
+        mQuitSignalled = true;
+        Log(std::string("Signal ") + QuitSignalName(signal) + " received: ending");
+        PushQuitEvent();
+    }
     if (gClock != nullptr)
     {
         gClock->Update();

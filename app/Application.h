@@ -65,6 +65,8 @@ private:
     // Steady milliseconds of the previous tick; none at the start of a pass.
     int64_t mLastFrameMs;
     bool mHasLastFrame;
+    // The quit event for a caught signal was pushed.
+    bool mQuitSignalled = false;
 };
 
 // The one application object while main runs; null before and after.

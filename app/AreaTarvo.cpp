@@ -13,6 +13,7 @@
 #include "gui/ViewButton.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
+#include "shared/foundation/Logger.h"
 #include "shared/foundation/names/Notify.h"
 #include "shared/resources/SkinManager.h"
 
@@ -189,6 +190,8 @@ void CAreaTarvo::OnUserEvent(TUserEvent code, bool& handled)
 {
     if (code == USEREVENT_QUIT)
     {
+        if (gLogger != nullptr)
+            gLogger->Log("AreaTarvo", "Quit shortcut (Meta+Q or Alt+F4) pressed", 1);
         PushQuitEvent();
         handled = true;
     }

@@ -485,6 +485,8 @@ int32_t HandleEvent(const SDL_Event& event)
         }
         break;
     case SDL_QUIT:
+        // Says why the program ends: a signal or a shortcut logs its own line before this one.
+        Log("Quit event: the program ends");
         s.loopResult = 2;
         break;
     case SDL_USEREVENT:

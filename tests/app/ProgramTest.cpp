@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -26,7 +27,8 @@ extern char** environ;
 namespace
 {
 
-// Spawns the words (no shell) with the extra environment; stdout and stderr go to the files.
+// Spawns the words (no shell) with the extra environment ("NAME=value" sets, a bare "NAME" removes);
+// stdout and stderr go to the files.
 pid_t Spawn(const std::vector<std::string>& words, const std::vector<std::string>& environment,
             const std::string& outPath, const std::string& errPath)
 {
@@ -50,14 +52,21 @@ pid_t Spawn(const std::vector<std::string>& words, const std::vector<std::string
         bool replaced = false;
         for (const std::string& extra : environment)
         {
-            replaced = replaced || entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+            const std::string name = extra.substr(0, extra.find('='));
+            replaced = replaced || entry.compare(0, name.size() + 1, name + "=") == 0;
         }
         if (!replaced)
         {
             envCopy.push_back(entry);
         }
     }
-    envCopy.insert(envCopy.end(), environment.begin(), environment.end());
+    for (const std::string& extra : environment)
+    {
+        if (extra.find('=') != std::string::npos)
+        {
+            envCopy.push_back(extra);
+        }
+    }
     std::vector<char*> envp;
     for (std::string& entry : envCopy)
     {
@@ -103,8 +112,8 @@ int RunQuietly(const std::vector<std::string>& words)
     return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// True once the process has a handler for SIGTERM in place (SDL's, which turns it into a quit event).
-bool CatchesTerm(pid_t pid)
+// True once the process has a handler for the signal in place.
+bool Catches(pid_t pid, int signal)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -113,7 +122,7 @@ bool CatchesTerm(pid_t pid)
         if (line.compare(0, 7, "SigCgt:") == 0)
         {
             const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
-            return (mask >> (SIGTERM - 1)) & 1u;
+            return (mask >> (signal - 1)) & 1u;
         }
     }
     return false;
@@ -197,13 +206,40 @@ protected:
         }
     }
 
-    // Starts the program inside the namespace with a home folder of the test's own.
-    pid_t Start(const std::string& videoDriver, const std::vector<std::string>& arguments = {})
+    // Starts the program inside the namespace with a home folder of the test's own; an empty
+    // video driver leaves SDL_VIDEODRIVER unset.
+    pid_t Start(const std::string& videoDriver, const std::vector<std::string>& arguments = {},
+                const std::vector<std::string>& environment = {})
     {
         std::vector<std::string> words{"ip", "netns", "exec", mNamespace, mProgram};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        return Spawn(words, {"HOME=" + mHome.Path(), "SDL_VIDEODRIVER=" + videoDriver, "SDL_AUDIODRIVER=dummy"},
-                     Out(), Err());
+        std::vector<std::string> settings{"HOME=" + mHome.Path(), "SDL_AUDIODRIVER=dummy",
+                                          videoDriver.empty() ? "SDL_VIDEODRIVER" : "SDL_VIDEODRIVER=" + videoDriver};
+        settings.insert(settings.end(), environment.begin(), environment.end());
+        return Spawn(words, settings, Out(), Err());
+    }
+
+    // Waits until the program catches the signal; false when it never does.
+    bool WaitUntilCatching(pid_t child, int signal)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        while (!Catches(child, signal) && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return Catches(child, signal);
+    }
+
+    // The bytes of every log file the program wrote under its home folder.
+    std::string Logs() const
+    {
+        std::string all;
+        const std::string folder = mHome / "Documents/Feldrune/Tarvo/Logs";
+        for (const std::string& name : FilesIn(folder))
+        {
+            all += ReadAll(folder + "/" + name);
+        }
+        return all;
     }
 
     std::string Out() const { return mOutput / "stdout.txt"; }
@@ -220,13 +256,8 @@ TEST_F(ProgramTest, StartsHeadlessAndEndsCleanlyOnSigterm)
 {
     const pid_t child = Start("dummy", {"-superuser"});
     ASSERT_GT(child, 0);
-    // The window is up once SDL catches SIGTERM; before that the signal would simply kill it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    while (!CatchesTerm(child) && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(CatchesTerm(child)) << ReadAll(Out()) << ReadAll(Err());
+    // Before the handler is in place the signal would simply kill it.
+    ASSERT_TRUE(WaitUntilCatching(child, SIGTERM)) << ReadAll(Out()) << ReadAll(Err());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few ticks
     ASSERT_EQ(0, kill(child, SIGTERM));
     const int status = WaitFor(child, kDeadlineMs);
@@ -252,5 +283,45 @@ TEST_F(ProgramTest, SaysSoAndFailsWhenVideoCannotStart)
     EXPECT_EQ(0u, output.find(mProgram + " started...\n"));
     EXPECT_NE(std::string::npos, output.find("Video could not be started")) << output;
     EXPECT_EQ(std::string::npos, output.find("Exited cleanly"));
+}
+// A headless program whose terminal closes (SIGHUP), or that is interrupted or told to end, ends as
+// closing the window ends it: "Exited cleanly", status 0, its log written.
+TEST_F(ProgramTest, EndsCleanlyWithItsLogOnSighupSigintAndSigterm)
+{
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t child = Start("dummy");
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(WaitUntilCatching(child, signal)) << ReadAll(Out()) << ReadAll(Err());
+        ASSERT_EQ(0, kill(child, signal));
+        const int status = WaitFor(child, kDeadlineMs);
+        ASSERT_NE(-1, status) << "the program did not end";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(0, WEXITSTATUS(status));
+        const std::vector<std::string> lines = ReadLines(Out());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ("Exited cleanly", lines.back());
+        const std::string log = Logs();
+        EXPECT_NE(std::string::npos, log.find(std::string("Signal ") + (signal == SIGHUP ? "SIGHUP" : signal == SIGINT ? "SIGINT" : "SIGTERM") + " received")) << log;
+    }
+}
+
+// Without a display and without a driver named, the program says so in one line and ends with 1,
+// instead of drawing its screen as characters into the terminal.
+TEST_F(ProgramTest, SaysInOneLineThatThereIsNoGraphicalDisplay)
+{
+    // No X display, and no framebuffer for SDL's console driver either.
+    const pid_t child = Start("", {}, {"DISPLAY", "SDL_FBDEV=/nonexistent/fb"});
+    ASSERT_GT(child, 0);
+    const int status = WaitFor(child, kDeadlineMs);
+    ASSERT_NE(-1, status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    const std::vector<std::string> errors = ReadLines(Err());
+    ASSERT_EQ(1u, errors.size()) << ReadAll(Err());
+    EXPECT_EQ(0u, errors[0].find("No graphical display found (DISPLAY is not set)")) << errors[0];
+    EXPECT_NE(std::string::npos, errors[0].find("SDL_VIDEODRIVER=dummy")) << errors[0];
+    EXPECT_EQ((std::vector<std::string>{mProgram + " started..."}), ReadLines(Out()));
 }
 }  // namespace
