@@ -67,6 +67,7 @@ void CDialogString::SetCaption(const std::string& text)
 
 void CDialogString::SetText(const std::string& text)
 {
+    mRefusedCharacter = false;
     mEdit->SetText(text, false);
     Validate();
 }
@@ -87,7 +88,7 @@ std::string CDialogString::CheckText(const std::string& text) const
 
 void CDialogString::Validate()
 {
-    const std::string error = CheckText(mEdit->GetText());
+    const std::string error = mRefusedCharacter ? std::string("Character cannot be used") : CheckText(mEdit->GetText());
     if (!error.empty())
         mErrorLabel->SetText(error, true, false);
     mErrorLabel->SetVisible(!error.empty() && IsVisible());
@@ -100,6 +101,7 @@ void CDialogString::OnButton(CArea* area)
         return;
     if (area != nullptr && area == mEraseButton)
     {
+        mRefusedCharacter = false;
         mEdit->SetText(std::string(), false);
         Validate();
     }
@@ -155,7 +157,14 @@ void CDialogString::Layout()
 void CDialogString::OnKeyDown(uint32_t key, bool& handled)
 {
     std::string text = mEdit->GetText();
-    ApplyKeyToText(key, text, handled);
+    bool used = false;
+    ApplyKeyToText(key, text, used);
+    // Never dropped without a word: the error line names the refusal until the
+    // next key that types or edits (a modifier alone leaves it).
+    const bool refused = IsRefusedCharacterKey(key);
+    if (used || refused)
+        mRefusedCharacter = refused;
+    handled = handled || used || refused;
     if (!dialogbuttons::PressForKey(key, mOkButton, mCancelButton, handled) && key == kBackspace)
     {
         mBackspaceHoldTime = 0.0f;

@@ -42,7 +42,8 @@ public:
     void SetText(const std::string& text);
     std::string GetText() const;
     // Shows the error of the current text, or hides the error line; enables
-    // OK exactly while no error shows.
+    // OK exactly while no error shows. A character key the text could not take
+    // shows "Character cannot be used" until the next key, Erase or SetText.
     void Validate();
     // OK and Cancel set the result; Erase empties the text; anything else
     // (the edit field) does nothing.
@@ -78,6 +79,8 @@ private:
     CEdit* mEdit = nullptr;
     CLabel* mErrorLabel = nullptr;
     CCaptionBar* mCaptionBar = nullptr;
+    // The last key typed a character the text cannot take.
+    bool mRefusedCharacter = false;
     float mBackspaceHoldTime = 0.0f;
     bool mBackspaceHeld = false;
 };

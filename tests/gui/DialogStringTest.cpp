@@ -192,6 +192,50 @@ TEST_F(DialogStringTest, TypedKeysWithShiftEditTheTextAndAnInvalidCharacterIsTyp
     EXPECT_EQ(DIALOG_OPEN, dialog->GetResult());
 }
 
+// "Zürich é" typed on a keyboard that has those letters: SDL sends ü and é as its
+// international keys; the text cannot take them, and the error line says so instead
+// of dropping them without a word.
+TEST_F(DialogStringTest, ACharacterTheTextCannotTakeIsNamedOnTheErrorLine)
+{
+    CDialogString* dialog = Open("");
+    const auto press = [](int sym, int mod) {
+        HandleEvent(KeyEvent(true, sym, mod));
+        HandleEvent(KeyEvent(false, sym, mod));
+    };
+    const int uUmlaut = 0xFC;
+    const int eAcute = 0xE9;
+    press(SDLK_z, KMOD_LSHIFT);
+    EXPECT_EQ("", ErrorOf(*dialog));
+    press(uUmlaut, KMOD_NONE);
+    EXPECT_EQ("Z", dialog->GetText());
+    EXPECT_EQ("Character cannot be used", ErrorOf(*dialog));
+    EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+    // Shift alone keeps the word; the next typed key takes it away.
+    HandleEvent(KeyEvent(true, SDLK_LSHIFT, KMOD_NONE));
+    HandleEvent(KeyEvent(false, SDLK_LSHIFT, KMOD_NONE));
+    EXPECT_EQ("Character cannot be used", ErrorOf(*dialog));
+    for (const int sym : {SDLK_r, SDLK_i, SDLK_c, SDLK_h, SDLK_SPACE})
+        press(sym, KMOD_NONE);
+    EXPECT_EQ("Zrich ", dialog->GetText());
+    EXPECT_EQ("", ErrorOf(*dialog));
+    EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+    press(eAcute, KMOD_NONE);
+    EXPECT_EQ("Character cannot be used", ErrorOf(*dialog));
+    // Enter is refused while the word shows, so "Zrich " is not taken for "Zürich é".
+    press(SDLK_RETURN, KMOD_NONE);
+    EXPECT_EQ(DIALOG_OPEN, dialog->GetResult());
+    // The grave accent is refused with the same word; Backspace edits and clears it.
+    press(SDLK_BACKQUOTE, KMOD_NONE);
+    EXPECT_EQ("Character cannot be used", ErrorOf(*dialog));
+    press(SDLK_BACKSPACE, KMOD_NONE);
+    EXPECT_EQ("Zrich", dialog->GetText());
+    EXPECT_EQ("", ErrorOf(*dialog));
+    // Erase takes the word away too.
+    press(eAcute, KMOD_NONE);
+    Click(dialog->GetEraseButton());
+    EXPECT_EQ("", ErrorOf(*dialog));
+}
+
 TEST_F(DialogStringTest, EraseEmptiesAnInvalidTextAndEnablesOk)
 {
     CDialogString* dialog = Open(std::string(80, 'x'));
