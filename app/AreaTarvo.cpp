@@ -53,6 +53,8 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
     mProperties->SetSelectionCallback(this, OnPropertySelect);
     mProperties->SetRowCount(PROPERTY_ROW_COUNT);
     mProperties->SetColumnCount(2);
+    // The upgrade's status texts are read in full on two lines rather than shortened.
+    mProperties->SetTwoLineCells(true);
     AddChild(mProperties);
 
     for (uint32_t i = 0; i < BUTTON_COUNT; ++i)

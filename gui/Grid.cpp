@@ -144,6 +144,25 @@ void CGrid::SetRowCount(uint32_t count)
     Invalidate();
 }
 
+void CGrid::SetTwoLineCells(bool twoLines)
+{
+    if (twoLines == mTwoLineCells)
+        return;
+    mTwoLineCells = twoLines;
+    mCellPictures.clear();
+    Invalidate();
+}
+
+std::vector<std::string> CGrid::GetShownLines(uint32_t column, uint32_t row) const
+{
+    if (row < mFirstVisibleRow || row - mFirstVisibleRow >= mVisibleRowCount || column >= mColumnCount)
+        return std::vector<std::string>();
+    const size_t index = size_t(row - mFirstVisibleRow) * mColumnCount + column;
+    if (index >= mCellPictures.size() || !mCellPictures[index].valid)
+        return std::vector<std::string>();
+    return mCellPictures[index].lines;
+}
+
 void CGrid::SetEqualColumns(bool equal)
 {
     if (equal == mEqualColumns)
@@ -546,17 +565,24 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     const int64_t textStart = shown.images.empty() ? 0 : int64_t(shown.images.size()) * (cell.GetHeight() + 1) + 2;
     // Compared as unsigned: a cell too narrow for its images leaves the text whole.
     const uint32_t room = uint32_t(int64_t(cell.GetWidth()) - 8 - textStart);
-    text = Util::ShortenMiddleToFit(text, [this, room](const std::string& shown) {
-        int32_t textWidth = 0;
-        int32_t textHeight = 0;
-        GetTextSize(shown, textWidth, textHeight);
-        return room >= uint32_t(textWidth);
-    });
+    shown.lines = FitCellText(text, room, cell.GetHeight());
 
     if (GetFont() != nullptr)
     {
-        DrawTextOnImage(image, text, background, textColour, int32_t(textStart) + kTextIndent,
-            int32_t(image.GetHeight() / 2), GetFont()->GetName(), GetFontSize(), ALIGN_LEFT, ALIGN_MIDDLE);
+        int32_t textWidth = 0;
+        int32_t lineHeight = 0;
+        GetTextSize(std::string(), textWidth, lineHeight);
+        // Lines are a line height apart, centred on the cell's middle together.
+        int32_t y = int32_t(image.GetHeight() / 2) - int32_t(shown.lines.size() - 1) * lineHeight / 2;
+        CColour8 fill = background;
+        for (const std::string& line : shown.lines)
+        {
+            DrawTextOnImage(image, line, fill, textColour, int32_t(textStart) + kTextIndent, y, GetFont()->GetName(),
+                GetFontSize(), ALIGN_LEFT, ALIGN_MIDDLE);
+            // Later lines draw over the first one's fill.
+            fill = CColour8(0, 0, 0, 0);
+            y += lineHeight;
+        }
     }
 
     if (shown.outlined)
@@ -606,6 +632,36 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     // Without a surface (SDL out of memory) the next draw tries again.
     slot->valid = slot->picture.GetSurface() != nullptr;
     DrawSurface(cell.GetPosition(), slot->picture.GetSurface());
+}
+
+std::vector<std::string> CGrid::FitCellText(const std::string& text, uint32_t room, uint32_t height)
+{
+    const auto fits = [this, room](const std::string& line) {
+        int32_t textWidth = 0;
+        int32_t textHeight = 0;
+        GetTextSize(line, textWidth, textHeight);
+        return room >= uint32_t(textWidth);
+    };
+    if (fits(text))
+        return {text};
+    int32_t textWidth = 0;
+    int32_t lineHeight = 0;
+    GetTextSize(std::string(), textWidth, lineHeight);
+    if (mTwoLineCells && text.size() <= kMaxMeasuredLength && int64_t(2) * lineHeight <= int64_t(height))
+    {
+        // The longest first line that fits, broken at a blank; the rest must fit as it is.
+        for (size_t blank = text.rfind(' '); blank != std::string::npos && blank > 0; blank = text.rfind(' ', blank - 1))
+        {
+            const std::string first = text.substr(0, blank);
+            if (!fits(first))
+                continue;
+            const std::string second = text.substr(blank + 1);
+            if (!second.empty() && fits(second))
+                return {first, second};
+            break;
+        }
+    }
+    return {Util::ShortenMiddleToFit(text, fits)};
 }
 
 bool CGrid::CCellPicture::Shows(const CCellPicture& other) const

@@ -83,6 +83,13 @@ public:
     // last page stays full.
     void SetRowCount(uint32_t count);
     void SetEqualColumns(bool equal);
+    // With two-line cells, a cell text too wide for one line is drawn on two
+    // lines, broken at a blank, when both lines fit the cell's width and two
+    // lines its height; any other text too wide is shortened in the middle.
+    void SetTwoLineCells(bool twoLines);
+    // The lines of text the last draw showed in a visible cell (shortened as
+    // drawn); empty for a cell not drawn or outside the visible rows.
+    std::vector<std::string> GetShownLines(uint32_t column, uint32_t row) const;
     bool GetEqualColumns() const { return mEqualColumns; }
     // Lists widths up to the column (50 for the ones not given yet); columns
     // from 32 on are ignored.
@@ -159,6 +166,8 @@ private:
         std::string fontName;
         int32_t fontSize = 0;
         CSurface picture;
+        // The text as drawn, line by line: follows from the fields above.
+        std::vector<std::string> lines;
 
         // Whether the other shows the same: every field but valid and picture.
         bool Shows(const CCellPicture& other) const;
@@ -167,6 +176,9 @@ private:
     CCellPicture* CellPicture(uint32_t column, uint32_t row);
 
     static void OnScrollbar(void* owner, CScrollbar* scrollbar);
+    // The text as it fits a room of that many pixels in a cell of that height:
+    // whole, on two lines (two-line cells only), or shortened in the middle.
+    std::vector<std::string> FitCellText(const std::string& text, uint32_t room, uint32_t height);
     void RenderFrame();
     // Left edge of the column's cell (margin included) and its width.
     void ColumnExtent(uint32_t column, int64_t& x, uint32_t& width) const;
@@ -202,6 +214,7 @@ private:
     // The frame, made ready to blit when it is rendered: a full repaint only blits it.
     CSurface mFrame;
     bool mEnabled = true;
+    bool mTwoLineCells = false;
     // Per visible row slot and column; emptied when the column count changes.
     std::vector<CCellPicture> mCellPictures;
 };
