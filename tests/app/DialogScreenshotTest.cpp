@@ -1,4 +1,4 @@
-// The firmware, MAC address and factory-defaults dialogs over the main screen in a real window, saved as PNGs for an operator's eye.
+// The dialogs over the main screen in a real window (firmware, MAC address, factory defaults, each address dialog and the label dialog refusing an input) and the upgrade's status texts, saved as PNGs for an operator's eye.
 // Runs only when TARVO_SCREENSHOT names the stem of the PNGs to write, e.g. under Xvfb:
 //   SDL_VIDEODRIVER=x11 DISPLAY=:106 TARVO_SCREENSHOT=/tmp/dialogs test_app --gtest_filter='DialogScreenshot*'
 #include "ProxyFixture.h"
@@ -101,6 +101,71 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
         screen.MouseDown(reset, MOUSE_LEFT, handled);
         screen.MouseUp(reset);
         Save(screen, std::string(stem) + "-reset.png");
+        auto* confirmation = screen.GetDialog();
+        ASSERT_NE(nullptr, confirmation);
+        confirmation->SetResult(DIALOG_CANCEL);
+        screen.DispatchTick(0.1f);
+        screen.GetSelection()->SelectList({Units()->GetPrxVind(0)});
+        Render();
+
+        // Each address dialog with an address that would lose the unit, and the label dialog
+        // with a character it cannot take.
+        const struct
+        {
+            std::uint32_t row;
+            std::string keys;
+            const char* name;
+        } refused[] = {
+            {PROPERTY_IP_ADDRESS, std::string(12, '\b') + "224.0.0.1", "ip"},
+            {PROPERTY_IP_ADDRESS, std::string(12, '\b') + "0001.2.3.4", "ip-zero"},
+            {PROPERTY_SUBNET_MASK, std::string(15, '\b') + "255.0.255.0", "mask"},
+            {PROPERTY_SUBNET_MASK, std::string(15, '\b') + "255.255.255.255", "mask-ones"},
+            {PROPERTY_MAC_ADDRESS, std::string(17, '\b') + "FF:FF:FF:FF:FF:FF", "mac-broadcast"},
+            {PROPERTY_MAC_ADDRESS, std::string(17, '\b') + "01:00:5e:00:00:01", "mac-multicast"},
+            {PROPERTY_LABEL, std::string(12, '\b') + "Z\xFCrich \xE9", "label"},
+        };
+        for (const auto& r : refused)
+        {
+            screen.GetPropertiesGrid()->SetSelection(CRect(1, std::int32_t(r.row), 1, 1));
+            Render();
+            handled = false;
+            screen.MouseDown(change, MOUSE_LEFT, handled);
+            screen.MouseUp(change);
+            CArea* dialog = screen.GetDialog();
+            ASSERT_NE(nullptr, dialog);
+            for (const char c : r.keys)
+            {
+                handled = false;
+                screen.KeyDown(std::uint32_t(static_cast<unsigned char>(c)), handled);
+                handled = false;
+                screen.KeyUp(std::uint32_t(static_cast<unsigned char>(c)), handled);
+            }
+            Save(screen, std::string(stem) + "-refused-" + r.name + ".png");
+            dialog->SetResult(DIALOG_CANCEL);
+            screen.DispatchTick(0.1f);
+            Render();
+        }
+
+        // The Firmware Version cell through an upgrade.
+        const struct
+        {
+            TUpgradeState state;
+            float progress;
+            const char* name;
+        } states[] = {
+            {UPGRADE_PREPARING, 1.0f, "preparing"},
+            {UPGRADE_UPLOADING, 1.0f, "uploading"},
+            {UPGRADE_VERIFYING, 0.0f, "verifying"},
+            {UPGRADE_REBOOTING, 0.0f, "rebooting"},
+            {UPGRADE_TIMEOUT, 0.0f, "timeout"},
+            {UPGRADE_BAD_CHECKSUM, 0.0f, "checksum"},
+        };
+        for (const auto& st : states)
+        {
+            Feed(Reply(TModuleId::Vind, TMessageId::ccGetProgress, 0, CArgument(st.progress)));
+            Feed(Reply(TModuleId::Vind, TMessageId::GetState, 0, CArgument(std::uint32_t(st.state))));
+            Save(screen, std::string(stem) + "-upgrade-" + st.name + ".png");
+        }
         SetRootArea(nullptr);
     }
     gSuperuser = superuser;
