@@ -3,16 +3,20 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <initializer_list>
 
 namespace
 {
-volatile sig_atomic_t gCaughtSignal = 0;
+// Written by the handler on whichever thread the signal lands, read by the GUI thread:
+// a lock-free atomic is safe in a handler and between threads.
+std::atomic<int> gCaughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal flag must be lock-free");
 
 void OnQuitSignal(int signal)
 {
-    gCaughtSignal = signal;
+    gCaughtSignal.store(signal, std::memory_order_relaxed);
 }
 }  // namespace
 
@@ -28,7 +32,7 @@ void InstallQuitSignals()
 
 int GetQuitSignal()
 {
-    return gCaughtSignal;
+    return gCaughtSignal.load(std::memory_order_relaxed);
 }
 
 const char* QuitSignalName(int signal)
