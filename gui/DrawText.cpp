@@ -8,9 +8,9 @@
 #include "gui/Draw.h"
 #include "gui/FontManager.h"
 #include "gui/Screen.h"
+#include "shared/foundation/Util.h"
 #include "shared/resources/Image.h"
 #include "shared/resources/Surface.h"
-#include "shared/foundation/Util.h"
 
 namespace {
 
