@@ -414,6 +414,36 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
     EXPECT_EQ(unit.GetQueuedCount(), 0u);
 }
 
+// What a backup cut short by the end of the program left beside the file goes when the engine
+// starts; nothing else in the folder does.
+TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
+{
+    const fs::path folder = File().parent_path();
+    const std::vector<std::string> stale = {"backup.xml.4242-0.tmp", "backup.xml.7-12.tmp"};
+    const std::vector<std::string> kept = {"backup.xml",         "backup.xml.tmp",     "backup.xml.1-2.tmp.keep",
+                                           "other.xml.1-2.tmp",  "backup.xml.a-2.tmp", "backup.xml.1-2.tmp~",
+                                           "backupxxml.1-2.tmp"};
+    for (const std::string& name : stale)
+    {
+        WriteFile(folder / name, "<backup>");
+    }
+    for (const std::string& name : kept)
+    {
+        WriteFile(folder / name, "keep");
+    }
+    fs::create_directory(folder / "backup.xml.5-6.tmp");
+
+    std::unique_ptr<CEngine> engine(new CEngine(MakeLoopbackSettings(0x7F000001u, 9)));
+    EXPECT_TRUE(WaitUntil([&]() { return !fs::exists(folder / stale[0]) && !fs::exists(folder / stale[1]); }));
+    engine.reset();
+    for (const std::string& name : kept)
+    {
+        EXPECT_EQ(ReadFile(folder / name), "keep") << name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "backup.xml.5-6.tmp"));
+    EXPECT_EQ(mLog->CountContaining("left by a backup that did not end"), 2u);
+}
+
 TEST_F(BackupTest, WithoutADataFolderNothingIsWritten)
 {
     CVind unit(nullptr, kUnitAddress);
