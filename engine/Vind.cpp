@@ -136,6 +136,11 @@ CVind::~CVind()
             }
         }
     }
+    if (!mRestoreBacklog.empty())
+    {
+        Log("Restore of unit " + mAddress.ToStringWithPort() + " cut short: " + std::to_string(mRestoreBacklog.size())
+            + " commands were not sent, the unit left the list");
+    }
     CloseFirmwareFile();
     DestroyMutexCell(mLock);
     mScenes.clear();
