@@ -404,7 +404,7 @@ TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
     CArea* labelDialog = screen->GetDialog();
     ASSERT_NE(nullptr, labelDialog);
     Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
-    Fail("Firmware upgrade refused: the file is empty\n/data/Firmware/User/empty.bin");
+    Fail("Upgrade refused: the file is empty\n/data/Firmware/User/empty.bin");
     Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
     Tick();
     EXPECT_EQ(labelDialog, screen->GetDialog());
@@ -419,7 +419,7 @@ TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
     };
     const TShown shown[] = {
         {"BACKUP FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml"},
-        {"FIRMWARE UPGRADE REFUSED", "Firmware upgrade refused: the file is empty", "/data/Firmware/User/empty.bin"},
+        {"UPGRADE REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin"},
     };
     for (const TShown& expected : shown)
     {

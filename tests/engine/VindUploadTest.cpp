@@ -424,7 +424,7 @@ TEST(VindUploadEngineTest, ARefusedFileAsksForTheFailureSound)
         }));
         // The reason goes with it, for the screen.
         EXPECT_EQ(receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).front().GetArgument1().GetString(),
-                  "Firmware upgrade refused: the file cannot be opened: No such file or directory\n"
+                  "Upgrade refused: the file cannot be opened: No such file or directory\n"
                   "/nonexistent/firmware.bin");
     }
     EXPECT_EQ(host.CountReceived(0, "fprep"), 0u);
