@@ -175,6 +175,7 @@ void CAreaTarvo::Tick(float)
 {
     if (gClock != nullptr)
         gClock->Flush();
+    ShowWaitingFailure();
 
     // A selected mirror whose unit was re-read after a list change without its
     // address changing still stands for the same unit.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,6 +88,14 @@ public:
 
     // The operator's actions: what each button opens or sends (AreaTarvoActions.cpp).
     virtual void OnButton(CAreaButton* button);
+    // A failure for the operator: a line in the operator's words, optionally a line feed and a
+    // detail (a path, the unit). It waits until no dialog is open and then shows in the message
+    // dialog, one at a time.
+    void ShowFailure(const std::string& reason);
+    // At most this many failures wait; a repeat of a waiting one is dropped.
+    static constexpr std::size_t kMaxWaitingFailures = 8;
+    // Bytes of a failure's line shown; a longer one is shortened.
+    static constexpr std::size_t kShownFailureBytes = 72;
 
     CGridSmart<CPrxVind>* GetDevicesGrid() const { return mDevices; }
     CGrid* GetPropertiesGrid() const { return mProperties; }
@@ -129,6 +138,10 @@ private:
     void InvalidatePropertyRow(const CPrxVind* mirror, uint32_t row);
     // Drops a selected mirror that now stands for another unit than when selected.
     void CheckSelectedUnit(CPrxVind* mirror);
+    // Takes the engine's failures and, when no dialog is open, shows the oldest waiting one.
+    void ShowWaitingFailure();
+    // Opens the restore confirmation of the unit, or says that there is no backup to restore.
+    void OpenRestoreDialog(const CPrxVind& unit);
 
     CGridSmart<CPrxVind>* mDevices = nullptr;
     CGrid* mProperties = nullptr;
@@ -144,6 +157,11 @@ private:
     CArea* mMacDialog = nullptr;
     CArea* mSerialDialog = nullptr;
     CArea* mFirmwareDialog = nullptr;
+    CArea* mRestoreDialog = nullptr;
+    CArea* mFailureDialog = nullptr;
+    // The unit a dialog was opened for, as messages name it.
+    std::string mDialogUnitName;
+    std::deque<std::string> mWaitingFailures;
 
     CProxy* mProxy = nullptr;
     CPrxVindManager* mPrxVindManager = nullptr;

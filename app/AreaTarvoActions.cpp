@@ -1,20 +1,27 @@
 // The main screen's operator actions: what each button opens or sends, and what a closing dialog sends to which units.
 #include "app/AreaTarvo.h"
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
+
+#include <boost/filesystem/operations.hpp>
 
 #include "app/DialogAddress.h"
 #include "app/DialogFirmware.h"
 #include "app/DialogMacAddress.h"
 #include "app/MakerIdentity.h"
 #include "app/PrxVind.h"
+#include "app/Proxy.h"
 #include "app/PrxVindManager.h"
+#include "engine/Backup.h"
 #include "gui/AudioManager.h"
 #include "gui/DialogMessage.h"
 #include "gui/DialogString.h"
 #include "gui/DialogUnsigned.h"
 #include "gui/Grid.h"
+#include "gui/Label.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
@@ -32,38 +39,71 @@ void PlayRefused()
         gAudioManager->Play("negative");
 }
 
+// The text cut to at most `bytes` at a whole UTF-8 character, "..." marking the cut.
+std::string Shortened(const std::string& text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    return Util::Utf8Prefix(text, bytes) + "...";
+}
+
 // The unit as the confirmation names it: its label (a long one shortened at a
 // whole UTF-8 character) and its IP address.
 std::string UnitName(const CPrxVind& unit)
 {
     constexpr std::size_t kShownLabelBytes = 24;
-    std::string label = unit.GetLabel();
-    if (label.size() > kShownLabelBytes)
-        label = Util::Utf8Prefix(label, kShownLabelBytes) + "...";
+    const std::string label = Shortened(unit.GetLabel(), kShownLabelBytes);
     const std::string address = unit.GetIpAddress().ToString();
     return label.empty() ? address : label + " (" + address + ")";
 }
 
-// The factory-defaults confirmation: it names the unit it will reset and
-// keeps that unit's address, so the reset reaches exactly that unit even
-// when the selection or the list changed while it was open.
-class CFactoryDefaultsDialog : public CDialogMessage
+// When the file was last written, as local date and time; empty when there
+// is no such file.
+std::string WrittenAt(const boost::filesystem::path& path)
+{
+    boost::system::error_code error;
+    if (path.empty() || !boost::filesystem::is_regular_file(path, error))
+        return std::string();
+    const std::time_t written = boost::filesystem::last_write_time(path, error);
+    std::tm local{};
+    char text[32];
+    if (error || localtime_r(&written, &local) == nullptr ||
+        std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local) == 0)
+        return std::string();
+    return text;
+}
+
+// A confirmation of an action on one unit: it names the unit and keeps its
+// address, so the action reaches exactly that unit even when the selection or
+// the list changed while it was open.
+class CUnitConfirmation : public CDialogMessage
 {
 public:
-    CFactoryDefaultsDialog(CArea* parent, const CPrxVind& unit)
-        : CDialogMessage(parent), mUnitAddress(unit.GetIpAddress())
+    CUnitConfirmation(CArea* parent, const CPrxVind& unit, const std::string& caption)
+        : CDialogMessage(parent), mUnitAddress(unit.GetIpAddress()), mUnitName(UnitName(unit))
     {
-        SetCaption("Factory Defaults", true);
-        SetMessage("All user data will be lost.", false);
-        SetLinkText("Reset " + UnitName(unit) + "? Are you sure?", false);
+        SetCaption(caption, true);
         ShowCancel(true);
         SetForeground(kYellow);
     }
     CIpAddress GetUnitAddress() const { return mUnitAddress; }
+    const std::string& GetUnitName() const { return mUnitName; }
 
 private:
     CIpAddress mUnitAddress;
+    std::string mUnitName;
 };
+
+// The selected unit at the address, or null.
+CPrxVind* FindSelected(const std::vector<CPrxVind*>& selected, const CIpAddress& address)
+{
+    for (CPrxVind* unit : selected)
+    {
+        if (unit->HasUnitAddress() && unit->GetIpAddress() == address)
+            return unit;
+    }
+    return nullptr;
+}
 
 // Sends a command to each unit; a unit whose mirror has not read its unit's
 // address yet holds the command back, and the operator hears the refusal.
@@ -91,6 +131,7 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     // The selection is read again for every unit, in its own order.
     const std::vector<CPrxVind*> every = mSelection->GetItems();
     CPrxVind* first = GetFirstSelected();
+    mDialogUnitName = first != nullptr ? UnitName(*first) : std::string();
 
     if (button == mButtons[BUTTON_CHANGE])
     {
@@ -174,7 +215,9 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     {
         if (first == nullptr)
             return;
-        CFactoryDefaultsDialog* dialog = new CFactoryDefaultsDialog(this, *first);
+        CUnitConfirmation* dialog = new CUnitConfirmation(this, *first, "Factory Defaults");
+        dialog->SetMessage("All user data will be lost.", false);
+        dialog->SetLinkText("Reset " + UnitName(*first) + "? Are you sure?", false);
         mFactoryDefaultsDialog = dialog;
         OpenDialog(dialog, false);
     }
@@ -184,12 +227,61 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     }
     else if (button == mButtons[BUTTON_RESTORE])
     {
-        SendToUnits(every, [](CPrxVind& unit) { unit.Restore(); });
+        if (first != nullptr)
+            OpenRestoreDialog(*first);
     }
     else if (button == mButtons[BUTTON_TOGGLE_OEM])
     {
         SendToUnits(every, [](CPrxVind& unit) { unit.ToggleOem(); });
     }
+}
+
+void CAreaTarvo::OpenRestoreDialog(const CPrxVind& unit)
+{
+    const boost::filesystem::path file = CBackup::FilePath();
+    const std::string written = WrittenAt(file);
+    if (written.empty())
+    {
+        PlayRefused();
+        ShowFailure("Restore refused: there is no backup file\n" + file.generic_string());
+        return;
+    }
+    CUnitConfirmation* dialog = new CUnitConfirmation(this, unit, "Restore");
+    dialog->SetMessage("Overwrite " + UnitName(unit) + " with the backup", false);
+    dialog->SetLinkText("written " + written + "? Its own lists will be lost.", false);
+    mRestoreDialog = dialog;
+    OpenDialog(dialog, false);
+}
+
+void CAreaTarvo::ShowFailure(const std::string& reason)
+{
+    const bool waiting = std::find(mWaitingFailures.begin(), mWaitingFailures.end(), reason) != mWaitingFailures.end();
+    if (!reason.empty() && !waiting && mWaitingFailures.size() < kMaxWaitingFailures)
+        mWaitingFailures.push_back(reason);
+}
+
+void CAreaTarvo::ShowWaitingFailure()
+{
+    std::string reason;
+    while (mProxy != nullptr && mProxy->TakeFailure(reason))
+        ShowFailure(reason);
+    if (GetDialog() != nullptr || mWaitingFailures.empty())
+        return;
+    reason = mWaitingFailures.front();
+    mWaitingFailures.pop_front();
+    // "What failed: why", then the detail on the second line.
+    const std::size_t lineEnd = reason.find('\n');
+    const std::string line = reason.substr(0, lineEnd);
+    const std::string detail = lineEnd == std::string::npos ? std::string() : reason.substr(lineEnd + 1);
+    const std::size_t colon = line.find(':');
+    CDialogMessage* dialog = new CDialogMessage(this);
+    dialog->SetCaption(colon == std::string::npos ? "Failure" : Shortened(line.substr(0, colon), kShownFailureBytes),
+        colon == std::string::npos);
+    dialog->SetMessage(Shortened(line, kShownFailureBytes), false);
+    dialog->SetLinkText(Shortened(detail, kShownFailureBytes), false);
+    dialog->SetForeground(kOrange);
+    mFailureDialog = dialog;
+    OpenDialog(dialog, false);
 }
 
 void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
@@ -199,6 +291,8 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
     const std::vector<CPrxVind*> every = mSelection->GetItems();
     const std::vector<CPrxVind*> first =
         every.empty() ? std::vector<CPrxVind*>() : std::vector<CPrxVind*>{every.front()};
+    // The unit a dialog was for has left: nothing is sent, and the operator is told.
+    std::string leftUnit = ok && every.empty() ? mDialogUnitName : std::string();
 
     if (dialog == mLabelDialog)
     {
@@ -240,23 +334,21 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
         else if (ok)
             SendToUnits(first, [&address](CPrxVind& unit) { unit.SetMacAddress(address); });
     }
-    if (dialog == mFactoryDefaultsDialog)
+    if (dialog == mFactoryDefaultsDialog || dialog == mRestoreDialog)
     {
-        mFactoryDefaultsDialog = nullptr;
-        if (ok)
+        const bool reset = dialog == mFactoryDefaultsDialog;
+        (reset ? mFactoryDefaultsDialog : mRestoreDialog) = nullptr;
+        const CUnitConfirmation* confirmation = static_cast<CUnitConfirmation*>(dialog);
+        // Exactly the unit the confirmation named, wherever it stands now.
+        CPrxVind* target = ok ? FindSelected(every, confirmation->GetUnitAddress()) : nullptr;
+        if (target != nullptr && reset)
+            SendToUnits({target}, [](CPrxVind& unit) { unit.FactoryDefaults(); });
+        else if (target != nullptr)
+            SendToUnits({target}, [](CPrxVind& unit) { unit.Restore(); });
+        else if (ok)
         {
-            // Exactly the unit the confirmation named, wherever it stands now.
-            const CIpAddress named = static_cast<CFactoryDefaultsDialog*>(dialog)->GetUnitAddress();
-            std::vector<CPrxVind*> target;
-            for (CPrxVind* unit : every)
-            {
-                if (unit->HasUnitAddress() && unit->GetIpAddress() == named)
-                {
-                    target.push_back(unit);
-                    break;
-                }
-            }
-            SendToUnits(target, [](CPrxVind& unit) { unit.FactoryDefaults(); });
+            PlayRefused();
+            leftUnit = confirmation->GetUnitName();
         }
     }
     if (dialog == mSerialDialog)
@@ -268,5 +360,12 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
             SendToUnits(first, [serial](CPrxVind& unit) { unit.SetPcbSerial(serial); });
         }
     }
+    if (dialog == mFailureDialog)
+    {
+        mFailureDialog = nullptr;
+        leftUnit.clear();
+    }
+    if (!leftUnit.empty())
+        ShowFailure("Nothing sent: " + leftUnit + " has left the list");
     UpdateButtons();
 }

@@ -1,6 +1,7 @@
 // The front end's end of the macro queues: posts requests to the engine and routes its answers to the mirrors.
 #include "app/Proxy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/names/ModuleId.h"
 #include "shared/foundation/names/Notify.h"
+#include "shared/values/Argument.h"
 #include "shared/values/Message.h"
 
 namespace
@@ -110,6 +112,15 @@ void CProxy::ReceiveEngine(const CMessage& message)
         break;
     case TMessageId::ccBeepFailure:
         sound = "failure";
+        if (message.GetArgument1().GetType() == ARGUMENT_STRING)
+        {
+            const std::string reason = message.GetArgument1().GetString();
+            const bool waiting = std::find(mFailures.begin(), mFailures.end(), reason) != mFailures.end();
+            if (!reason.empty() && !waiting && mFailures.size() < kMaxFailures)
+            {
+                mFailures.push_back(reason);
+            }
+        }
         break;
     case TMessageId::ccBeepPositive:
         sound = "positive";
@@ -124,6 +135,17 @@ void CProxy::ReceiveEngine(const CMessage& message)
     {
         mSoundPlayer(sound);
     }
+}
+
+bool CProxy::TakeFailure(std::string& reason)
+{
+    if (mFailures.empty())
+    {
+        return false;
+    }
+    reason = mFailures.front();
+    mFailures.pop_front();
+    return true;
 }
 
 void CProxy::Undo()

@@ -47,8 +47,15 @@ public:
     void Send(const CMacro& macro);
     // Takes in one macro from the engine and routes each message by its module.
     void Receive(const CMacro& macro) override;
-    // One message of the engine's own module: the beeps become sounds.
+    // One message of the engine's own module: the beeps become sounds; a failure that carries
+    // its reason keeps it for the screen.
     void ReceiveEngine(const CMessage& message);
+
+    // At most this many failure reasons wait for the screen; one that repeats a waiting reason,
+    // or comes while the list is full, is dropped (its sound still plays).
+    static const std::size_t kMaxFailures = 8;
+    // Takes the oldest failure reason the engine reported; false when none waits.
+    bool TakeFailure(std::string& reason);
 
     void Undo();
     void Redo();
@@ -76,4 +83,5 @@ private:
     std::deque<CMacro> mRedo;
     std::uint32_t mReceived;
     TSoundPlayer mSoundPlayer;
+    std::deque<std::string> mFailures;
 };

@@ -19,11 +19,14 @@
 #include <boost/filesystem/operations.hpp>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <regex>
 #include <strings.h>
 #include <system_error>
 
@@ -81,15 +84,53 @@ std::string ElementText(const TiXmlElement* element)
     return text != nullptr ? text->ValueStr() : std::string();
 }
 
-// A failed backup or restore is heard as well as logged; success stays silent.
-void AskForFailureSound(CVind* unit)
+// Why a file could not be written, in the operator's words.
+std::string WriteErrorText(int error)
 {
-    if (unit != nullptr)
+    switch (error)
     {
-        CMacro macro;
-        macro.Add(CMessage(TModuleId::Engine, TMessageId::ccBeepFailure));
-        unit->PostReply(macro);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "the disk is full";
+    case ENOENT:
+    case ENOTDIR:
+        return "the folder is missing";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "writing there is not allowed";
+    case EISDIR:
+        return "a folder stands in the file's place";
+    default:
+        return std::system_category().message(error);
     }
+}
+
+// A number of bytes in megabytes, rounded up, for the operator.
+std::string Megabytes(std::uintmax_t bytes)
+{
+    return std::to_string((bytes + 999999) / 1000000) + " MB";
+}
+
+// Counts the start tags in the text from `position` on, up to a tag that may still be cut by the
+// end of what was read so far; returns where the counting stopped.
+std::size_t CountStartTags(const std::string& text, std::size_t position, bool atEnd, std::size_t& tags)
+{
+    while ((position = text.find('<', position)) != std::string::npos)
+    {
+        if (position + 1 >= text.size())
+        {
+            return atEnd ? text.size() : position;
+        }
+        const unsigned char next = static_cast<unsigned char>(text[position + 1]);
+        if (std::isalpha(next) || next == '_' || next == ':')
+        {
+            ++tags;
+        }
+        ++position;
+    }
+    return text.size();
 }
 
 // The document as the library prints it to a file, cut into its lines.
@@ -174,23 +215,67 @@ fs::path CBackup::GetFilePath() const
     return mFolder.empty() ? fs::path() : mFolder / kFileName;
 }
 
+fs::path CBackup::FilePath()
+{
+    if (gDataDirectory.empty() || !gDataDirectory.is_absolute())
+    {
+        return fs::path();
+    }
+    return gDataDirectory / kFolderName / kFileName;
+}
+
+std::size_t CBackup::RemoveStaleTemporaryFiles() const
+{
+    if (mFolder.empty())
+    {
+        return 0;
+    }
+    // The checked writer's name for its temporary file: the file's name, the process, a number.
+    static const std::regex kTemporaryName(std::regex_replace(std::string(kFileName), std::regex("\\."), "\\.")
+                                           + "\\.[0-9]+-[0-9]+\\.tmp");
+    std::size_t removed = 0;
+    boost::system::error_code error;
+    for (fs::directory_iterator entry(mFolder, error), end; !error && entry != end; entry.increment(error))
+    {
+        const fs::path path = entry->path();
+        boost::system::error_code status;
+        if (!std::regex_match(path.filename().string(), kTemporaryName) || !fs::is_regular_file(path, status))
+        {
+            continue;
+        }
+        boost::system::error_code removal;
+        if (fs::remove(path, removal))
+        {
+            Log("Removed \"" + path.generic_string() + "\", left by a backup that did not end");
+            ++removed;
+        }
+        else
+        {
+            Log("Could not remove \"" + path.generic_string() + "\": " + removal.message());
+        }
+    }
+    return removed;
+}
+
 bool CBackup::Save(CVind& unit)
 {
-    const bool written = Write(unit);
+    std::string reason;
+    const bool written = Write(unit, reason);
     if (!written)
     {
-        AskForFailureSound(&unit);
+        unit.ReportFailure("Backup failed: " + reason + "\n" + GetFilePath().generic_string());
     }
     return written;
 }
 
-bool CBackup::Write(CVind& unit)
+bool CBackup::Write(CVind& unit, std::string& reason)
 {
     const std::string name = "Backup of unit " + unit.GetIpAddress().ToString();
     const fs::path path = GetFilePath();
     if (path.empty())
     {
         Log(name + " not written: there is no data folder");
+        reason = "there is no data folder";
         return false;
     }
     try
@@ -222,10 +307,12 @@ bool CBackup::Write(CVind& unit)
         if (!PrintLines(document, lines))
         {
             Log(name + " could not be written: the document could not be printed");
+            reason = "the backup could not be made";
             return false;
         }
         if (!WriteLinesToFile(path.generic_string(), lines))
         {
+            reason = WriteErrorText(errno);
             Log(name + " could not be written to \"" + path.generic_string() + "\": the previous file is kept");
             return false;
         }
@@ -235,6 +322,7 @@ bool CBackup::Write(CVind& unit)
     catch (const std::exception& failure)
     {
         Log(name + " failed: " + failure.what());
+        reason = failure.what();
         return false;
     }
 }
@@ -253,24 +341,18 @@ std::size_t CBackup::Restore(CVind* unit)
     if (!ReadCommands(commands, error))
     {
         Log(name + " failed, nothing sent: " + error);
-        AskForFailureSound(unit);
+        unit->ReportFailure("Restore refused: " + error + "\n" + GetFilePath().generic_string());
         return 0;
     }
-    std::size_t queued = 0;
-    for (const std::string& command : commands)
+    const std::size_t count = commands.size();
+    if (!unit->StartRestore(std::move(commands)))
     {
-        if (!unit->QueueCommand(command))
-        {
-            // The unit's queue is full: the rest would arrive without what came before it.
-            Log(name + " failed: the unit's queue refused \"" + command + "\" after " + std::to_string(queued)
-                + " of " + std::to_string(commands.size()) + " commands");
-            AskForFailureSound(unit);
-            return queued;
-        }
-        ++queued;
+        Log(name + " failed, nothing sent: the previous restore of the unit is still being sent");
+        unit->ReportFailure("Restore refused: the previous restore is still being sent\n" + unit->GetDisplayName());
+        return 0;
     }
-    Log(name + ": " + std::to_string(queued) + " commands queued");
-    return queued;
+    Log(name + ": " + std::to_string(count) + " commands queued");
+    return count;
 }
 
 bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& error) const
@@ -282,6 +364,19 @@ bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& erro
         error = "there is no data folder";
         return false;
     }
+    boost::system::error_code status;
+    if (!fs::exists(path, status))
+    {
+        error = "there is no backup file";
+        return false;
+    }
+    // A file larger than any backup is not read at all.
+    const std::uintmax_t size = fs::file_size(path, status);
+    if (!status && size > kMaxFileBytes)
+    {
+        error = "the file is " + Megabytes(size) + ", larger than any backup (" + Megabytes(kMaxFileBytes) + ")";
+        return false;
+    }
     // Read whole and parsed from memory: the library's file loading would turn the carriage
     // returns of CDATA sections into line feeds.
     std::FILE* file = std::fopen(path.generic_string().c_str(), "rb");
@@ -291,17 +386,29 @@ bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& erro
         return false;
     }
     std::string data;
-    char buffer[4096];
+    char buffer[65536];
     std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    std::size_t counted = 0;
+    std::size_t tags = 0;
+    // The elements are counted as the file comes in: one with far more than a backup can hold
+    // is refused before much of it is in memory.
+    while (tags <= kMaxElements && data.size() <= kMaxFileBytes
+           && (count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
     {
         data.append(buffer, count);
+        counted = CountStartTags(data, counted, false, tags);
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    counted = CountStartTags(data, counted, true, tags);
     if (failed)
     {
         error = "the file cannot be read";
+        return false;
+    }
+    if (tags > kMaxElements || data.size() > kMaxFileBytes)
+    {
+        error = "the file holds more elements than any backup (" + std::to_string(kMaxElements) + ")";
         return false;
     }
 
@@ -322,6 +429,7 @@ bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& erro
     }
     TiXmlDocument document;
     ParseXmlInput(document, data, TIXML_DEFAULT_ENCODING);
+    std::string().swap(data);
     if (document.Error())
     {
         error = std::string("the file is not XML: ") + document.ErrorDesc() + " (line "
@@ -329,24 +437,25 @@ bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& erro
         return false;
     }
     CBackupText::DecodeTree(&document);
-    if (!GetCommands(document, commands))
-    {
-        error = "the file has no \"backup\" element";
-        return false;
-    }
-    return true;
+    return GetCommands(document, commands, &error);
 }
 
-bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands)
+bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands, std::string* error)
 {
+    commands.clear();
     const TiXmlElement* root = document.FirstChildElement("backup");
     if (root == nullptr)
     {
+        if (error != nullptr)
+        {
+            *error = "the file has no \"backup\" element";
+        }
         return false;
     }
     commands.push_back("samcl");
     // The lists are numbered across every "actions" element, as the unit creates them.
     unsigned nextList = 0;
+    CItemCount count;
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement())
     {
@@ -356,8 +465,30 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         }
         else if (child->ValueStr() == "actions")
         {
-            nextList = RestoreActionLists(child, commands, nextList);
+            nextList = RestoreActionLists(child, commands, nextList, &count);
         }
+    }
+    // A restore that the unit could not hold, or whose lists could not be read back, would
+    // leave it with part of them: nothing is sent.
+    std::string beyond;
+    if (nextList > kMaxCount || count.largest > kMaxCount)
+    {
+        beyond = "the backup holds more than " + std::to_string(kMaxCount)
+                 + " lists, actions of a list or tasks of an action";
+    }
+    else if (count.items > kMaxItems)
+    {
+        beyond = "the backup holds " + std::to_string(count.items) + " lists, actions and tasks, more than "
+                 + std::to_string(kMaxItems);
+    }
+    if (!beyond.empty())
+    {
+        commands.clear();
+        if (error != nullptr)
+        {
+            *error = beyond;
+        }
+        return false;
     }
     return true;
 }
@@ -392,8 +523,10 @@ void CBackup::RestoreSettings(const TiXmlElement* settings, std::vector<std::str
 }
 
 unsigned CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<std::string>& commands,
-                                     unsigned firstList)
+                                     unsigned firstList, CItemCount* count)
 {
+    CItemCount ignored;
+    CItemCount& counted = count != nullptr ? *count : ignored;
     if (actions == nullptr)
     {
         return firstList;
@@ -408,6 +541,8 @@ unsigned CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<st
         list.ReadXml(element);
         const bool touchPanel = list.IsTouchPanel();
         const unsigned l = listIndex;
+        counted.items += 1 + list.GetActionCount();
+        counted.largest = std::max<std::uint32_t>(counted.largest, list.GetActionCount());
 
         commands.push_back("samad" + list.GetSource());
         if (!list.GetEnabled())
@@ -417,6 +552,8 @@ unsigned CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<st
         for (unsigned a = 0; a < list.GetActionCount(); ++a)
         {
             const CAction* action = list.GetAction(a);
+            counted.items += action->GetTaskCount();
+            counted.largest = std::max<std::uint32_t>(counted.largest, action->GetTaskCount());
             commands.push_back("salad" + Number(l));
             commands.push_back(Formatted(Head("sacla", l, a), action->GetLabel()));
             if (!touchPanel)

@@ -2,13 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <boost/filesystem/path.hpp>
 
+#include "engine/Vind.h"
+
 class CEngine;
-class CVind;
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -26,35 +28,72 @@ public:
     // parses by recursion, so a deeper file is refused before it is parsed.
     static const std::size_t kMaxNestingDepth = 16;
 
+    // A restore takes what a download can bring in from a unit, and so what a backup can hold:
+    // at most kMaxDownloadCount lists, actions of a list and tasks of an action, and
+    // kMaxDownloadItems of them in all. A file beyond is refused whole, before "samcl".
+    static constexpr std::uint32_t kMaxCount = CVind::kMaxDownloadCount;
+    static constexpr std::uint32_t kMaxItems = CVind::kMaxDownloadItems;
+    // Elements of a backup: the root, "settings" and its seven values, "actions", "scenes";
+    // one per list, three per action ("action", "trigger", "tasks"), one per task.
+    static constexpr std::size_t kMaxElements = 11 + 3 * std::size_t(kMaxItems);
+    // Longest file a backup can be: every list, action and task holds at most five texts and the
+    // settings seven; a text is at most one reply datagram long and each of its bytes takes at
+    // most six in the file ("&quot;"); each element adds its name, attribute names and
+    // indentation. A quarter more for margin. A larger file is refused before it is read.
+    static constexpr std::uintmax_t kMaxTextBytes = CVind::kReceiveBufferBytes;
+    static constexpr std::uintmax_t kMaxEscapedByteLength = 6;
+    static constexpr std::uintmax_t kElementBytes = 256;
+    static constexpr std::uintmax_t kMaxFileBytes =
+        (kMaxElements * kElementBytes + (5 * std::uintmax_t(kMaxItems) + 7) * kMaxTextBytes * kMaxEscapedByteLength)
+        * 5 / 4;
+
     // Makes the folder when it is missing. Also makes sure the XML reader keeps the white space
     // of element texts (the engine has switched it off already when it runs).
     CBackup();
+    // The backup file's path in the data folder; empty without an absolute data folder.
+    static boost::filesystem::path FilePath();
+    // Removes what a backup interrupted for good (the program ended during the write) left
+    // beside the file: "backup.xml.<process>-<number>.tmp", nothing else. Returns how many.
+    // Called once when the engine starts.
+    std::size_t RemoveStaleTemporaryFiles() const;
     CBackup(const CBackup&) = delete;
     CBackup& operator=(const CBackup&) = delete;
 
     // Writes the unit's settings and action lists, read under the unit's lock. The result is
     // logged with the file's path. True when the file was written; a failed write keeps the
-    // previous file and asks the front end for the failure sound through the unit.
+    // previous file and reports the failure and its reason to the front end through the unit.
     bool Save(CVind& unit);
-    // Reads the file and queues its commands on the unit: "samcl", then the settings and the
-    // action lists in the order of the file. A file that is missing or does not read is logged,
-    // nothing is queued and the failure sound is asked for; so is a command the unit's full queue
-    // refuses (the rest is not queued). Returns the number of commands queued.
+    // Reads the file and hands its commands to the unit, which sends them whole and in order:
+    // "samcl", then the settings and the action lists in the order of the file. A file that is
+    // missing, too large, does not read or holds more than a unit can is refused before anything
+    // is sent: logged, and the reason reported to the front end. Returns the number of commands
+    // handed over.
     std::size_t Restore(CVind* unit);
 
     // The commands that a restore of the file would queue, in order; false (and no commands)
-    // when the file is missing, does not read, nests deeper than kMaxNestingDepth or has no
-    // "backup" root, with the cause in `error`.
+    // when the file is missing, larger than kMaxFileBytes, does not read, nests deeper than
+    // kMaxNestingDepth, holds more than kMaxElements elements or more lists, actions or tasks
+    // than the bounds above, or has no "backup" root, with the cause in `error` (in the
+    // operator's words).
     bool ReadCommands(std::vector<std::string>& commands, std::string& error) const;
-    // The commands of a parsed document; false when it has no "backup" root.
-    static bool GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands);
+    // The commands of a parsed document; false when it has no "backup" root or holds more lists,
+    // actions or tasks than the bounds, with the cause in `error` when given.
+    static bool GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands,
+                            std::string* error = nullptr);
 
     // The parts of a restore, appended to `commands`; nothing for a null element.
     static void RestoreSettings(const TiXmlElement* settings, std::vector<std::string>& commands);
+    // What the action lists of a restore hold, for the bounds.
+    struct CItemCount
+    {
+        std::uint32_t items = 0;    // lists, actions and tasks
+        std::uint32_t largest = 0;  // most actions of one list, or tasks of one action
+    };
     // The lists of one "actions" element are numbered from `firstList`; returns the number after
-    // its last list, so that a second "actions" element goes on counting.
+    // its last list, so that a second "actions" element goes on counting. `count` adds up what
+    // was read.
     static unsigned RestoreActionLists(const TiXmlElement* actions, std::vector<std::string>& commands,
-                                       unsigned firstList = 0);
+                                       unsigned firstList = 0, CItemCount* count = nullptr);
     // Scene labels ("sscla"); the restore does not use it.
     static void RestoreScenes(const TiXmlElement* scenes, std::vector<std::string>& commands);
 
@@ -68,8 +107,8 @@ public:
 
 private:
     static void ReportFolderError();
-    // Save without the failure sound.
-    bool Write(CVind& unit);
+    // Save without the failure report; `reason` says why it failed, in the operator's words.
+    bool Write(CVind& unit, std::string& reason);
 
     boost::filesystem::path mFolder;
 };

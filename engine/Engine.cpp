@@ -235,6 +235,7 @@ void CEngine::CreateComponents()
     try
     {
         mBackup = new CBackup();
+        mBackup->RemoveStaleTemporaryFiles();
     }
     catch (const std::exception& error)
     {

@@ -2,6 +2,7 @@
 #include "engine/Vind.h"
 
 #include <cstdio>
+#include <iterator>
 #include <system_error>
 
 #include "engine/ActionList.h"
@@ -134,6 +135,11 @@ CVind::~CVind()
                 Log("Unit " + mAddress.ToStringWithPort() + ": " + line);
             }
         }
+    }
+    if (!mRestoreBacklog.empty())
+    {
+        Log("Restore of unit " + mAddress.ToStringWithPort() + " cut short: " + std::to_string(mRestoreBacklog.size())
+            + " commands were not sent, the unit left the list");
     }
     CloseFirmwareFile();
     DestroyMutexCell(mLock);
@@ -379,6 +385,55 @@ void CVind::Receive(const CMessage& message)
     // Anything else is ignored.
 }
 
+bool CVind::StartRestore(std::vector<std::string> commands)
+{
+    if (!mRestoreBacklog.empty())
+    {
+        return false;
+    }
+    mRestoreBacklog.assign(std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
+    CLock lock(mLock);
+    PumpRestore();
+    return true;
+}
+
+void CVind::PumpRestore()
+{
+    // Operator commands share the window; they go out in the order queued, between restore
+    // commands, and never push a restore command out.
+    while (!mRestoreBacklog.empty() && mCommands.size() < kRestoreWindow
+           && AppendCommand(CByteBuffer(mRestoreBacklog.front()), COMMAND_OPERATOR))
+    {
+        mRestoreBacklog.pop_front();
+    }
+}
+
+void CVind::ReportFailure(const std::string& reason)
+{
+    CMacro macro;
+    CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
+    message.SetArgument1(CArgument(reason));
+    macro.Add(message);
+    PostReply(macro);
+}
+
+std::string CVind::GetDisplayName() const
+{
+    constexpr std::size_t kShownLabelBytes = 24;
+    std::string label = GetLabel();
+    if (label.size() > kShownLabelBytes)
+    {
+        std::size_t cut = kShownLabelBytes;
+        while (cut > 0 && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80)
+        {
+            --cut;
+        }
+        label = label.substr(0, cut) + "...";
+    }
+    const std::string address = mAddress.ToString();
+    return label.empty() ? address : label + " (" + address + ")";
+}
+
 bool CVind::QueueCommand(const std::string& text)
 {
     CLock lock(mLock);
@@ -447,6 +502,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
         const std::int64_t clockMs = Now();
         DriveUpgrade(clockMs);
         PumpDownload(clockMs);
+        PumpRestore();
     }
     // A clock that stepped back to before the last poll makes the poll due at once.
     const bool steppedBack = mPolled && nowMs < mNextPollMs - kPollPeriodMs;

@@ -177,6 +177,21 @@ public:
     // and logged.
     void Receive(const CMessage& message);
 
+    // --- Restore (engine thread) ---
+    // Restore commands queued at one time; the rest waits in the restore's work list and follows
+    // as the queue drains (Poll tops it up), so a restore of any length goes out whole.
+    static constexpr std::size_t kRestoreWindow = 64;
+    // Takes over a restore's commands, in order, and queues the first of them. False, and
+    // nothing queued, while an earlier restore of this unit still has commands waiting.
+    bool StartRestore(std::vector<std::string> commands);
+    // True while a restore has commands that wait for room in the queue.
+    bool IsRestoreRunning() const { return !mRestoreBacklog.empty(); }
+    // Asks the front end for the failure sound and shows it the reason: a line in the operator's
+    // words, optionally a line feed and a detail (a path, the unit).
+    void ReportFailure(const std::string& reason);
+    // The unit as messages name it: its label (a long one shortened) and its IP address.
+    std::string GetDisplayName() const;
+
     // --- Commands ---
     // Appends the text's characters as one operator command: these go out before any queued
     // poll or download query, in the order queued. False when the queue is full (logged).
@@ -303,6 +318,8 @@ private:
     void FailUpgrade(const std::string& cause);
     // Asks the front end for the failure sound (module 69).
     void BeepFailure();
+    // Moves restore commands into the queue while the window has room. The caller holds the lock.
+    void PumpRestore();
     // "fprep", "fupld" and "fveri" replies (transport thread; takes the lock).
     void ParseUploadReply(const std::string& word, const std::string& value);
 
@@ -399,6 +416,8 @@ private:
     CDropCounter mTransportFailures{"failures to make the unit's transport thread or socket"};
 
     std::atomic<std::int64_t> mLastSeenMs{0};
+    // Engine thread only: restore commands not yet queued.
+    std::deque<std::string> mRestoreBacklog;
     // Engine thread only.
     bool mPolled = false;
     std::int64_t mNextPollMs = 0;

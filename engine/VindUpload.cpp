@@ -51,7 +51,7 @@ void CVind::RequestUpgrade(const std::string& path)
         || mUpgradeState == UPGRADE_VERIFYING || mUpgradeState == UPGRADE_REBOOTING)
     {
         Log(unit + " not started with \"" + path + "\": the unit is " + UpgradeStateName(mUpgradeState));
-        BeepFailure();
+        ReportFailure("Upgrade refused: an upgrade of this unit is running\n" + GetDisplayName());
         return;
     }
     std::int64_t size = 0;
@@ -59,7 +59,7 @@ void CVind::RequestUpgrade(const std::string& path)
     if (!CheckFirmwareFile(path, size, problem))
     {
         Log(unit + " not started: \"" + path + "\" " + problem);
-        BeepFailure();
+        ReportFailure("Upgrade refused: the file " + problem + "\n" + path);
         return;
     }
     Log(unit + " started: \"" + path + "\", " + std::to_string(size) + " bytes");
@@ -277,7 +277,7 @@ void CVind::FailUpgrade(const std::string& cause)
     mStepPending = false;
     DropQueuedSteps();
     SetUpgradeState(UPGRADE_IDLE);
-    BeepFailure();
+    ReportFailure("Upgrade failed: the file " + cause + "\n" + mFirmwarePath);
 }
 
 void CVind::BeepFailure()

@@ -158,8 +158,11 @@ static bool WriteLinesThroughTemporary(const std::string& path, const TList& lin
     static std::atomic<unsigned> counter(0);
     const std::string temporary =
         path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    // errno still tells the caller why once the log line is written.
     auto fail = [&path](const char* step) {
-        LogUtilities("Could not write file \"" + path + "\" (" + step + "): " + ErrnoText(errno));
+        const int error = errno;
+        LogUtilities("Could not write file \"" + path + "\" (" + step + "): " + ErrnoText(error));
+        errno = error;
         return false;
     };
 
@@ -215,7 +218,9 @@ static bool WriteLinesThroughTemporary(const std::string& path, const TList& lin
     if (!ok)
     {
         fail(step);
+        const int error = errno;
         ::unlink(temporary.c_str());
+        errno = error;
     }
     return ok;
 }

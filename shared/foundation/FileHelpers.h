@@ -43,7 +43,8 @@ void KeepLastQuotedText(std::string& text);
 
 // Replaces the file with the texts, each followed by a line feed. The lines go to a
 // temporary file in the same folder that is renamed into place, so a failed write
-// leaves the old file as it was. Returns false, and logs why, when anything fails.
+// leaves the old file as it was. Returns false, and logs why, when anything fails;
+// errno then holds the failed step's error.
 bool WriteLinesToFile(const std::string& path, const std::vector<std::string>& lines);
 bool WriteLinesToFile(const std::string& path, const std::deque<std::string>& lines);
 // Empties the list, then appends the file's non-empty lines. A line ends at a line feed

@@ -13,6 +13,7 @@
 #include "app/DialogMacAddress.h"
 #include "app/MakerIdentity.h"
 #include "gui/AudioManager.h"
+#include "gui/CaptionBar.h"
 #include "gui/DialogMessage.h"
 #include "gui/DialogUnsigned.h"
 #include "gui/Grid.h"
@@ -20,7 +21,13 @@
 #include "gui/ViewButton.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
+#include "gui/Screen.h"
 #include "support/KeyCodes.h"
+#include "support/TempDir.h"
+
+#include <boost/filesystem.hpp>
+#include <ctime>
+#include <fstream>
 
 namespace
 {
@@ -68,8 +75,20 @@ protected:
         screen.reset(new CAreaTarvo(nullptr, &proxy));
         screen->SetRect(CRect(0, 0, 800, 600));
         sent.clear();
+        // A backup file to restore.
+        savedData = gDataDirectory;
+        gDataDirectory = boost::filesystem::path(data.Path());
+        boost::filesystem::create_directories(BackupFile().parent_path());
+        std::ofstream(BackupFile().string()) << "<backup />";
+        SetRootArea(screen.get());
     }
-    void TearDown() override { screen.reset(); }
+    void TearDown() override
+    {
+        SetRootArea(nullptr);
+        screen.reset();
+        gDataDirectory = savedData;
+    }
+    static boost::filesystem::path BackupFile() { return gDataDirectory / "Backups" / "backup.xml"; }
 
     void Give(std::int32_t index, TMessageId id, const CArgument& value)
     {
@@ -124,8 +143,54 @@ protected:
         return commands;
     }
 
+    // A key as SDL sends it, pressed and released, through the loop's one-event function.
+    void KeyEvent(SDLKey key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.unicode = std::uint16_t(key);
+        HandleEvent(event);
+        event.type = SDL_KEYUP;
+        event.key.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        HandleEvent(event);
+    }
+    // A left click 10 pixels into the area, through the loop's one-event function.
+    void ClickEvent(const CArea* area)
+    {
+        const CPoint point = area->GetScreenPosition() + CPoint(10, 10);
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = std::uint16_t(point.x);
+        event.button.y = std::uint16_t(point.y);
+        HandleEvent(event);
+        event.type = SDL_MOUSEBUTTONUP;
+        event.button.type = SDL_MOUSEBUTTONUP;
+        event.button.state = SDL_RELEASED;
+        HandleEvent(event);
+    }
+    // The open message dialog, or null.
+    CDialogMessage* Message() const { return dynamic_cast<CDialogMessage*>(screen->GetDialog()); }
+    // A failure the engine reports with its reason.
+    void Fail(const std::string& reason)
+    {
+        CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
+        message.SetArgument1(CArgument(reason));
+        CMacro macro;
+        macro.Add(message);
+        proxy.Receive(macro);
+    }
+
     CScopedGlobals globals{MakeDate(2026, 12, 14), MakeTime(23, 45, 10)};
     widgettest::CRecordingSounds sounds;
+    CTempDir data;
+    boost::filesystem::path savedData;
     std::unique_ptr<CAreaTarvo> screen;
 };
 
@@ -171,7 +236,8 @@ TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
         {"blink two", {2, 0}, kNoRow, CAreaTarvo::BUTTON_BLINK, "",
             {Command(2, TMessageId::ccBlink, none), Command(0, TMessageId::ccBlink, none)}},
         {"backup", {1}, kNoRow, CAreaTarvo::BUTTON_BACKUP, "", {Command(1, TMessageId::ccBackup, none)}},
-        {"restore", {1}, kNoRow, CAreaTarvo::BUTTON_RESTORE, "", {Command(1, TMessageId::ccRestore, none)}},
+        {"restore", {1}, kNoRow, CAreaTarvo::BUTTON_RESTORE, "\r", {Command(1, TMessageId::ccRestore, none)}},
+        {"restore cancelled", {1}, kNoRow, CAreaTarvo::BUTTON_RESTORE, "\x1b", {}},
         {"toggle OEM two", {0, 1}, kNoRow, CAreaTarvo::BUTTON_TOGGLE_OEM, "",
             {Command(0, TMessageId::ccToggleOem, none), Command(1, TMessageId::ccToggleOem, none)}},
         {"factory defaults two", {1, 2}, kNoRow, CAreaTarvo::BUTTON_FACTORY_DEFAULTS, "\r",
@@ -311,6 +377,113 @@ TEST_F(AreaTarvoActionsTest, FactoryDefaultsNamesAndResetsExactlyTheConfirmedUni
     EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
 }
 
+TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWritten)
+{
+    const std::time_t written = 1765000000;
+    boost::filesystem::last_write_time(BackupFile(), written);
+    std::tm local{};
+    char when[32];
+    ASSERT_NE(nullptr, localtime_r(&written, &local));
+    std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &local);
+
+    Select({2}, kNoRow);
+    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    CDialogMessage* dialog = Message();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("Overwrite Unit C (10.0.0.3) with the backup", dialog->GetMessageLabel()->GetText());
+    EXPECT_EQ("written " + std::string(when) + "? Its own lists will be lost.", dialog->GetLinkLabel()->GetText());
+    EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
+    EXPECT_TRUE(Commands().empty());
+
+    // Cancel and Escape send nothing; OK restores exactly the named unit.
+    ClickEvent(dialog->GetCancelButton());
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    KeyEvent(SDLK_ESCAPE);
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_TRUE(Commands().empty());
+    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    ASSERT_NE(nullptr, Message());
+    ClickEvent(Message()->GetOkButton());
+    Tick();
+    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccRestore)}), Commands());
+
+    // The named unit leaves while the confirmation is open: nothing is sent, and the screen says so.
+    sent.clear();
+    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    screen->GetSelection()->Clear();
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    EXPECT_TRUE(Commands().empty());
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Nothing sent: Unit C (10.0.0.3) has left the list", Message()->GetMessageLabel()->GetText());
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+
+    // Without a backup file the screen says so instead of asking.
+    boost::filesystem::remove(BackupFile());
+    Select({1}, kNoRow);
+    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Restore refused: there is no backup file", Message()->GetMessageLabel()->GetText());
+    EXPECT_FALSE(Message()->GetCancelButton()->IsVisible());
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_TRUE(Commands().empty());
+}
+
+// A failure the engine reports opens the message dialog with its reason; several wait and show
+// one at a time, a repeat of a waiting one only once; an open dialog is never replaced.
+TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
+{
+    Select({1}, PROPERTY_LABEL);
+    Press(CAreaTarvo::BUTTON_CHANGE);
+    CArea* labelDialog = screen->GetDialog();
+    ASSERT_NE(nullptr, labelDialog);
+    Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
+    Fail("Upgrade refused: the file is empty\n/data/Firmware/User/empty.bin");
+    Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
+    Tick();
+    EXPECT_EQ(labelDialog, screen->GetDialog());
+    KeyEvent(SDLK_ESCAPE);
+    Tick();
+
+    struct TShown
+    {
+        std::string caption;
+        std::string message;
+        std::string detail;
+    };
+    const TShown shown[] = {
+        {"BACKUP FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml"},
+        {"UPGRADE REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin"},
+    };
+    for (const TShown& expected : shown)
+    {
+        CDialogMessage* dialog = Message();
+        ASSERT_NE(nullptr, dialog) << expected.message;
+        EXPECT_EQ(expected.caption, dialog->GetCaptionBar()->GetText());
+        EXPECT_EQ(expected.message, dialog->GetMessageLabel()->GetText());
+        EXPECT_EQ(expected.detail, dialog->GetLinkLabel()->GetText());
+        EXPECT_FALSE(dialog->GetCancelButton()->IsVisible());
+        ClickEvent(dialog->GetOkButton());
+        Tick();
+    }
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_TRUE(Commands().empty());
+
+    // A long reason is shortened before it is drawn.
+    Fail("Restore refused: " + std::string(200, 'x'));
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ(CAreaTarvo::kShownFailureBytes + 3, Message()->GetMessageLabel()->GetText().size());
+}
+
 TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsAddressSendsNothingAndRefuses)
 {
     Select({0, 1}, kNoRow);
@@ -332,13 +505,17 @@ TEST_F(AreaTarvoActionsTest, ReceiversAreReadWhenTheDialogCloses)
 {
     Select({1}, PROPERTY_LABEL);
     Press(CAreaTarvo::BUTTON_CHANGE);
-    // The selection empties while the dialog is open: nothing is sent.
+    // The selection empties while the dialog is open: nothing is sent, and the screen says so.
     screen->GetSelection()->Clear();
     sent.clear();
     sounds.played.clear();
     Type("x\r");
     Tick();
     EXPECT_TRUE(Commands().empty());
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Nothing sent: Unit B (10.0.0.2) has left the list", Message()->GetMessageLabel()->GetText());
+    KeyEvent(SDLK_RETURN);
+    Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
     // The buttons follow the selection again.
     EXPECT_FALSE(screen->GetButton(CAreaTarvo::BUTTON_CHANGE)->IsEnabled());

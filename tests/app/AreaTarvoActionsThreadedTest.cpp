@@ -26,7 +26,9 @@
 #include "app/PrxVindManager.h"
 #include "engine/EngineSettings.h"
 #include "gui/AudioManager.h"
+#include "gui/DialogMessage.h"
 #include "gui/Grid.h"
+#include "gui/Label.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/Globals.h"
 #include "support/ScopedEnv.h"
@@ -337,18 +339,25 @@ TEST_F(AreaTarvoActionsThreadedTest, AnUpgradeOfAUnitThatStopsAnsweringEndsInTim
     EXPECT_TRUE(Pump([&]() { return std::count(mPlayed.begin(), mPlayed.end(), "failure") >= 1; }));
 }
 
-TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBack)
+TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnceConfirmed)
 {
     const boost::filesystem::path file = gDataDirectory / "Backups" / "backup.xml";
     boost::filesystem::remove(file);
+    const auto message = [this]() {
+        auto* dialog = dynamic_cast<CDialogMessage*>(mScreen->GetDialog());
+        return dialog != nullptr ? dialog->GetMessageLabel()->GetText() : std::string();
+    };
 
-    // Restore without a backup file sends nothing and is heard to fail.
+    // Restore without a backup file sends nothing; the screen says so.
     ASSERT_TRUE(Fence());
     mHost.ClearReceived();
     mPlayed.clear();
     Select({0}, kNoRow);
     Click(mScreen->GetButton(CAreaTarvo::BUTTON_RESTORE));
-    ASSERT_TRUE(Pump([&]() { return std::count(mPlayed.begin(), mPlayed.end(), "failure") >= 1; }));
+    ASSERT_TRUE(Pump([&]() { return message() == "Restore refused: there is no backup file"; }));
+    EXPECT_EQ(1, std::count(mPlayed.begin(), mPlayed.end(), "negative"));
+    Type("\r");
+    ASSERT_TRUE(Pump([this]() { return mScreen->GetDialog() == nullptr; }));
     ASSERT_TRUE(Fence());
     EXPECT_EQ((std::vector<std::string>{"blink"}), Told(0));
 
@@ -359,23 +368,29 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBack)
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(std::string::npos, written.find("Left"));
 
-    // Restore sends the unit's settings back: set commands, no query needed to see them.
+    // Restore asks first, naming the unit; once confirmed it sends the settings back.
     ASSERT_TRUE(Fence());
     mHost.ClearReceived();
     Select({1}, kNoRow);
     Click(mScreen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    EXPECT_EQ("Overwrite Right (" + Mirror(1)->GetIpAddress().ToString() + ") with the backup", message());
+    Type("\r");
     ASSERT_TRUE(Pump([&]() { return !Told(1).empty(); }));
     ASSERT_TRUE(Fence());
     const std::vector<std::string> told = Told(1);
-    EXPECT_GT(told.size(), 1u);
+    ASSERT_GT(told.size(), 1u);
+    EXPECT_EQ("samcl", told.front());
+    EXPECT_EQ("slablLeft", told[1]);
     EXPECT_TRUE(Told(0) == std::vector<std::string>{"blink"});
 
-    // A backup that cannot be written sends nothing and is heard to fail.
+    // A backup that cannot be written is heard and shown with its reason.
     boost::filesystem::remove(file);
     boost::filesystem::create_directory(file);
     mPlayed.clear();
     Click(mScreen->GetButton(CAreaTarvo::BUTTON_BACKUP));
     ASSERT_TRUE(Pump([&]() { return std::count(mPlayed.begin(), mPlayed.end(), "failure") >= 1; }));
+    ASSERT_TRUE(Pump([&]() { return !message().empty(); }));
+    EXPECT_EQ(0u, message().find("Backup failed: "));
     EXPECT_TRUE(boost::filesystem::is_directory(file));
 }
 }  // namespace

@@ -1,10 +1,13 @@
-// The dialogs over the main screen in a real window (firmware, MAC address, factory defaults, each address dialog and the label dialog refusing an input) and the upgrade's status texts, saved as PNGs for an operator's eye.
+// The dialogs over the main screen in a real window (firmware, MAC address, factory defaults, restore, a failure message, each address dialog and the label dialog refusing an input) and the upgrade's status texts, saved as PNGs for an operator's eye.
 // Runs only when TARVO_SCREENSHOT names the stem of the PNGs to write, e.g. under Xvfb:
 //   SDL_VIDEODRIVER=x11 DISPLAY=:106 TARVO_SCREENSHOT=/tmp/dialogs test_app --gtest_filter='DialogScreenshot*'
 #include "ProxyFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+
+#include <boost/filesystem.hpp>
 
 #include "app/AreaTarvo.h"
 #include "app/DialogFirmware.h"
@@ -15,6 +18,7 @@
 #include "gui/WidgetTestSupport.h"
 #include "shared/foundation/Globals.h"
 #include "shared/resources/Surface.h"
+#include "support/TempDir.h"
 
 namespace
 {
@@ -166,6 +170,32 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
             Feed(Reply(TModuleId::Vind, TMessageId::GetState, 0, CArgument(std::uint32_t(st.state))));
             Save(screen, std::string(stem) + "-upgrade-" + st.name + ".png");
         }
+
+        // The restore confirmation, and a failure the engine reports.
+        screen.GetSelection()->SelectList({Units()->GetPrxVind(0)});
+        Render();
+        CTempDir data;
+        const boost::filesystem::path savedData = gDataDirectory;
+        gDataDirectory = boost::filesystem::path(data.Path());
+        boost::filesystem::create_directories(gDataDirectory / "Backups");
+        std::ofstream((gDataDirectory / "Backups" / "backup.xml").string()) << "<backup />";
+        const CPoint restore = screen.GetButton(CAreaTarvo::BUTTON_RESTORE)->GetScreenPosition() + CPoint(10, 10);
+        handled = false;
+        screen.MouseDown(restore, MOUSE_LEFT, handled);
+        screen.MouseUp(restore);
+        Save(screen, std::string(stem) + "-restore.png");
+        screen.GetDialog()->SetResult(DIALOG_CANCEL);
+        screen.DispatchTick(0.1f);
+        Render();
+        CMessage failure(TModuleId::Engine, TMessageId::ccBeepFailure);
+        failure.SetArgument1(CArgument(std::string("Backup failed: the disk is full\n") +
+            "/home/operator/Documents/Tarvo/Backups/backup.xml"));
+        CMacro macro;
+        macro.Add(failure);
+        proxy.Receive(macro);
+        screen.DispatchTick(0.1f);
+        Save(screen, std::string(stem) + "-failure.png");
+        gDataDirectory = savedData;
         SetRootArea(nullptr);
     }
     gSuperuser = superuser;

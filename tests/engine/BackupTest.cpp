@@ -22,8 +22,10 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,7 +249,7 @@ TEST_F(BackupTest, FilesThatDoNotReadSendNothing)
         const char* cause;
     };
     const Case cases[] = {
-        {nullptr, "cannot be opened"},
+        {nullptr, "there is no backup file"},
         {"", "not XML"},
         {"<backup><settings>", "not XML"},
         {"<?xml version=\"1.0\" ?>\n<restore><settings><label>x</label></settings></restore>\n",
@@ -312,11 +314,134 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
     EXPECT_TRUE(commands.empty());
     EXPECT_NE(error.find("nests its elements 17 deep"), std::string::npos) << error;
 
-    // 40,000 levels overflowed the engine thread's stack inside the parser.
+    // 40,000 levels overflowed the engine thread's stack inside the parser; such a file holds
+    // more elements than any backup, too. One within that count is still refused for its depth.
     WriteFile(File(), nested(40001));
     CVind unit(nullptr, kUnitAddress);
     EXPECT_EQ(mBackup->Restore(&unit), 0u);
-    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file nests its elements 40001 deep"), 1u);
+    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup"), 1u);
+    WriteFile(File(), nested(CBackup::kMaxElements));
+    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file nests its elements "
+                                    + std::to_string(CBackup::kMaxElements) + " deep"),
+              1u);
+    EXPECT_EQ(unit.GetQueuedCount(), 0u);
+}
+
+namespace
+{
+// A backup of lists with the given numbers of tasks per action; every list disabled.
+std::string ListsDocument(const std::vector<std::vector<unsigned>>& lists)
+{
+    std::string text = "<actions>";
+    for (const std::vector<unsigned>& actions : lists)
+    {
+        text += "<actionlist enabled=\"false\" source=\"S\">";
+        for (const unsigned tasks : actions)
+        {
+            text += "<action label=\"a\"><trigger type=\"1\" value=\"2\" flank=\"0\" /><tasks>";
+            for (unsigned t = 0; t < tasks; ++t)
+            {
+                text += "<task type=\"3\" feature=\"4\" function=\"5\" paramter0=\"6\" paramter1=\"7\" />";
+            }
+            text += "</tasks></action>";
+        }
+        text += "</actionlist>";
+    }
+    return text + "</actions>";
+}
+}
+
+// What a download can bring in restores; a file one step beyond any bound is refused whole.
+TEST_F(BackupTest, AFileBeyondTheDownloadsBoundsIsRefusedWhole)
+{
+    const unsigned most = CBackup::kMaxCount;
+    const unsigned items = CBackup::kMaxItems;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<unsigned>> lists;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"most lists", std::vector<std::vector<unsigned>>(most), true},
+        {"one list more", std::vector<std::vector<unsigned>>(most + 1), false},
+        {"most actions of a list", {std::vector<unsigned>(most, 0)}, true},
+        {"one action more", {std::vector<unsigned>(most + 1, 0)}, false},
+        {"most tasks of an action", {{most}}, true},
+        {"one task more", {{most + 1}}, false},
+        // One list and two actions: the rest of the items are tasks.
+        {"most items", {{most - 1, items - 3 - (most - 1)}}, true},
+        {"one item more", {{most, items - 3 - (most - 1)}}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(File(), Document(ListsDocument(c.lists)));
+        std::vector<std::string> commands;
+        std::string error;
+        EXPECT_EQ(mBackup->ReadCommands(commands, error), c.restores) << error;
+        EXPECT_EQ(commands.empty(), !c.restores);
+        if (!c.restores)
+        {
+            EXPECT_NE(error.find("the backup holds"), std::string::npos) << error;
+        }
+    }
+}
+
+// A file larger than any backup is refused before it is read; so is one that holds far more
+// elements than a backup, as soon as they are counted.
+TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
+{
+    CVind unit(nullptr, kUnitAddress);
+    {
+        std::ofstream out(File().string(), std::ios::binary);
+    }
+    fs::resize_file(File(), CBackup::kMaxFileBytes + 1);
+    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file is "), 1u);
+    EXPECT_EQ(mLog->CountContaining(", larger than any backup ("), 1u);
+
+    // 400,000 lists: about 12 MB.
+    std::string lists = "<actions>";
+    for (unsigned i = 0; i < 400000; ++i)
+    {
+        lists += "<actionlist enabled=\"true\" source=\"S\" />\n";
+    }
+    WriteFile(File(), Document(lists + "</actions>"));
+    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup"), 1u);
+    EXPECT_EQ(unit.GetQueuedCount(), 0u);
+}
+
+// What a backup cut short by the end of the program left beside the file goes when the engine
+// starts; nothing else in the folder does.
+TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
+{
+    const fs::path folder = File().parent_path();
+    const std::vector<std::string> stale = {"backup.xml.4242-0.tmp", "backup.xml.7-12.tmp"};
+    const std::vector<std::string> kept = {"backup.xml",         "backup.xml.tmp",     "backup.xml.1-2.tmp.keep",
+                                           "other.xml.1-2.tmp",  "backup.xml.a-2.tmp", "backup.xml.1-2.tmp~",
+                                           "backupxxml.1-2.tmp"};
+    for (const std::string& name : stale)
+    {
+        WriteFile(folder / name, "<backup>");
+    }
+    for (const std::string& name : kept)
+    {
+        WriteFile(folder / name, "keep");
+    }
+    fs::create_directory(folder / "backup.xml.5-6.tmp");
+
+    std::unique_ptr<CEngine> engine(new CEngine(MakeLoopbackSettings(0x7F000001u, 9)));
+    EXPECT_TRUE(WaitUntil([&]() { return !fs::exists(folder / stale[0]) && !fs::exists(folder / stale[1]); }));
+    engine.reset();
+    for (const std::string& name : kept)
+    {
+        EXPECT_EQ(ReadFile(folder / name), "keep") << name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "backup.xml.5-6.tmp"));
+    EXPECT_EQ(mLog->CountContaining("left by a backup that did not end"), 2u);
 }
 
 TEST_F(BackupTest, WithoutADataFolderNothingIsWritten)
@@ -489,6 +614,117 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
 
 namespace
 {
+// The lists of a fake unit as one text, for comparing two units.
+std::string ListsOf(const CFakeUnitState& unit)
+{
+    std::string text;
+    for (const CFakeActionList& list : unit.actionLists)
+    {
+        text += "list " + list.source + (list.enabled ? " on\n" : " off\n");
+        for (const CFakeAction& action : list.actions)
+        {
+            text += " action " + action.label + "|" + action.triggerType + "|" + action.triggerValue + "|"
+                    + action.triggerFlank + "\n";
+            for (const CFakeTask& task : action.tasks)
+            {
+                text += "  task " + task.type + "|" + task.feature + "|" + task.function + "|" + task.parameter0 + "|"
+                        + task.parameter1 + "\n";
+            }
+        }
+    }
+    return text;
+}
+}
+
+// The largest backup a download allows (one disabled list, two actions, the rest tasks: the most
+// commands) goes out whole, although it holds more commands than the unit's queue.
+TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
+{
+    const unsigned firstTasks = CBackup::kMaxCount - 1;
+    const unsigned secondTasks = CBackup::kMaxItems - 3 - firstTasks;
+    ASSERT_TRUE(mHost.ChangeUnit(0, [&](CFakeUnitState& unit) {
+        CFakeActionList list;
+        list.source = "Show";
+        list.enabled = false;
+        for (const unsigned tasks : {firstTasks, secondTasks})
+        {
+            CFakeAction action;
+            action.label = "A" + std::to_string(list.actions.size());
+            action.triggerType = "1";
+            action.triggerValue = "12";
+            action.triggerFlank = "0";
+            for (unsigned t = 0; t < tasks; ++t)
+            {
+                const std::string n = std::to_string(t);
+                action.tasks.push_back(CFakeTask{"t" + n, "f" + n, "u" + n, "p" + n, "q" + n});
+            }
+            list.actions.push_back(action);
+        }
+        unit.actionLists = {list};
+    }));
+    ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) {
+        unit.ackSetCommands = true;
+        unit.actionLists.resize(3);
+    }));
+    const std::string last = "q" + std::to_string(secondTasks - 1);
+
+    CVind source(nullptr, AddressOf(0));
+    source.PollAt(0.025f, 0);
+    ASSERT_TRUE(WaitUntil(
+        [&]() {
+            CLock lock(source.GetLock());
+            const CActionList* list = source.GetActionList(0);
+            const CAction* action = list != nullptr ? list->GetAction(1) : nullptr;
+            const CTask* task = action != nullptr ? action->GetTask(secondTasks - 1) : nullptr;
+            return task != nullptr && task->GetParameter1() == last && !source.IsDownloadRunning();
+        },
+        120000));
+    ASSERT_TRUE(mBackup->Save(source));
+
+    CVind target(nullptr, AddressOf(1));
+    const std::size_t commands = 1 + 3 + 2 + 2 * 5 + std::size_t(CBackup::kMaxItems - 3) * 5;
+    ASSERT_GT(commands, CVind::kMaxQueuedCommands);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(mBackup->Restore(&target), commands);
+    // Set commands the target received; the rest are its own poll and download.
+    const auto setCommands = [&]() {
+        std::size_t count = 0;
+        for (const CFakeDatagram& datagram : mHost.GetReceived(1))
+        {
+            count += datagram.GetText().compare(0, 1, "s") == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    // The test is the engine thread: its ticks feed the queue as it drains.
+    ASSERT_TRUE(WaitUntil(
+        [&]() {
+            target.PollAt(0.025f, 0);
+            return setCommands() >= commands;
+        },
+        120000))
+        << setCommands() << " of " << commands;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << "Restored " << commands << " commands in " << took.count() << " ms" << std::endl;
+    EXPECT_FALSE(target.IsRestoreRunning());
+    EXPECT_EQ(mHost.CountReceived(1, "samcl"), 1u);
+    EXPECT_EQ(mLog->CountContaining("refused"), 0u);
+    EXPECT_EQ(ListsOf(mHost.GetUnit(1)), ListsOf(mHost.GetUnit(0)));
+
+    // One task more than the bounds allow: refused, nothing sent.
+    std::string file = ReadFile(File());
+    const std::string lastTask = "<task type=\"t0\"";
+    file.insert(file.find(lastTask), "<task type=\"x\" />\n");
+    WriteFile(File(), file);
+    EXPECT_EQ(mBackup->Restore(&target), 0u);
+    EXPECT_FALSE(target.IsRestoreRunning());
+    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the backup holds 2049 lists, actions and tasks"), 1u);
+    ASSERT_TRUE(target.QueueCommand("blink"));
+    ASSERT_TRUE(mHost.WaitForReceived(1, "blink", 1, 20000));
+    EXPECT_EQ(setCommands(), commands);
+}
+
+namespace
+{
 // A unit whose replies reach a probe through a unit list and an engine without threads, so that
 // the failure sound can be heard.
 class BackupSoundTest : public BackupTest
@@ -514,13 +750,20 @@ protected:
         BackupTest::TearDown();
     }
 
-    // Failure sounds asked for since the last call.
+    // Failure sounds asked for since the last call; their reasons go to mReasons.
     std::size_t Beeps()
     {
         mProbe.Clear();
         mEngine->DeliverToProxy();
-        return mProbe.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).size();
+        const auto beeps = mProbe.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure);
+        mReasons.clear();
+        for (const CMessage& beep : beeps)
+        {
+            mReasons.push_back(beep.GetArgument1().GetString());
+        }
+        return beeps.size();
     }
+    std::vector<std::string> mReasons;
 
     CProbeReceiver mProbe;
     std::unique_ptr<CEngine> mEngine;
@@ -586,25 +829,44 @@ TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
               1u);
     EXPECT_EQ(mLog->CountContaining("127.0.0.20 written to"), 1u);
     EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full\n" + File().generic_string()});
 }
 
-TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardAndSuccessIsSilent)
+TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccessIsSilent)
 {
     // Success: silent.
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
     EXPECT_EQ(Beeps(), 0u);
+    const std::string path = "\n" + File().generic_string();
 
-    // A missing file and one that does not read.
-    fs::remove(File());
+    // A missing file and ones that do not read or hold more than a unit can.
+    struct Case
+    {
+        const char* content;  // null: no file
+        std::string reason;
+    };
+    const Case cases[] = {
+        {nullptr, "Restore refused: there is no backup file" + path},
+        {"<backup><settings>", "Restore refused: the file is not XML: Error reading Element value. (line 0)" + path},
+        {"<restore />", "Restore refused: the file has no \"backup\" element" + path},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove(File());
+        if (c.content != nullptr)
+        {
+            WriteFile(File(), c.content);
+        }
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+        EXPECT_EQ(Beeps(), 1u);
+        EXPECT_EQ(mReasons, std::vector<std::string>{c.reason});
+    }
+    WriteFile(File(), Document(ListsDocument({{CBackup::kMaxCount + 1}})));
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
     EXPECT_EQ(Beeps(), 1u);
-    WriteFile(File(), "<backup><settings>");
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
-    EXPECT_EQ(Beeps(), 1u);
-    WriteFile(File(), "<restore />");
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
-    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the backup holds more than 1024 lists, actions of a "
+                                                 "list or tasks of an action" + path});
 
     // A folder that cannot be written to.
     fs::remove(File());
@@ -612,18 +874,21 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardAndSuccessIsSilent)
     WriteFile(File().parent_path(), "a file in place of the folder");
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the folder is missing" + path});
 
     // No data folder.
     gDataDirectory.clear();
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\n"});
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
     EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\n"});
 }
 
-// A restore whose commands the unit's full queue refuses is a failure: logged, heard, and what
-// follows the refused command is not queued.
-TEST_F(BackupSoundTest, ARestoreThatTheFullQueueRefusesFailsAndIsHeard)
+// A restore never loses commands to a full queue: they wait in the unit's work list until there
+// is room. A second restore of the unit meanwhile is refused whole and told.
+TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
 {
     ASSERT_TRUE(mBackup->Save(*mUnit));
     EXPECT_EQ(Beeps(), 0u);
@@ -631,13 +896,18 @@ TEST_F(BackupSoundTest, ARestoreThatTheFullQueueRefusesFailsAndIsHeard)
     CEngineSettings settings;
     settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
     CVind target(mManager.get(), kUnitAddress, settings);
-    while (target.GetQueuedCount() < CVind::kMaxQueuedCommands - 2)
+    while (target.GetQueuedCount() < CVind::kMaxQueuedCommands)
     {
         ASSERT_TRUE(target.QueueCommand("gname"));
     }
-    EXPECT_EQ(mBackup->Restore(&target), 2u);
+    EXPECT_EQ(mBackup->Restore(&target), 4u);
     EXPECT_EQ(target.GetQueuedCount(), CVind::kMaxQueuedCommands);
-    EXPECT_EQ(mLog->CountContaining("failed: the unit's queue refused"), 1u);
-    EXPECT_EQ(mLog->CountContaining("commands queued"), 0u);
+    EXPECT_TRUE(target.IsRestoreRunning());
+    EXPECT_EQ(Beeps(), 0u);
+
+    EXPECT_EQ(mBackup->Restore(&target), 0u);
     EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the previous restore is still being sent\n"
+                                                 "127.0.0.20"});
+    EXPECT_TRUE(target.IsRestoreRunning());
 }

@@ -419,9 +419,13 @@ TEST(VindUploadEngineTest, ARefusedFileAsksForTheFailureSound)
         CMessage request = MakeRequest(TModuleId::Vind, TMessageId::ccUpgradeFirmware, 0);
         request.SetArgument1(CArgument(std::string("/nonexistent/firmware.bin")));
         SendRequest(engine, request);
-        EXPECT_TRUE(PumpUntil(engine, [&]() {
+        ASSERT_TRUE(PumpUntil(engine, [&]() {
             return !receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty();
         }));
+        // The reason goes with it, for the screen.
+        EXPECT_EQ(receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).front().GetArgument1().GetString(),
+                  "Upgrade refused: the file cannot be opened: No such file or directory\n"
+                  "/nonexistent/firmware.bin");
     }
     EXPECT_EQ(host.CountReceived(0, "fprep"), 0u);
 }
