@@ -49,13 +49,13 @@ std::string UnitName(const CPrxVind& unit)
 }
 
 // The factory-defaults confirmation: it names the unit it will reset and
-// keeps that unit's address, so the reset reaches exactly that unit even
+// keeps that unit's identity, so the reset reaches exactly that unit even
 // when the selection or the list changed while it was open.
 class CFactoryDefaultsDialog : public CDialogMessage
 {
 public:
     CFactoryDefaultsDialog(CArea* parent, const CPrxVind& unit)
-        : CDialogMessage(parent), mUnitAddress(unit.GetIpAddress())
+        : CDialogMessage(parent), mUnitIdentity(unit.GetIdentity())
     {
         SetCaption("Factory Defaults", true);
         SetMessage("All user data will be lost.", false);
@@ -63,22 +63,23 @@ public:
         ShowCancel(true);
         SetForeground(kYellow);
     }
-    CIpAddress GetUnitAddress() const { return mUnitAddress; }
+    std::int32_t GetUnitIdentity() const { return mUnitIdentity; }
 
 private:
-    CIpAddress mUnitAddress;
+    std::int32_t mUnitIdentity;
 };
 
 // Sends a command to each unit; a unit whose mirror has not read its unit's
-// address yet holds the command back, and the operator hears the refusal.
+// identity yet holds the command back, and the operator hears the refusal.
 // Nothing to send to is refused as well.
+// Nothing to send to is refused as well, and so is a command that left units out.
 template <typename TCommand>
-void SendToUnits(const std::vector<CPrxVind*>& units, TCommand command)
+void SendToUnits(const std::vector<CPrxVind*>& units, TCommand command, bool leftOut = false)
 {
-    bool refused = units.empty();
+    bool refused = units.empty() || leftOut;
     for (CPrxVind* unit : units)
     {
-        if (unit == nullptr || !unit->HasUnitAddress())
+        if (unit == nullptr || !unit->HasIdentity())
         {
             refused = true;
             continue;
@@ -87,6 +88,19 @@ void SendToUnits(const std::vector<CPrxVind*>& units, TCommand command)
     }
     if (refused)
         PlayRefused();
+}
+// The units whose firmware is above `firmware`, in their order: the button is enabled by the
+// first selected unit, and the command reaches only the selected units that can take it.
+std::vector<CPrxVind*> FirmwareAbove(const std::vector<CPrxVind*>& units, double firmware, bool& leftOut)
+{
+    std::vector<CPrxVind*> able;
+    for (CPrxVind* unit : units)
+    {
+        if (unit != nullptr && unit->GetVersion().IsAbove(firmware))
+            able.push_back(unit);
+    }
+    leftOut = able.size() != units.size();
+    return able;
 }
 }  // namespace
 
@@ -171,7 +185,9 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     }
     else if (button == mButtons[BUTTON_BLINK])
     {
-        SendToUnits(every, [](CPrxVind& unit) { unit.Blink(); });
+        bool leftOut = false;
+        const std::vector<CPrxVind*> able = FirmwareAbove(every, kBlinkFirmware, leftOut);
+        SendToUnits(able, [](CPrxVind& unit) { unit.Blink(); }, leftOut);
     }
     else if (button == mButtons[BUTTON_FACTORY_DEFAULTS])
     {
@@ -191,7 +207,9 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     }
     else if (button == mButtons[BUTTON_TOGGLE_OEM])
     {
-        SendToUnits(every, [](CPrxVind& unit) { unit.ToggleOem(); });
+        bool leftOut = false;
+        const std::vector<CPrxVind*> able = FirmwareAbove(every, kBlinkFirmware, leftOut);
+        SendToUnits(able, [](CPrxVind& unit) { unit.ToggleOem(); }, leftOut);
     }
 }
 
@@ -248,16 +266,19 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
         if (ok)
         {
             // Exactly the unit the confirmation named, wherever it stands now.
-            const CIpAddress named = static_cast<CFactoryDefaultsDialog*>(dialog)->GetUnitAddress();
+            const std::int32_t named = static_cast<CFactoryDefaultsDialog*>(dialog)->GetUnitIdentity();
             std::vector<CPrxVind*> target;
             for (CPrxVind* unit : every)
             {
-                if (unit->HasUnitAddress() && unit->GetIpAddress() == named)
+                if (unit->HasIdentity() && unit->GetIdentity() == named)
                 {
                     target.push_back(unit);
                     break;
                 }
             }
+            // A unit that cannot take it is not reset; the empty list is refused.
+            bool leftOut = false;
+            target = FirmwareAbove(target, kBlinkFirmware, leftOut);
             SendToUnits(target, [](CPrxVind& unit) { unit.FactoryDefaults(); });
         }
     }
