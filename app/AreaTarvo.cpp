@@ -22,10 +22,6 @@ namespace
 const char* const kButtonCaptions[CAreaTarvo::BUTTON_COUNT] = {
     "Change", "Upgrade Firmware", "Set Date & Time", "Blink",
     "Factory Defaults", "Backup", "Restore", "Toggle OEM"};
-
-// Firmware thresholds of the buttons: strictly above these.
-constexpr double kBlinkFirmware = 1.09;
-constexpr double kBackupFirmware = 1.11;
 }  // namespace
 
 const CColour8 CAreaTarvo::kRed(255, 0, 0, 255);
@@ -176,17 +172,6 @@ void CAreaTarvo::Tick(float)
     if (gClock != nullptr)
         gClock->Flush();
     ShowWaitingFailure();
-
-    // A selected mirror whose unit was re-read after a list change without its
-    // address changing still stands for the same unit.
-    if (!mCheckAfterListChange.empty())
-    {
-        std::vector<CPrxVind*> pending;
-        for (const auto& entry : mCheckAfterListChange)
-            pending.push_back(const_cast<CPrxVind*>(entry.first));
-        for (CPrxVind* mirror : pending)
-            CheckSelectedUnit(mirror);
-    }
 }
 
 void CAreaTarvo::OnUserEvent(TUserEvent code, bool& handled)
@@ -260,8 +245,6 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
             Unobserve(subject);
         mObserved.subjects.clear();
         mMirrorOf.clear();
-        mSelectedAddress.clear();
-        mCheckAfterListChange.clear();
         Unobserve(mPrxVindManager);
         mPrxVindManager = nullptr;
         mSelection->Clear();
@@ -275,43 +258,7 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
         if (CPrxVind* mirror = mPrxVindManager->GetPrxVind(i))
             mMirrorOf[mirror] = mirror;
     }
-    // After a change of the list a selected mirror may stand for another unit:
-    // its address, once read again, tells.
-    for (CPrxVind* mirror : mSelection->GetItems())
-        mCheckAfterListChange[mirror] = true;
     UpdateButtons();
-}
-
-void CAreaTarvo::CheckSelectedUnit(CPrxVind* mirror)
-{
-    if (!mSelection->IsSelected(mirror))
-    {
-        mSelectedAddress.erase(mirror);
-        mCheckAfterListChange.erase(mirror);
-        return;
-    }
-    if (!mirror->HasUnitAddress())
-        return;
-    const CIpAddress address = mirror->GetIpAddress();
-    const auto known = mSelectedAddress.find(mirror);
-    const bool pending = mCheckAfterListChange.erase(mirror) != 0;
-    if (known == mSelectedAddress.end())
-    {
-        mSelectedAddress[mirror] = address;
-        return;
-    }
-    if (known->second == address)
-        return;
-    if (pending)
-    {
-        // Another unit now: the mirror leaves the selection instead of the
-        // selection moving to that unit.
-        mSelectedAddress.erase(known);
-        mSelection->Remove(mirror);
-        return;
-    }
-    // The same unit took a new address.
-    known->second = address;
 }
 
 void CAreaTarvo::InvalidateDeviceRow(const CPrxVind* mirror)
@@ -334,19 +281,15 @@ void CAreaTarvo::OnPrxVindChanged(CPrxVind* mirror, int code)
         mObserved.subjects.erase(mirror);
         mMirrorOf.erase(mirror);
         Unobserve(mirror);
-        mSelectedAddress.erase(mirror);
-        mCheckAfterListChange.erase(mirror);
         mSelection->Remove(mirror);
         return;
     }
-
-    if (mCheckAfterListChange.count(mirror) != 0)
+    if (code == CPrxVind::kNotifyOtherUnit)
     {
-        CheckSelectedUnit(mirror);
-    }
-    else if (code == NOTIFY_IP_ADDRESS)
-    {
-        CheckSelectedUnit(mirror);
+        // The row now shows another unit: the choice of the unit before is not moved to it.
+        InvalidateDeviceRow(mirror);
+        mSelection->Remove(mirror);
+        return;
     }
 
     switch (code)
@@ -401,18 +344,6 @@ void CAreaTarvo::OnSelectionChanged(int code)
 {
     if (code == NOTIFY_RELEASE)
         return;
-
-    // Keep the record of what each selected mirror stood for when selected.
-    for (auto it = mSelectedAddress.begin(); it != mSelectedAddress.end();)
-        it = mSelection->IsSelected(it->first) ? std::next(it) : mSelectedAddress.erase(it);
-    for (auto it = mCheckAfterListChange.begin(); it != mCheckAfterListChange.end();)
-        it = mSelection->IsSelected(it->first) ? std::next(it) : mCheckAfterListChange.erase(it);
-    for (CPrxVind* mirror : mSelection->GetItems())
-    {
-        if (mSelectedAddress.count(mirror) == 0 && mCheckAfterListChange.count(mirror) == 0 &&
-            mirror->HasUnitAddress())
-            mSelectedAddress[mirror] = mirror->GetIpAddress();
-    }
 
     // A removal lists no changed items: the removed unit's row is unknown here.
     if (mSelection->GetChanged().empty())

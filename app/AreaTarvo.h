@@ -43,8 +43,8 @@ enum TPropertyRow : uint32_t
 // the first selected unit (the first element of the selection's list).
 //
 // A selected mirror that comes to stand for another unit after the unit list
-// changed (it reads another address or port than when it was selected) leaves
-// the selection, so the selection shrinks rather than jumps to another unit.
+// changed leaves the selection, so the selection shrinks rather than jumps to
+// another unit.
 class CAreaTarvo : public CArea
 {
 public:
@@ -61,6 +61,11 @@ public:
         BUTTON_TOGGLE_OEM,
         BUTTON_COUNT
     };
+
+    // Firmware above which a unit takes Blink, Factory Defaults and Toggle OEM, and above which
+    // it takes Backup and Restore.
+    static constexpr double kBlinkFirmware = 1.09;
+    static constexpr double kBackupFirmware = 1.11;
 
     static constexpr uint32_t kObservedCapacity = 4096;
     static constexpr uint32_t kMaxSelected = 512;
@@ -136,8 +141,6 @@ private:
     void InvalidateDeviceRow(const CPrxVind* mirror);
     // Repaints a Properties row when the mirror is selected.
     void InvalidatePropertyRow(const CPrxVind* mirror, uint32_t row);
-    // Drops a selected mirror that now stands for another unit than when selected.
-    void CheckSelectedUnit(CPrxVind* mirror);
     // Takes the engine's failures and, when no dialog is open, shows the oldest waiting one.
     void ShowWaitingFailure();
     // Opens the restore confirmation of the unit, or says that there is no backup to restore.
@@ -169,10 +172,4 @@ private:
     // The unit mirror behind each observed subject.
     std::map<const CSubject*, CPrxVind*> mMirrorOf;
     CSelection<CPrxVind>* mSelection = nullptr;
-
-    // The unit address (with port) each selected mirror stood for when it was
-    // selected; a mirror without an entry has not read its address yet.
-    std::map<const CPrxVind*, CIpAddress> mSelectedAddress;
-    // Selected mirrors whose unit may have changed with the last list change.
-    std::map<const CPrxVind*, bool> mCheckAfterListChange;
 };

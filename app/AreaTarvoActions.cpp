@@ -74,47 +74,47 @@ std::string WrittenAt(const boost::filesystem::path& path)
 }
 
 // A confirmation of an action on one unit: it names the unit and keeps its
-// address, so the action reaches exactly that unit even when the selection or
+// identity, so the action reaches exactly that unit even when the selection or
 // the list changed while it was open.
 class CUnitConfirmation : public CDialogMessage
 {
 public:
     CUnitConfirmation(CArea* parent, const CPrxVind& unit, const std::string& caption)
-        : CDialogMessage(parent), mUnitAddress(unit.GetIpAddress()), mUnitName(UnitName(unit))
+        : CDialogMessage(parent), mUnitIdentity(unit.GetIdentity()), mUnitName(UnitName(unit))
     {
         SetCaption(caption, true);
         ShowCancel(true);
         SetForeground(kYellow);
     }
-    CIpAddress GetUnitAddress() const { return mUnitAddress; }
+    std::int32_t GetUnitIdentity() const { return mUnitIdentity; }
     const std::string& GetUnitName() const { return mUnitName; }
 
 private:
-    CIpAddress mUnitAddress;
+    std::int32_t mUnitIdentity;
     std::string mUnitName;
 };
 
-// The selected unit at the address, or null.
-CPrxVind* FindSelected(const std::vector<CPrxVind*>& selected, const CIpAddress& address)
+// The selected unit of that identity, or null.
+CPrxVind* FindSelected(const std::vector<CPrxVind*>& selected, std::int32_t identity)
 {
     for (CPrxVind* unit : selected)
     {
-        if (unit->HasUnitAddress() && unit->GetIpAddress() == address)
+        if (unit->HasIdentity() && unit->GetIdentity() == identity)
             return unit;
     }
     return nullptr;
 }
 
 // Sends a command to each unit; a unit whose mirror has not read its unit's
-// address yet holds the command back, and the operator hears the refusal.
-// Nothing to send to is refused as well.
+// identity yet holds the command back, and the operator hears the refusal.
+// Nothing to send to is refused as well, and so is a command that left units out.
 template <typename TCommand>
-void SendToUnits(const std::vector<CPrxVind*>& units, TCommand command)
+void SendToUnits(const std::vector<CPrxVind*>& units, TCommand command, bool leftOut = false)
 {
-    bool refused = units.empty();
+    bool refused = units.empty() || leftOut;
     for (CPrxVind* unit : units)
     {
-        if (unit == nullptr || !unit->HasUnitAddress())
+        if (unit == nullptr || !unit->HasIdentity())
         {
             refused = true;
             continue;
@@ -123,6 +123,20 @@ void SendToUnits(const std::vector<CPrxVind*>& units, TCommand command)
     }
     if (refused)
         PlayRefused();
+}
+
+// The units whose firmware is above `firmware`, in their order: the button is enabled by the
+// first selected unit, and the command reaches only the selected units that can take it.
+std::vector<CPrxVind*> FirmwareAbove(const std::vector<CPrxVind*>& units, double firmware, bool& leftOut)
+{
+    std::vector<CPrxVind*> able;
+    for (CPrxVind* unit : units)
+    {
+        if (unit != nullptr && unit->GetVersion().IsAbove(firmware))
+            able.push_back(unit);
+    }
+    leftOut = able.size() != units.size();
+    return able;
 }
 }  // namespace
 
@@ -209,7 +223,9 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     }
     else if (button == mButtons[BUTTON_BLINK])
     {
-        SendToUnits(every, [](CPrxVind& unit) { unit.Blink(); });
+        bool leftOut = false;
+        const std::vector<CPrxVind*> able = FirmwareAbove(every, kBlinkFirmware, leftOut);
+        SendToUnits(able, [](CPrxVind& unit) { unit.Blink(); }, leftOut);
     }
     else if (button == mButtons[BUTTON_FACTORY_DEFAULTS])
     {
@@ -232,7 +248,9 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     }
     else if (button == mButtons[BUTTON_TOGGLE_OEM])
     {
-        SendToUnits(every, [](CPrxVind& unit) { unit.ToggleOem(); });
+        bool leftOut = false;
+        const std::vector<CPrxVind*> able = FirmwareAbove(every, kBlinkFirmware, leftOut);
+        SendToUnits(able, [](CPrxVind& unit) { unit.ToggleOem(); }, leftOut);
     }
 }
 
@@ -340,9 +358,14 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
         (reset ? mFactoryDefaultsDialog : mRestoreDialog) = nullptr;
         const CUnitConfirmation* confirmation = static_cast<CUnitConfirmation*>(dialog);
         // Exactly the unit the confirmation named, wherever it stands now.
-        CPrxVind* target = ok ? FindSelected(every, confirmation->GetUnitAddress()) : nullptr;
+        CPrxVind* target = ok ? FindSelected(every, confirmation->GetUnitIdentity()) : nullptr;
         if (target != nullptr && reset)
-            SendToUnits({target}, [](CPrxVind& unit) { unit.FactoryDefaults(); });
+        {
+            // A unit that cannot take it is not reset, and the operator hears the refusal.
+            bool leftOut = false;
+            SendToUnits(FirmwareAbove({target}, kBlinkFirmware, leftOut),
+                [](CPrxVind& unit) { unit.FactoryDefaults(); }, leftOut);
+        }
         else if (target != nullptr)
             SendToUnits({target}, [](CPrxVind& unit) { unit.Restore(); });
         else if (ok)

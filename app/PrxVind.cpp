@@ -16,7 +16,9 @@ const char* const kLogSender = "Proxy";
 const TLogLevel kLogLevel = 1;
 
 // The get requests of a full re-read, in the order they are sent.
+// The identity comes first, so that a new unit at this position is known before its values.
 const TMessageId kAllGets[] = {
+    TMessageId::ccGetIdentity,
     TMessageId::ccGetVersionPcb, TMessageId::ccGetVersion,    TMessageId::ccGetDate,
     TMessageId::ccGetTime,       TMessageId::ccGetIpAddress,  TMessageId::ccGetSubnetMask,
     TMessageId::ccGetMacAddress, TMessageId::GetLabel,        TMessageId::GetState,
@@ -30,7 +32,7 @@ CPrxVind::CPrxVind(CPrxVindManager* owner)
       mState(UPGRADE_IDLE),
       mPcbSerial(0),
       mOem(0),
-      mUnitAddressRead(false),
+      mIdentity(0),
       mReReadFrame(0)
 {
 }
@@ -42,16 +44,22 @@ int CPrxVind::GetIndex() const
     return mOwner ? mOwner->IndexOf(this) : -1;
 }
 
-void CPrxVind::ClearUnitAddress()
+void CPrxVind::ReadPosition()
 {
-    mUnitAddress = CIpAddress();
-    mUnitAddressRead = false;
+    // The next full re-read for a unit's own notification is let through again.
     mReReadCodes.clear();
-}
-
-CIpAddress CPrxVind::GetRequestSender() const
-{
-    return mUnitAddressRead ? mUnitAddress : CIpAddress();
+    CMessage request(TModuleId::Vind, TMessageId::Notify);
+    request.SetIndex1(GetIndex());
+    CMacro macro;
+    for (TMessageId id : kAllGets)
+    {
+        request.SetId(id);
+        macro.Add(request);
+    }
+    if (mOwner)
+    {
+        mOwner->Send(macro);
+    }
 }
 
 void CPrxVind::Receive(const CMessage& message)
@@ -81,7 +89,8 @@ void CPrxVind::ReceiveNotify(const CMessage& message)
 {
     const std::uint32_t code = message.GetArgument1().GetUnsigned();
     CMessage request = message;
-    request.SetSender(GetRequestSender());
+    request.SetSender(CIpAddress());
+    request.SetIndex2(HasIdentity() ? mIdentity : -1);
     CMacro macro;
     auto ask = [&](TMessageId id) {
         request.SetId(id);
@@ -158,9 +167,30 @@ void CPrxVind::Store(T& field, const T& value, int code)
 
 void CPrxVind::ReceiveReply(const CMessage& message)
 {
+    // An answer about the unit that stood here before this mirror read its new one.
+    const std::int32_t about = message.GetIndex2();
+    if (about > 0 && HasIdentity() && about != mIdentity)
+    {
+        return;
+    }
     const CArgument value = message.GetArgument1();
     switch (message.GetId())
     {
+    case TMessageId::ccGetIdentity:
+    {
+        const std::int32_t identity = static_cast<std::int32_t>(value.GetUnsigned());
+        if (identity <= 0 || identity == mIdentity)
+        {
+            break;
+        }
+        const bool other = HasIdentity();
+        mIdentity = identity;
+        if (other)
+        {
+            Notify(kNotifyOtherUnit);
+        }
+        break;
+    }
     case TMessageId::GetLabel:
         Store(mLabel, value.GetString(), NOTIFY_LABEL);
         break;
@@ -183,15 +213,8 @@ void CPrxVind::ReceiveReply(const CMessage& message)
         Store(mProgress, value.GetFloat(), NOTIFY_PROGRESS);
         break;
     case TMessageId::ccGetIpAddress:
-    {
-        const CIpAddress address = value.GetIpAddress();
-        // From now on the requests carry this address: the engine carries them out
-        // only while this unit is the one at the mirror's position.
-        mUnitAddress = address;
-        mUnitAddressRead = address != CIpAddress();
-        Store(mIpAddress, address, NOTIFY_IP_ADDRESS);
+        Store(mIpAddress, value.GetIpAddress(), NOTIFY_IP_ADDRESS);
         break;
-    }
     case TMessageId::ccGetSubnetMask:
         Store(mSubnetMask, value.GetIpAddress(), NOTIFY_SUBNET_MASK);
         break;
@@ -212,13 +235,13 @@ void CPrxVind::ReceiveReply(const CMessage& message)
 void CPrxVind::SendCommand(TMessageId id, const CArgument* argument)
 {
     const int index = GetIndex();
-    if (!mUnitAddressRead)
+    if (!HasIdentity())
     {
         if (gLogger)
         {
             char text[128];
             std::snprintf(text, sizeof(text),
-                          "Request %u for unit %d not sent: the unit's address is not read yet",
+                          "Request %u for unit %d not sent: the unit is not read yet",
                           static_cast<unsigned>(id), index);
             gLogger->Log(kLogSender, text, kLogLevel);
         }
@@ -230,7 +253,7 @@ void CPrxVind::SendCommand(TMessageId id, const CArgument* argument)
     {
         message.SetArgument1(*argument);
     }
-    message.SetSender(mUnitAddress);
+    message.SetIndex2(mIdentity);
     CMacro macro;
     macro.Add(message);
     if (mOwner)

@@ -7,6 +7,7 @@
 
 #include "engine/UpgradeState.h"
 #include "shared/foundation/names/MessageId.h"
+#include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Subject.h"
 #include "shared/values/Argument.h"
 #include "shared/values/Date.h"
@@ -22,16 +23,20 @@ class CPrxVindManager;
 // notifies a change, the mirror asks back, and a reply that differs from the stored
 // value is stored and notified to the observers with the matching code.
 //
-// Requests carry, as the message's sender, the unit address (with port) that the
-// mirror last read for the unit at its position; the engine drops a request whose
-// unit at that index has another address. Until the mirror has read that address
-// (at first, and after every re-read of the unit list) it sends no command, only
-// get requests, which then carry no sender.
+// The mirror also reads the engine's number for that unit (its identity), which a unit
+// keeps for as long as it is listed. Commands and get requests carry it as their second
+// index, so the engine hands them to that unit wherever the list has moved it, and to
+// none once it has left. Until the identity has been read the mirror sends no command.
+// When a re-read of its position finds another unit there, the mirror notifies
+// kNotifyOtherUnit before the new unit's values come in.
 //
 // GUI thread only; runs inside CProxy::Receive.
 class CPrxVind : public CSubject
 {
 public:
+    // Notified when the mirror comes to stand for another unit: every value may change.
+    static constexpr int kNotifyOtherUnit = NOTIFY_UNKNOWN;
+
     explicit CPrxVind(CPrxVindManager* owner);
     ~CPrxVind() override;
 
@@ -41,12 +46,13 @@ public:
     // A module-90 notification or reply for the unit at this mirror's position.
     void Receive(const CMessage& message);
 
-    // The mirror's unit may have changed (the unit list was read again): forget the
-    // unit address, so commands wait until it has been read anew, and let the next
-    // full re-read through.
-    void ClearUnitAddress();
-    // True once the unit's address has been read since the last ClearUnitAddress.
-    bool HasUnitAddress() const { return mUnitAddressRead; }
+    // The unit list was read again: reads every value, the identity first, of whatever
+    // unit now stands at this position.
+    void ReadPosition();
+    // True once the identity of the mirror's unit has been read.
+    bool HasIdentity() const { return mIdentity > 0; }
+    // The engine's number of the unit, 0 before it was read.
+    std::int32_t GetIdentity() const { return mIdentity; }
 
     CVersion GetVersion() const { return mVersion; }
     CVersion GetVersionPcb() const { return mVersionPcb; }
@@ -83,11 +89,9 @@ public:
 private:
     void ReceiveNotify(const CMessage& message);
     void ReceiveReply(const CMessage& message);
-    // Posts a command carrying the unit's address; held back and logged while the
-    // address is not known.
+    // Posts a command carrying the unit's identity; held back and logged while the
+    // identity is not known.
     void SendCommand(TMessageId id, const CArgument* argument);
-    // The sender that the mirror's requests carry: the unit address, or zero.
-    CIpAddress GetRequestSender() const;
     // True when a full re-read for this code may go out in the owner's current frame.
     bool TakeReReadTurn(std::uint32_t code);
     template <typename T>
@@ -107,9 +111,8 @@ private:
     std::uint32_t mPcbSerial;
     std::uint32_t mOem;
 
-    // The address (with port) read for the unit at this position, and whether it was.
-    CIpAddress mUnitAddress;
-    bool mUnitAddressRead;
+    // The engine's number of the unit this mirror stands for; 0 until read.
+    std::int32_t mIdentity;
     // The codes without requests of their own that made a full re-read in the
     // owner's frame mReReadFrame.
     std::uint64_t mReReadFrame;

@@ -101,14 +101,10 @@ void CPrxVindManager::ReceiveCount(std::uint32_t count)
     }
 
     // Every mirror reads all its values again under its position, which may now
-    // stand for another unit than before.
-    CMessage refresh(TModuleId::Vind, TMessageId::Notify);
-    refresh.SetArgument1(CArgument(static_cast<std::uint32_t>(NOTIFY_UNKNOWN)));
-    for (std::size_t k = 0; k < mList.size(); ++k)
+    // stand for another unit than before; its identity tells.
+    for (CPrxVind* mirror : mList)
     {
-        refresh.SetIndex1(static_cast<std::int32_t>(k));
-        mList[k]->ClearUnitAddress();
-        mList[k]->Receive(refresh);
+        mirror->ReadPosition();
     }
 
     if (changed)

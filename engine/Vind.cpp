@@ -60,6 +60,7 @@ const CGetRequest kGetRequests[] = {
     {TMessageId::ccGetMacAddress, [](const CVind& u) { return CArgument(u.GetMacAddress()); }},
     {TMessageId::ccGetPcbSerial, [](const CVind& u) { return CArgument(u.GetPcbSerial()); }},
     {TMessageId::ccGetOem, [](const CVind& u) { return CArgument(u.GetOem()); }},
+    {TMessageId::ccGetIdentity, [](const CVind& u) { return CArgument(static_cast<std::uint32_t>(u.GetIdentity())); }},
 };
 
 // The set requests: the command word, the type the argument must have (ARGUMENT_UNKNOWN: none
@@ -99,8 +100,9 @@ std::string DescribeRequest(const CMessage& message)
 }
 }
 
-CVind::CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings)
-    : mOwner(owner), mAddress(address), mSettings(settings)
+CVind::CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings,
+             std::int32_t identity)
+    : mOwner(owner), mAddress(address), mIdentity(identity), mSettings(settings)
 {
     mOem = gApplication != APPLICATION_TARVO ? 1 : 0;
     mScenes.reserve(kSceneCount);

@@ -90,7 +90,10 @@ public:
     // Starts the transport thread, which sends to the address and its port. A null owner
     // makes a unit whose notifications and replies go nowhere. The settings give the clock of
     // every interval and the thread starter.
-    CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings = CEngineSettings());
+    // The identity is the owner's number for this unit (see CVindManager::GetVindByIdentity); 0 is
+    // none.
+    CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings = CEngineSettings(),
+          std::int32_t identity = 0);
     // Stops and waits for the transport thread, then frees the lists and slots.
     ~CVind();
     CVind(const CVind&) = delete;
@@ -101,6 +104,8 @@ public:
     CVersion GetVersionPcb() const;
     // Never changes; no lock needed.
     CIpAddress GetIpAddress() const { return mAddress; }
+    // Never changes; no lock needed.
+    std::int32_t GetIdentity() const { return mIdentity; }
     CIpAddress GetSubnetMask() const;
     CMacAddress GetMacAddress() const;
     CDate GetDate() const;
@@ -344,6 +349,7 @@ private:
 
     CVindManager* const mOwner;
     const CIpAddress mAddress;
+    const std::int32_t mIdentity;
     const CEngineSettings mSettings;
     CMutexCell* mLock = nullptr;
 

@@ -210,7 +210,7 @@ void CVindManager::TakeInAddresses(std::int64_t nowMs, bool& changed)
         CVind* unit = nullptr;
         try
         {
-            unit = new CVind(this, address, mSettings);
+            unit = new CVind(this, address, mSettings, NewIdentity());
         }
         catch (const std::exception& error)
         {
@@ -220,6 +220,18 @@ void CVindManager::TakeInAddresses(std::int64_t nowMs, bool& changed)
         unit->SetLastSeen(nowMs);
         mUnits.push_back(unit);
         changed = true;
+    }
+}
+
+std::int32_t CVindManager::NewIdentity()
+{
+    for (;;)
+    {
+        mLastIdentity = mLastIdentity == INT32_MAX ? 1 : mLastIdentity + 1;
+        if (GetVindByIdentity(mLastIdentity) == nullptr)
+        {
+            return mLastIdentity;
+        }
     }
 }
 
@@ -236,6 +248,18 @@ void CVindManager::Dispatch(const CMessage& message)
     }
     const std::int32_t index = message.GetIndex1();
     CVind* unit = index < 0 ? nullptr : GetVind(static_cast<std::uint32_t>(index));
+    // A request that names its unit reaches that unit, also when the list moved it, and no
+    // other: a unit that has left takes nothing.
+    const std::int32_t identity = message.GetIndex2();
+    if (identity > 0 && (unit == nullptr || unit->GetIdentity() != identity))
+    {
+        unit = GetVindByIdentity(identity);
+        if (unit == nullptr)
+        {
+            Log("Dropped request " + std::to_string(static_cast<std::uint32_t>(message.GetId())) + " for unit "
+                + std::to_string(identity) + ": it has left the list");
+        }
+    }
     if (unit == nullptr)
     {
         return;
@@ -297,6 +321,14 @@ CVind* CVindManager::GetVind(std::uint32_t index) const
 {
     CLock lock(mLock);
     return index < mUnits.size() ? mUnits[index] : nullptr;
+}
+
+CVind* CVindManager::GetVindByIdentity(std::int32_t identity) const
+{
+    // Only the engine thread changes the list, so it reads it without the lock.
+    auto found = std::find_if(mUnits.begin(), mUnits.end(),
+                              [identity](const CVind* unit) { return unit->GetIdentity() == identity; });
+    return found == mUnits.end() ? nullptr : *found;
 }
 
 unsigned CVindManager::GetCount() const

@@ -65,8 +65,10 @@ public:
     // One engine tick: polls every unit, expires silent units once a second, takes in the
     // discovered addresses and notifies NOTIFY_LIST when the list changed.
     void Update(float seconds);
-    // A module-89 or module-90 request. A module-90 request goes to the unit at its first index,
-    // only when its sender is unset (0.0.0.0 port 0) or is that unit's address and port.
+    // A module-89 or module-90 request. A module-90 request whose second index is a unit's
+    // identity goes to that unit wherever it stands now, and nowhere when it has left; one
+    // without goes to the unit at its first index. Either way only when its sender is unset
+    // (0.0.0.0 port 0) or is that unit's address and port.
     void Dispatch(const CMessage& message);
     // A module-89 request: GetCount is answered with the number of units.
     void Receive(const CMessage& message);
@@ -78,6 +80,8 @@ public:
 
     // The unit at `index`, or null when the index is not below the count. Engine thread.
     CVind* GetVind(std::uint32_t index) const;
+    // The listed unit with this identity, or null. Engine thread.
+    CVind* GetVindByIdentity(std::int32_t identity) const;
     unsigned GetCount() const;
     // The unit's position in the list, or -1. Any thread.
     int IndexOf(const CVind* vind) const;
@@ -109,6 +113,8 @@ private:
     static void FlushDrop(CDropCounter& drop);
     void ExpireUnits(std::int64_t nowMs, bool& changed);
     void TakeInAddresses(std::int64_t nowMs, bool& changed);
+    // A number no listed unit has and, short of 2^31 units in one run, none had before.
+    std::int32_t NewIdentity();
 
     CEngine* const mEngine;
     const CEngineSettings mSettings;
@@ -123,6 +129,7 @@ private:
 
     // Engine thread only.
     std::int64_t mLastExpiryPassMs = 0;
+    std::int32_t mLastIdentity = 0;
     CDropCounter mOverLimit;
     // Under the lock (ParseIdentifyReply).
     CDropCounter mWrongPeer;

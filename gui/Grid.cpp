@@ -215,6 +215,11 @@ void CGrid::ClearSelection()
     mSelection.SetHeight(0);
 }
 
+bool CGrid::IsOutlined(uint32_t column, uint32_t row, bool) const
+{
+    return mOutlineSelection && mSelection.Contains(CPoint(int32_t(column), int32_t(row)));
+}
+
 void CGrid::SetSelection(const CRect& selection)
 {
     if (selection == mSelection)
@@ -544,7 +549,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     shown.background = background;
     shown.foreground = GetForeground();
     shown.highlighted = highlighted;
-    shown.outlined = mOutlineSelection && mSelection.Contains(CPoint(int32_t(column), int32_t(row)));
+    shown.outlined = IsOutlined(column, row, highlighted);
     shown.images = std::move(images);
     shown.progress = progress;
     shown.width = cell.GetWidth();

@@ -142,6 +142,10 @@ protected:
     static CRect SpanCells(int32_t column1, int32_t row1, int32_t column2, int32_t row2);
 
     void DrawCell(uint32_t column, uint32_t row);
+    // Whether a drawn cell gets the outline: with outlining on, the cells of the selection
+    // rectangle. `highlighted` is what the cell callback said of the cell.
+    virtual bool IsOutlined(uint32_t column, uint32_t row, bool highlighted) const;
+    bool OutlinesSelection() const { return mOutlineSelection; }
     void UpdateScrollbar();
     void UpdateVisibleRows();
     void InvalidateVisibleRows();

@@ -116,6 +116,16 @@ public:
 
     void OnMouseUp(const CPoint&) override { EndDrag(); }
 
+protected:
+    // A grid of items outlines the rows its owner shows as selected (highlighted), and only
+    // those: an outline never stays on a row whose item has left the selection.
+    bool IsOutlined(uint32_t column, uint32_t row, bool highlighted) const override
+    {
+        if (mRequestCallback == nullptr || mItemCallback == nullptr)
+            return CGrid::IsOutlined(column, row, highlighted);
+        return OutlinesSelection() && highlighted;
+    }
+
 private:
     // The items of the rows between the two, both included, in rising order
     // (null for rows without one).

@@ -131,9 +131,11 @@ void HandleKeyDown(const SDL_KeyboardEvent& event, bool& handled)
         s.alt = true;
     if (s.root != nullptr)
     {
-        s.shift = (mod & KMOD_SHIFT) != 0;
+        // The Shift flag follows the Shift keys' own presses and releases: SDL leaves the
+        // Shift key's own press out of its modifier bits. A Shift held since before the
+        // window had the focus still shifts the typed key.
         s.capsLock = (mod & KMOD_CAPS) != 0;
-        uint32_t key = ApplyShift(sym, s.shift, s.capsLock);
+        uint32_t key = ApplyShift(sym, s.shift || (mod & KMOD_SHIFT) != 0, s.capsLock);
         if ((mod & KMOD_NUM) != 0)
             key = ApplyNumLock(key);
         HandleShortcut(key, mod, handled);

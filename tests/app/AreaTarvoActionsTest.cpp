@@ -484,14 +484,12 @@ TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
     EXPECT_EQ(CAreaTarvo::kShownFailureBytes + 3, Message()->GetMessageLabel()->GetText().size());
 }
 
-TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsAddressSendsNothingAndRefuses)
+TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuses)
 {
-    Select({0, 1}, kNoRow);
-    // A list change makes every mirror read its unit's address again.
-    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(3))));
-    GiveAddress(1, CIpAddress(10, 0, 0, 2, 4002));
-    screen->GetSelection()->SelectList({Units()->GetPrxVind(0), Units()->GetPrxVind(1)});
-    ASSERT_FALSE(Units()->GetPrxVind(0)->HasUnitAddress());
+    // A fourth unit joined; its mirror has not read its unit yet.
+    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(4))));
+    ASSERT_FALSE(Units()->GetPrxVind(3)->HasIdentity());
+    Select({3, 1}, kNoRow);
     sent.clear();
     sounds.played.clear();
     Press(CAreaTarvo::BUTTON_SET_DATE_TIME);
@@ -499,6 +497,50 @@ TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsAddressSendsNothingAndRefuses
                   Command(1, TMessageId::ccSetDate, CArgument(MakeDate(2026, 12, 14)))}),
         Commands());
     EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
+}
+
+// Blink and Toggle OEM are enabled by the first selected unit's firmware and reach only the
+// selected units above 1.09; leaving one out is refused, as is a press on the disabled button.
+// Units 0 and 3 have 1.12, units 1 and 2 1.05.
+TEST_F(AreaTarvoActionsTest, FirmwareCommandsReachOnlyTheSelectedUnitsThatCanTakeThem)
+{
+    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(4))));
+    GiveAddress(3, CIpAddress(10, 0, 0, 4, 4004));
+    Give(3, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
+    Give(1, TMessageId::ccGetVersion, CArgument(CVersion(1, 5, 0)));
+    Give(2, TMessageId::ccGetVersion, CArgument(CVersion(1, 5, 0)));
+    struct TCase
+    {
+        const char* name;
+        std::vector<std::int32_t> selected;
+        bool enabled;
+        std::vector<std::int32_t> reached;
+        int refusals;
+    };
+    const TCase cases[] = {
+        {"old first", {1, 0}, false, {}, 1},
+        {"old second", {0, 1}, true, {0}, 1},
+        {"all new", {3, 0}, true, {3, 0}, 0},
+        {"all old", {1, 2}, false, {}, 1},
+    };
+    for (const TCase& c : cases)
+    {
+        for (const auto& button : {std::make_pair(CAreaTarvo::BUTTON_BLINK, TMessageId::ccBlink),
+                 std::make_pair(CAreaTarvo::BUTTON_TOGGLE_OEM, TMessageId::ccToggleOem)})
+        {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(unsigned(button.second)));
+            Select(c.selected, kNoRow);
+            EXPECT_EQ(c.enabled, screen->GetButton(button.first)->IsEnabled());
+            sent.clear();
+            sounds.played.clear();
+            Click(screen->GetButton(button.first));
+            std::vector<TCommand> expected;
+            for (std::int32_t index : c.reached)
+                expected.push_back(Command(index, button.second));
+            EXPECT_EQ(expected, Commands());
+            EXPECT_EQ(c.refusals, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
+        }
+    }
 }
 
 TEST_F(AreaTarvoActionsTest, ReceiversAreReadWhenTheDialogCloses)

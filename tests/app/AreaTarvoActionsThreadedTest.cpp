@@ -105,7 +105,7 @@ protected:
         for (std::uint32_t i = 0; i < units->GetCount(); ++i)
         {
             CPrxVind* mirror = units->GetPrxVind(i);
-            if (mirror->HasUnitAddress() && mirror->GetIpAddress().GetAddress() == mHost.GetBoundIp(unit) &&
+            if (mirror->HasIdentity() && mirror->GetIpAddress().GetAddress() == mHost.GetBoundIp(unit) &&
                 mirror->GetIpAddress().GetPort() == mHost.GetBoundPort(unit))
                 return mirror;
         }

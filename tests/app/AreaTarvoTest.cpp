@@ -13,6 +13,7 @@
 #include "app/MakerIdentity.h"
 #include "gui/AreaImage.h"
 #include "gui/Label.h"
+#include "gui/Screen.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
@@ -84,17 +85,17 @@ public:
         return enabled;
     }
 
-    // Every ccBlink sent since the last clear, as (first index, sender address).
-    std::vector<std::pair<std::int32_t, CIpAddress>> Blinks() const
+    // Every ccBlink sent since the last clear, as (first index, the unit's identity).
+    std::vector<std::pair<std::int32_t, std::int32_t>> Blinks() const
     {
-        std::vector<std::pair<std::int32_t, CIpAddress>> blinks;
+        std::vector<std::pair<std::int32_t, std::int32_t>> blinks;
         for (const CMacro& macro : sent)
         {
             for (unsigned i = 0; i < macro.GetCount(); ++i)
             {
                 const CMessage message = macro.GetMessageAt(i);
                 if (message.GetId() == TMessageId::ccBlink)
-                    blinks.emplace_back(message.GetIndex1(), message.GetSender());
+                    blinks.emplace_back(message.GetIndex1(), message.GetIndex2());
             }
         }
         return blinks;
@@ -520,11 +521,93 @@ TEST_F(AreaTarvoTest, TheSelectionShrinksRatherThanMovesToAnotherUnit)
     const auto blinks = Blinks();
     ASSERT_EQ(1u, blinks.size());
     EXPECT_EQ(1, blinks[0].first);
-    EXPECT_EQ(CIpAddress(10, 0, 0, 3, 4003), blinks[0].second);
+    EXPECT_EQ(IdentityOf(CIpAddress(10, 0, 0, 3, 4003)), blinks[0].second);
+}
 
-    // The same unit taking a new address on its own stays selected.
-    GiveAddress(1, CIpAddress(10, 0, 0, 33, 4003));
-    EXPECT_TRUE(screen.GetSelection()->IsSelected(unitC));
+// The Devices outline marks exactly the selected units: it does not stay on the row of a unit
+// that left (where the next unit moves up), and it marks every unit of a ctrl selection.
+TEST_F(AreaTarvoTest, TheDevicesOutlineMarksExactlyTheSelectedUnits)
+{
+    guitest::CTrueType trueType;
+    guitest::COffscreenScreen offscreen(800, 600, 32);
+    CAreaTarvo& screen = Screen();
+    GiveUnits(3);
+    for (std::int32_t i = 0; i < 3; ++i)
+        GiveSoundUnit(i);
+    SetRootArea(&screen);
+    // Clicks far apart in time: none is a double click.
+    std::uint32_t now = 0;
+    SetClickClock([&now]() { return now; });
+    CGridSmart<CPrxVind>* grid = screen.GetDevicesGrid();
+    auto click = [&](std::uint32_t row, bool ctrl) {
+        now += 10000;
+        const CPoint point = grid->CellRect(0, row).GetCentre() + grid->GetScreenPosition();
+        if (ctrl)
+            HandleEvent(guitest::KeyEvent(true, SDLK_LCTRL));
+        HandleEvent(guitest::ButtonEvent(true, SDL_BUTTON_LEFT, point.x, point.y));
+        HandleEvent(guitest::ButtonEvent(false, SDL_BUTTON_LEFT, point.x, point.y));
+        if (ctrl)
+            HandleEvent(guitest::KeyEvent(false, SDLK_LCTRL));
+    };
+    // Rows whose cells show the outline (the grid's colour just inside the cell's top edge, in
+    // its middle, clear of the unit's icon), and rows shown as selected.
+    auto outlined = [&]() {
+        screen.Invalidate();
+        screen.Paint();
+        std::vector<std::uint32_t> rows;
+        for (std::uint32_t row = 0; row < grid->GetRowCount(); ++row)
+        {
+            for (std::uint32_t column = 0; column < grid->GetColumnCount(); ++column)
+            {
+                const CRect cell = grid->CellRect(column, row);
+                const CPoint edge =
+                    cell.GetPosition() + grid->GetScreenPosition() + CPoint(std::int32_t(cell.GetWidth() / 2), 1);
+                if (guitest::PixelAt(offscreen.surface, edge.x, edge.y) == grid->GetForeground())
+                {
+                    rows.push_back(row);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    auto highlighted = [&]() {
+        std::vector<std::uint32_t> rows;
+        for (std::uint32_t row = 0; row < grid->GetRowCount(); ++row)
+        {
+            std::string text;
+            CColour8 colour;
+            bool lit = false;
+            std::vector<CImage> images;
+            Cell(grid, 0, row, text, colour, lit, images);
+            if (lit)
+                rows.push_back(row);
+        }
+        return rows;
+    };
+
+    click(1, false);
+    ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(1)}, screen.GetSelection()->GetItems());
+    EXPECT_EQ(std::vector<std::uint32_t>{1}, outlined());
+
+    // Unit B (row 1) leaves: C moves up into row 1 and is not selected.
+    GiveUnits(2);
+    GiveAddress(0, CIpAddress(10, 0, 0, 1, 4001));
+    GiveAddress(1, CIpAddress(10, 0, 0, 3, 4003));
+    EXPECT_TRUE(screen.GetSelection()->GetItems().empty());
+    EXPECT_EQ(std::vector<std::uint32_t>{}, highlighted());
+    EXPECT_EQ(std::vector<std::uint32_t>{}, outlined());
+
+    click(0, false);
+    click(1, true);
+    EXPECT_EQ(2u, screen.GetSelection()->GetItems().size());
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 1}), highlighted());
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 1}), outlined());
+    click(0, true);
+    EXPECT_EQ(std::vector<std::uint32_t>{1}, highlighted());
+    EXPECT_EQ(std::vector<std::uint32_t>{1}, outlined());
+    SetClickClock(nullptr);
+    SetRootArea(nullptr);
 }
 
 TEST_F(AreaTarvoTest, AReleasedMirrorLeavesTheSelectionAndTheRowCountDrops)

@@ -1,4 +1,4 @@
-// Tests of the main screen with the real engine and three fake units on loopback: the Devices grid, clicks, a unit leaving.
+// Tests of the main screen with the real engine and fake units on loopback: the Devices grid, clicks, units leaving and joining.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "app/PrxVind.h"
 #include "app/PrxVindManager.h"
 #include "engine/EngineSettings.h"
+#include "engine/VindManager.h"
 #include "gui/Screen.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/Globals.h"
@@ -29,6 +30,9 @@
 namespace
 {
 const auto kDeadline = std::chrono::seconds(30);
+// Three units announce themselves from the start; the fourth stays silent until a test lets it.
+constexpr std::size_t kUnits = 4;
+constexpr std::size_t kSpare = 3;
 
 class AreaTarvoEngineTest : public ::testing::Test
 {
@@ -37,10 +41,11 @@ protected:
 
     void SetUp() override
     {
-        for (unsigned i = 0; i < 3; ++i)
+        for (unsigned i = 0; i < kUnits; ++i)
         {
             CFakeUnitState state = CFakeUnitState::MakeDefault(i + 1, kFirstUnit + i);
             state.firmwareVersion = {{1, 12, 0}};
+            state.discoverySilent = i == kSpare;
             ASSERT_GE(mHost.AddUnit(state), 0) << mHost.GetLastError();
         }
         ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
@@ -103,26 +108,50 @@ protected:
         for (std::uint32_t i = 0; i < count; ++i)
         {
             const CPrxVind* unit = Units()->GetPrxVind(i);
-            if (!unit->HasUnitAddress() || unit->GetLabel().empty())
+            if (!unit->HasIdentity() || unit->GetLabel().empty())
                 return false;
         }
         return true;
     }
 
-    // Waits for one of the three units to blink, then expects that only the unit at the
-    // address blinked, and once.
+    // Waits for one of the units to blink, then expects that only the unit at the address
+    // blinked, and once.
     void ExpectOnlyBlinked(const CIpAddress& address)
     {
         ASSERT_TRUE(RunUntil([&]() {
-            for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t i = 0; i < kUnits; ++i)
             {
                 if (mHost.GetUnit(i).blinkCount > 0)
                     return true;
             }
             return false;
         }));
-        for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < kUnits; ++i)
             EXPECT_EQ(mHost.GetUnit(i).ip == address.GetAddress() ? 1u : 0u, mHost.GetUnit(i).blinkCount) << i;
+    }
+
+    // The fake unit at the address.
+    std::size_t HostIndexOf(const CIpAddress& address) const
+    {
+        for (std::size_t i = 0; i < kUnits; ++i)
+        {
+            if (mHost.GetUnit(i).ip == address.GetAddress())
+                return i;
+        }
+        return kUnits;
+    }
+
+    void ClearBlinks()
+    {
+        for (std::size_t i = 0; i < kUnits; ++i)
+            mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.blinkCount = 0; });
+    }
+
+    // The window point of a button's centre.
+    CPoint ButtonPoint(CAreaTarvo::TButton button) const
+    {
+        const CViewButton* area = mScreen->GetButton(button);
+        return area->GetScreenPosition() + CPoint(std::int32_t(area->GetWidth() / 2), std::int32_t(area->GetHeight() / 2));
     }
 
     void Click(const CPoint& point)
@@ -224,12 +253,12 @@ TEST_F(AreaTarvoEngineTest, AUnitLeavingShrinksTheSelection)
     mScreen->GetSelection()->SelectList({middle, last});
 
     std::size_t silent = 3;
-    for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < kUnits; ++i)
     {
         if (mHost.GetUnit(i).ip == leaving.GetAddress())
             silent = i;
     }
-    ASSERT_LT(silent, 3u);
+    ASSERT_LT(silent, kUnits);
     mHost.ChangeUnit(silent, [](CFakeUnitState& state) {
         state.discoverySilent = true;
         state.mute = true;
@@ -248,10 +277,77 @@ TEST_F(AreaTarvoEngineTest, AUnitLeavingShrinksTheSelection)
         EXPECT_EQ(text == staying.ToString(), lit) << text;
     }
 
-    for (std::size_t i = 0; i < 3; ++i)
-        mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.blinkCount = 0; });
+    ClearBlinks();
     for (CPrxVind* unit : mScreen->GetSelection()->GetItems())
         unit->Blink();
     ExpectOnlyBlinked(staying);
+}
+
+// The unit in row 0 falls silent while a fourth unit starts to announce itself, and both
+// changes reach the engine before the screen reads the list again: the count stays 3, and the
+// selected row 2 comes to stand for the newcomer. A Blink pressed before the screen caught up
+// reaches the selected unit; afterwards the selection holds no other unit, and a Blink reaches
+// none but the unit selected anew.
+TEST_F(AreaTarvoEngineTest, ACommandReachesTheSelectedUnitEvenWhenAnotherTakesItsRow)
+{
+    std::uint32_t now = 0;
+    SetClickClock([&now]() { return now += 10000; });
+    ASSERT_TRUE(RunUntil([this]() { return Filled(3); }));
+    Click(RowPoint(2));
+    ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(2)}, mScreen->GetSelection()->GetItems());
+    const CIpAddress chosen = Units()->GetPrxVind(2)->GetIpAddress();
+    const std::size_t chosenUnit = HostIndexOf(chosen);
+    const std::size_t leavingUnit = HostIndexOf(Units()->GetPrxVind(0)->GetIpAddress());
+    ASSERT_LT(chosenUnit, kUnits);
+    ASSERT_LT(leavingUnit, kUnits);
+    mHost.ChangeUnit(leavingUnit, [](CFakeUnitState& state) {
+        state.discoverySilent = true;
+        state.mute = true;
+    });
+    mHost.ChangeUnit(kSpare, [](CFakeUnitState& state) { state.discoverySilent = false; });
+
+    // The screen rests while the engine's clock runs fast: the silent unit expires (after ten
+    // seconds) and the newcomer is listed and polled.
+    std::int64_t skippedMs = 0;
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (!(skippedMs > 2 * CVindManager::kUnitExpiryMs && mHost.WaitForReceived(kSpare, "gtoem", 1, 0)))
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), end);
+        mSkipMs += 200;
+        skippedMs += 200;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    Click(ButtonPoint(CAreaTarvo::BUTTON_BLINK));
+    ASSERT_TRUE(mHost.WaitForUnit(chosenUnit, [](const CFakeUnitState& state) { return state.blinkCount > 0; }, 30000));
+
+    // The screen catches up: the rows show the engine's list, the newcomer last.
+    const CIpAddress newcomer(mHost.GetUnit(kSpare).ip, 0);
+    ASSERT_TRUE(RunUntil([&]() {
+        return Filled(3) && DeviceText(2) == newcomer.ToString() && DeviceText(1) == chosen.ToString();
+    }));
+    for (CPrxVind* unit : mScreen->GetSelection()->GetItems())
+        EXPECT_EQ(chosen, unit->GetIpAddress());
+    for (std::uint32_t row = 0; row < 3; ++row)
+    {
+        bool lit = false;
+        const std::string text = DeviceText(row, &lit);
+        EXPECT_TRUE(!lit || text == chosen.ToString()) << text;
+    }
+
+    Click(ButtonPoint(CAreaTarvo::BUTTON_BLINK));
+    Click(RowPoint(1));
+    ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(1)}, mScreen->GetSelection()->GetItems());
+    Click(ButtonPoint(CAreaTarvo::BUTTON_BLINK));
+    ASSERT_TRUE(RunUntil([&]() { return mHost.GetUnit(chosenUnit).blinkCount >= 2; }));
+    for (std::size_t i = 0; i < kUnits; ++i)
+    {
+        if (i != chosenUnit)
+        {
+            EXPECT_EQ(0u, mHost.GetUnit(i).blinkCount) << i;
+        }
+    }
+    EXPECT_EQ(2u, mHost.GetUnit(chosenUnit).blinkCount);
+    SetClickClock(nullptr);
 }
 }  // namespace

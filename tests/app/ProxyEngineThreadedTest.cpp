@@ -279,7 +279,7 @@ TEST_F(ProxyEngineTest, AUnitLeavingShiftsTheMirrorsAndAStaleRequestReachesNoOth
         {
             const int unit = FakeShownBy(Units()->GetPrxVind(k));
             if (unit < 0 || !Shows(Units()->GetPrxVind(k), static_cast<size_t>(unit)) ||
-                !Units()->GetPrxVind(k)->HasUnitAddress())
+                !Units()->GetPrxVind(k)->HasIdentity())
             {
                 return false;
             }
@@ -333,7 +333,7 @@ TEST_F(ProxyEngineTest, AUnitLeavingShiftsTheMirrorsAndAStaleRequestReachesNoOth
     // The list shrinks; each remaining mirror shows the unit now at its position.
     ASSERT_TRUE(RunUntil([&]() {
         return Units()->GetCount() == 2 && Shows(Units()->GetPrxVind(0), first) &&
-               Shows(Units()->GetPrxVind(1), last) && Units()->GetPrxVind(1)->HasUnitAddress();
+               Shows(Units()->GetPrxVind(1), last) && Units()->GetPrxVind(1)->HasIdentity();
     }));
 
     // A command through the mirror now at position 1 reaches the last unit. The unit's commands

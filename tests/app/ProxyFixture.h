@@ -93,13 +93,39 @@ protected:
         sent.clear();
     }
 
-    // Tells the mirror at index its unit's address, as the engine's reply does.
+    // Tells the mirror at index its unit's identity and address, as the engine's replies do.
+    // Here another address is another unit; the all-zero address gives no identity.
     void GiveAddress(std::int32_t index, const CIpAddress& address)
     {
+        const std::int32_t identity = IdentityOf(address);
+        if (identity > 0)
+        {
+            Feed(Reply(TModuleId::Vind, TMessageId::ccGetIdentity, index,
+                       CArgument(static_cast<std::uint32_t>(identity))));
+        }
         Feed(Reply(TModuleId::Vind, TMessageId::ccGetIpAddress, index, CArgument(address)));
         sent.clear();
     }
 
+    // The identity these tests give the unit at an address: numbered in order of first use.
+    std::int32_t IdentityOf(const CIpAddress& address)
+    {
+        if (address == CIpAddress())
+        {
+            return 0;
+        }
+        for (std::size_t i = 0; i < identities.size(); ++i)
+        {
+            if (identities[i] == address)
+            {
+                return static_cast<std::int32_t>(i + 1);
+            }
+        }
+        identities.push_back(address);
+        return static_cast<std::int32_t>(identities.size());
+    }
+
+    std::vector<CIpAddress> identities;
     std::vector<CMacro> sent;
     CProxy proxy;
 };

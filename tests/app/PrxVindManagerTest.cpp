@@ -1,4 +1,4 @@
-// Tests of the unit list mirror: count replies grow and shrink the list from the front and re-read every mirror.
+// Tests of the unit list mirror: count replies grow and shrink the list from the front and re-read every mirror by position.
 #include "ProxyFixture.h"
 
 #include "gui/Area.h"
@@ -49,10 +49,13 @@ TEST_F(PrxVindManagerTest, GrowingAppendsMirrorsThatEachReadAllTheirValues)
     ASSERT_EQ(2u, sent.size());
     for (std::int32_t k = 0; k < 2; ++k)
     {
-        ASSERT_EQ(12u, sent[k].GetCount());
-        for (unsigned i = 0; i < 12; ++i)
+        ASSERT_EQ(13u, sent[k].GetCount());
+        EXPECT_EQ(TMessageId::ccGetIdentity, sent[k].GetMessageAt(0).GetId());
+        for (unsigned i = 0; i < 13; ++i)
         {
             EXPECT_EQ(k, sent[k].GetMessageAt(i).GetIndex1());
+            // By position: whatever unit stands there now answers.
+            EXPECT_EQ(-1, sent[k].GetMessageAt(i).GetIndex2());
             EXPECT_EQ(TModuleId::Vind, sent[k].GetMessageAt(i).GetModule());
         }
     }
@@ -87,7 +90,7 @@ TEST_F(PrxVindManagerTest, ShrinkingTakesTheSurplusFromTheFront)
     EXPECT_EQ(std::make_pair(static_cast<CSubject*>(Units()), int(NOTIFY_LIST)), watcher.codes[2]);
     // The former third mirror re-reads the values of engine index 0.
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(12u, sent[0].GetCount());
+    EXPECT_EQ(13u, sent[0].GetCount());
     EXPECT_EQ(0, sent[0].GetMessageAt(0).GetIndex1());
 
     sent.clear();

@@ -1,4 +1,4 @@
-// Tests of the unit mirror: notifications asked back, replies stored, commands sent with the unit's address.
+// Tests of the unit mirror: notifications asked back, replies stored, commands sent with the unit's identity.
 #include "ProxyFixture.h"
 
 #include <functional>
@@ -8,7 +8,8 @@ namespace
 {
 typedef ProxyFixture PrxVindTest;
 
-const std::vector<TMessageId> kAllTwelve = {
+const std::vector<TMessageId> kAllGets = {
+    TMessageId::ccGetIdentity,
     TMessageId::ccGetVersionPcb, TMessageId::ccGetVersion,    TMessageId::ccGetDate,
     TMessageId::ccGetTime,       TMessageId::ccGetIpAddress,  TMessageId::ccGetSubnetMask,
     TMessageId::ccGetMacAddress, TMessageId::GetLabel,        TMessageId::GetState,
@@ -37,9 +38,9 @@ TEST_F(PrxVindTest, EachNotificationAsksForItsValuesWithTheUnitsIndex)
         {NOTIFY_MAC_ADDRESS, {TMessageId::ccGetMacAddress}},
         {NOTIFY_PCB_SERIAL, {TMessageId::ccGetPcbSerial}},
         {NOTIFY_OEM, {TMessageId::ccGetOem}},
-        {NOTIFY_UNKNOWN, kAllTwelve},
-        {NOTIFY_ACTION_LISTS, kAllTwelve},
-        {NOTIFY_SELA_SELO_SEUT, kAllTwelve},
+        {NOTIFY_UNKNOWN, kAllGets},
+        {NOTIFY_ACTION_LISTS, kAllGets},
+        {NOTIFY_SELA_SELO_SEUT, kAllGets},
     };
     GiveUnits(3);
     for (const NotifyCase& c : cases)
@@ -208,7 +209,8 @@ TEST_F(PrxVindTest, EachCommandCarriesItsIdIndexArgumentAndTheUnitsAddress)
         EXPECT_EQ(TModuleId::Vind, message.GetModule());
         EXPECT_EQ(c.id, message.GetId());
         EXPECT_EQ(1, message.GetIndex1());
-        EXPECT_EQ(unit, message.GetSender());
+        EXPECT_EQ(IdentityOf(unit), message.GetIndex2());
+        EXPECT_EQ(CIpAddress(), message.GetSender());
         EXPECT_EQ(c.type, message.GetArgument1().GetType());
         EXPECT_TRUE(c.holds(message.GetArgument1()));
     }
@@ -217,26 +219,27 @@ TEST_F(PrxVindTest, EachCommandCarriesItsIdIndexArgumentAndTheUnitsAddress)
     EXPECT_EQ(0u, mirror->GetPcbSerial());
 }
 
-TEST_F(PrxVindTest, WithoutItsUnitsAddressAMirrorSendsNoCommandButStillAsks)
+TEST_F(PrxVindTest, WithoutItsUnitsIdentityAMirrorSendsNoCommandButStillAsksByPosition)
 {
     GiveUnits(1);
     CPrxVind* mirror = Units()->GetPrxVind(0);
-    EXPECT_FALSE(mirror->HasUnitAddress());
+    EXPECT_FALSE(mirror->HasIdentity());
     mirror->Blink();
     mirror->SetLabel("x");
     EXPECT_TRUE(sent.empty());
 
     Feed(Notification(TModuleId::Vind, 0, NOTIFY_LABEL));
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(CIpAddress(), sent[0].GetMessageAt(0).GetSender());
+    EXPECT_EQ(-1, sent[0].GetMessageAt(0).GetIndex2());
 
-    // An all-zero address read is no address.
-    GiveAddress(0, CIpAddress());
+    // An identity of 0 is none.
+    Feed(Reply(TModuleId::Vind, TMessageId::ccGetIdentity, 0, CArgument(std::uint32_t(0))));
+    sent.clear();
     mirror->Blink();
     EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(PrxVindTest, GetRequestsCarryTheAddressOnceRead)
+TEST_F(PrxVindTest, GetRequestsCarryTheIdentityOnceRead)
 {
     const CIpAddress unit(127, 0, 0, 9, 40000);
     GiveUnits(1);
@@ -246,30 +249,52 @@ TEST_F(PrxVindTest, GetRequestsCarryTheAddressOnceRead)
     Feed(notification);
     ASSERT_EQ(1u, sent.size());
     ASSERT_EQ(2u, sent[0].GetCount());
-    EXPECT_EQ(unit, sent[0].GetMessageAt(0).GetSender());
-    EXPECT_EQ(unit, sent[0].GetMessageAt(1).GetSender());
+    for (unsigned i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(IdentityOf(unit), sent[0].GetMessageAt(i).GetIndex2());
+        EXPECT_EQ(CIpAddress(), sent[0].GetMessageAt(i).GetSender());
+    }
 }
 
-TEST_F(PrxVindTest, AReReadOfTheUnitListForgetsTheAddressUntilItIsReadAgain)
+// The unit at 0 left: the former mirror 1 now stands at 0. Until its position is read again it
+// still names its own unit; the re-read by position finds another one there, which the mirror
+// tells its observers before that unit's values come in, and an answer still about its former
+// unit is not taken for one about the new.
+TEST_F(PrxVindTest, AMirrorThatFindsAnotherUnitAtItsPositionSaysSo)
 {
     const CIpAddress a(127, 0, 0, 2, 16945);
     const CIpAddress b(127, 0, 0, 3, 16945);
+    const CIpAddress c(127, 0, 0, 4, 16945);
     GiveUnits(2);
     GiveAddress(0, a);
     GiveAddress(1, b);
+    CPrxVind* mirror = Units()->GetPrxVind(1);
+    CRecordingObserver observer;
+    observer.Observe(mirror);
 
-    // The unit at 0 left: the former mirror 1 now stands at 0 for a unit not yet read.
-    GiveUnits(1);
-    CPrxVind* mirror = Units()->GetPrxVind(0);
-    EXPECT_FALSE(mirror->HasUnitAddress());
-    mirror->Blink();
-    EXPECT_TRUE(sent.empty());
-
-    GiveAddress(0, b);
+    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(1))));
+    ASSERT_EQ(mirror, Units()->GetPrxVind(0));
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(kAllGets, IdsOf(sent[0]));
+    EXPECT_EQ(-1, sent[0].GetMessageAt(0).GetIndex2());
+    sent.clear();
     mirror->Blink();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(0, sent[0].GetMessageAt(0).GetIndex1());
-    EXPECT_EQ(b, sent[0].GetMessageAt(0).GetSender());
+    EXPECT_EQ(IdentityOf(b), sent[0].GetMessageAt(0).GetIndex2());
+
+    // The same unit read again: nothing to tell.
+    GiveAddress(0, b);
+    EXPECT_EQ(0, observer.Count(CPrxVind::kNotifyOtherUnit));
+
+    GiveAddress(0, c);
+    EXPECT_EQ(1, observer.Count(CPrxVind::kNotifyOtherUnit));
+    EXPECT_EQ(IdentityOf(c), mirror->GetIdentity());
+    EXPECT_EQ(c, mirror->GetIpAddress());
+    CMessage late = Reply(TModuleId::Vind, TMessageId::GetLabel, 0, CArgument(std::string("of b")));
+    late.SetIndex2(IdentityOf(b));
+    Feed(late);
+    EXPECT_EQ("", mirror->GetLabel());
 }
 
 TEST_F(PrxVindTest, CodesWithoutOwnRequestsReReadAtMostOncePerCodeAndFrame)
@@ -286,8 +311,8 @@ TEST_F(PrxVindTest, CodesWithoutOwnRequestsReReadAtMostOncePerCodeAndFrame)
     Feed(Notification(TModuleId::Vind, 0, NOTIFY_LABEL));
     Feed(Notification(TModuleId::Vind, 0, NOTIFY_LABEL));
     ASSERT_EQ(5u, sent.size());
-    EXPECT_EQ(kAllTwelve, IdsOf(sent[0]));
-    EXPECT_EQ(kAllTwelve, IdsOf(sent[1]));
+    EXPECT_EQ(kAllGets, IdsOf(sent[0]));
+    EXPECT_EQ(kAllGets, IdsOf(sent[1]));
     EXPECT_EQ(1, sent[2].GetMessageAt(0).GetIndex1());
     EXPECT_EQ(std::vector<TMessageId>{TMessageId::GetLabel}, IdsOf(sent[3]));
     EXPECT_EQ(std::vector<TMessageId>{TMessageId::GetLabel}, IdsOf(sent[4]));
@@ -298,7 +323,7 @@ TEST_F(PrxVindTest, CodesWithoutOwnRequestsReReadAtMostOncePerCodeAndFrame)
     Feed(Notification(TModuleId::Vind, 0, NOTIFY_ACTION_LISTS));
     Feed(Notification(TModuleId::Vind, 0, NOTIFY_ACTION_LISTS));
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(kAllTwelve, IdsOf(sent[0]));
+    EXPECT_EQ(kAllGets, IdsOf(sent[0]));
 }
 
 TEST_F(PrxVindTest, TheRefreshAfterACountReplyIsNeverHeldBack)
@@ -309,7 +334,7 @@ TEST_F(PrxVindTest, TheRefreshAfterACountReplyIsNeverHeldBack)
     // Same frame: the engine's code 0 was already answered, the list's refresh still goes out.
     Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(1))));
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(kAllTwelve, IdsOf(sent[0]));
+    EXPECT_EQ(kAllGets, IdsOf(sent[0]));
 }
 
 TEST_F(PrxVindTest, ADeletedMirrorKnowsNoIndex)

@@ -442,6 +442,81 @@ TEST_F(VindManagerTest, AUnitRequestIsCarriedOutOnlyByTheUnitItNames)
     EXPECT_EQ(dropped, mLog.CountContaining("Dropped request 375 for unit 1"));
 }
 
+// A: 7 leaves in the same pass in which C: 9 joins, so the count stays 2 and B moves from index
+// 1 to 0. A request naming a unit's identity reaches that unit wherever it stands, and none once
+// it has left; the newcomer has a number of its own.
+TEST_F(VindManagerTest, ARequestNamingAUnitReachesItWhereverItStandsAndNoneOnceItLeft)
+{
+    Make();
+    mClock.Set(1000);
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    EXPECT_TRUE(Announce(kUnitB, 8));
+    Tick();
+    ASSERT_EQ(2u, mManager->GetCount());
+    const std::int32_t a = mManager->GetVind(0)->GetIdentity();
+    const std::int32_t b = mManager->GetVind(1)->GetIdentity();
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    EXPECT_NE(a, b);
+    mClock.Set(6000);
+    EXPECT_TRUE(Announce(kUnitB, 8));
+    Tick();
+
+    mClock.Set(1000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
+    EXPECT_TRUE(Announce(kUnitB, 8));
+    EXPECT_TRUE(Announce(kUnitA, 9));
+    Tick();
+    ASSERT_EQ(2u, mManager->GetCount());
+    EXPECT_EQ(CIpAddress(kUnitB, 8), AddressAt(0));
+    EXPECT_EQ(CIpAddress(kUnitA, 9), AddressAt(1));
+    const std::int32_t c = mManager->GetVind(1)->GetIdentity();
+    EXPECT_TRUE(c > 0 && c != a && c != b) << c;
+    EXPECT_EQ(b, mManager->GetVind(0)->GetIdentity());
+
+    const struct
+    {
+        std::int32_t index;
+        std::int32_t identity;
+        CIpAddress answeredBy;
+    } cases[] = {
+        {1, b, CIpAddress(kUnitB, 8)},  // queued before the list moved B down
+        {0, b, CIpAddress(kUnitB, 8)},
+        {1, c, CIpAddress(kUnitA, 9)},
+        {1, -1, CIpAddress(kUnitA, 9)},  // no identity: by position
+        {0, a, CIpAddress()},           // A has left: nobody
+        {1, a, CIpAddress()},
+    };
+    for (const auto& k : cases)
+    {
+        mEngine.DeliverToProxy();
+        mReceiver.Clear();
+        CMessage request = MakeRequest(TModuleId::Vind, TMessageId::ccGetIpAddress, k.index);
+        request.SetIndex2(k.identity);
+        mManager->Dispatch(request);
+        mEngine.DeliverToProxy();
+        const std::vector<CMessage> replies = mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIpAddress);
+        if (k.answeredBy == CIpAddress())
+        {
+            EXPECT_TRUE(replies.empty()) << k.index << " naming " << k.identity;
+            continue;
+        }
+        ASSERT_EQ(1u, replies.size()) << k.index << " naming " << k.identity;
+        EXPECT_EQ(k.answeredBy, replies[0].GetArgument1().GetIpAddress());
+        // The answer goes back to the position and identity that asked.
+        EXPECT_EQ(k.index, replies[0].GetIndex1());
+        EXPECT_EQ(k.identity, replies[0].GetIndex2());
+    }
+    EXPECT_EQ(2u, mLog.CountContaining("Dropped request 375 for unit " + std::to_string(a) + ": it has left"));
+
+    // A unit answers for its identity.
+    mReceiver.Clear();
+    mManager->Dispatch(MakeRequest(TModuleId::Vind, TMessageId::ccGetIdentity, 0));
+    mEngine.DeliverToProxy();
+    const std::vector<CMessage> identity = mReceiver.GetReplies(TModuleId::Vind, TMessageId::ccGetIdentity);
+    ASSERT_EQ(1u, identity.size());
+    EXPECT_EQ(static_cast<std::uint32_t>(b), identity[0].GetArgument1().GetUnsigned());
+}
+
 TEST_F(VindManagerTest, DeletingTheManagerWithUnitsNotifiesNothing)
 {
     Make();

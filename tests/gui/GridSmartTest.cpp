@@ -109,17 +109,17 @@ public:
     }
     void Release(int y) { HandleEvent(ButtonEvent(false, SDL_BUTTON_LEFT, 100, y)); }
     void Move(int y) { HandleEvent(MotionEvent(100, y)); }
-    // A click on the row's slot, with shift ('s'), ctrl ('c') or nothing held.
+    // A click on the row's slot, with shift ('s'), ctrl ('c') or nothing held. As SDL sends
+    // them: a modifier key's own press and release carry no modifier bits.
     void Click(char how, uint32_t slot)
     {
         const int sym = how == 's' ? SDLK_LSHIFT : SDLK_LCTRL;
-        const int mod = how == 's' ? KMOD_LSHIFT : KMOD_LCTRL;
         if (how != 'p')
-            Key(sym, mod, true);
+            Key(sym, KMOD_NONE, true);
         Press(RowY(slot));
         Release(RowY(slot));
         if (how != 'p')
-            Key(sym, mod, false);
+            Key(sym, KMOD_NONE, false);
     }
 
     CRecordingArea* root = nullptr;

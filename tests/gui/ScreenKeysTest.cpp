@@ -144,18 +144,30 @@ TEST(ScreenKeysTest, KeysThroughTheLoop)
     EXPECT_EQ(USEREVENT_UNDO, pushed[0].user.code);
 }
 
+// With a root area, and the events as SDL sends them: a modifier key's own press and release
+// carry no modifier bits, the keys typed while it is held do.
 TEST(ScreenKeysTest, ModifierFlagsFollowKeysAndClearOnFocusLoss)
 {
     COffscreenScreen screen;
-    HandleEvent(KeyEvent(true, SDLK_LCTRL, KMOD_LCTRL));
-    HandleEvent(KeyEvent(true, SDLK_RALT, KMOD_RALT));
-    HandleEvent(KeyEvent(true, SDLK_LSHIFT, KMOD_LSHIFT));
+    CRecordingArea root(nullptr, CRect(0, 0, 800, 600), nullptr, "root");
+    SetRootArea(&root);
+    HandleEvent(KeyEvent(true, SDLK_LCTRL));
+    HandleEvent(KeyEvent(true, SDLK_RALT, KMOD_LCTRL));
+    HandleEvent(KeyEvent(true, SDLK_LSHIFT, KMOD_LCTRL | KMOD_RALT));
     EXPECT_TRUE(IsCtrlDown());
     EXPECT_TRUE(IsAltDown());
     EXPECT_TRUE(IsShiftDown());
     EXPECT_TRUE(CArea::IsCtrlDown());
-    HandleEvent(KeyEvent(false, SDLK_RALT));
+    HandleEvent(KeyEvent(false, SDLK_RALT, KMOD_LCTRL | KMOD_LSHIFT));
     EXPECT_FALSE(IsAltDown());
+    EXPECT_TRUE(IsShiftDown());
+    HandleEvent(KeyEvent(true, 'b', KMOD_LCTRL | KMOD_LSHIFT));
+    HandleEvent(KeyEvent(false, 'b', KMOD_LCTRL | KMOD_LSHIFT));
+    EXPECT_TRUE(IsShiftDown());
+    HandleEvent(KeyEvent(false, SDLK_LSHIFT, KMOD_LCTRL));
+    EXPECT_FALSE(IsShiftDown());
+    HandleEvent(KeyEvent(true, SDLK_RSHIFT, KMOD_LCTRL));
+    EXPECT_TRUE(IsShiftDown());
 
     // Focus gained again, or a mouse-focus change, clears nothing.
     SDL_Event active = {};
@@ -170,4 +182,5 @@ TEST(ScreenKeysTest, ModifierFlagsFollowKeysAndClearOnFocusLoss)
     EXPECT_FALSE(IsCtrlDown());
     EXPECT_FALSE(IsShiftDown());
     EXPECT_FALSE(IsAltDown());
+    SetRootArea(nullptr);
 }

@@ -214,7 +214,7 @@ int RunChild(const std::string& self, unsigned units, uint16_t port, int restSec
         for (uint32_t i = 0; i < units; ++i)
         {
             const CPrxVind* unit = list->GetPrxVind(i);
-            if (!unit->HasUnitAddress() || unit->GetLabel().empty())
+            if (!unit->HasIdentity() || unit->GetLabel().empty())
                 return false;
         }
         return true;
