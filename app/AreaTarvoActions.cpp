@@ -51,10 +51,7 @@ std::string Shortened(const std::string& text, std::size_t bytes)
 // whole UTF-8 character) and its IP address.
 std::string UnitName(const CPrxVind& unit)
 {
-    constexpr std::size_t kShownLabelBytes = 24;
-    const std::string label = Shortened(unit.GetLabel(), kShownLabelBytes);
-    const std::string address = unit.GetIpAddress().ToString();
-    return label.empty() ? address : label + " (" + address + ")";
+    return Util::UnitDisplayName(unit.GetLabel(), unit.GetIpAddress().ToString());
 }
 
 // When the file was last written, as local date and time; empty when there

@@ -13,6 +13,7 @@
 #include "shared/foundation/Lock.h"
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/SteadyClock.h"
+#include "shared/foundation/Util.h"
 #include "shared/values/Argument.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
@@ -326,6 +327,19 @@ bool CVind::CheckArgumentType(const CMessage& message, std::uint32_t expected) c
     return false;
 }
 
+bool CVind::IsCommand(TMessageId id)
+{
+    for (const CSetRequest& set : kSetRequests)
+    {
+        if (id == set.id)
+        {
+            return true;
+        }
+    }
+    return id == TMessageId::ccBackup || id == TMessageId::ccRestore || id == TMessageId::ccUpgradeFirmware
+           || id == TMessageId::ccToggleOem;
+}
+
 void CVind::Receive(const CMessage& message)
 {
     if (!CheckSender(message))
@@ -421,19 +435,7 @@ void CVind::ReportFailure(const std::string& reason)
 
 std::string CVind::GetDisplayName() const
 {
-    constexpr std::size_t kShownLabelBytes = 24;
-    std::string label = GetLabel();
-    if (label.size() > kShownLabelBytes)
-    {
-        std::size_t cut = kShownLabelBytes;
-        while (cut > 0 && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80)
-        {
-            --cut;
-        }
-        label = label.substr(0, cut) + "...";
-    }
-    const std::string address = mAddress.ToString();
-    return label.empty() ? address : label + " (" + address + ")";
+    return Util::UnitDisplayName(GetLabel(), mAddress.ToString());
 }
 
 bool CVind::QueueCommand(const std::string& text)

@@ -18,6 +18,7 @@
 #include "engine/ResendTimer.h"
 #include "engine/UpgradeState.h"
 #include "shared/foundation/MutexCell.h"
+#include "shared/foundation/names/MessageId.h"
 #include "shared/foundation/names/Notify.h"
 #include "shared/values/Date.h"
 #include "shared/values/IpAddress.h"
@@ -181,6 +182,9 @@ public:
     // is not this unit's address and port, or whose argument has the wrong type, is dropped
     // and logged.
     void Receive(const CMessage& message);
+    // True for a request that makes the unit do or change something (a set request, blink,
+    // factory defaults, backup, restore, upgrade, OEM toggle), false for a read.
+    static bool IsCommand(TMessageId id);
 
     // --- Restore (engine thread) ---
     // Restore commands queued at one time; the rest waits in the restore's work list and follows

@@ -258,6 +258,15 @@ void CVindManager::Dispatch(const CMessage& message)
         {
             Log("Dropped request " + std::to_string(static_cast<std::uint32_t>(message.GetId())) + " for unit "
                 + std::to_string(identity) + ": it has left the list");
+            if (CVind::IsCommand(message.GetId()))
+            {
+                // The operator chose a unit that left before the screen knew: nothing was sent.
+                CMessage failure(TModuleId::Engine, TMessageId::ccBeepFailure);
+                failure.SetArgument1(CArgument(std::string("Nothing sent: the unit has left the list")));
+                CMacro macro;
+                macro.Add(failure);
+                SendToProxy(macro);
+            }
         }
     }
     if (unit == nullptr)

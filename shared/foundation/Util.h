@@ -22,6 +22,11 @@ bool IsUtf8Boundary(const std::string& text, std::size_t index);
 // The text's first bytes, at most maxBytes of them, ending with a whole UTF-8 character.
 std::string Utf8Prefix(const std::string& text, std::size_t maxBytes);
 
+// A unit as a message names it: its label, cut after 24 bytes at a whole UTF-8
+// character with "..." marking the cut, and its address in brackets; the address
+// alone when the label is empty.
+std::string UnitDisplayName(const std::string& label, const std::string& address);
+
 // Texts of this many bytes or fewer are never shortened in the middle.
 constexpr std::size_t kShortTextLength = 6;
 

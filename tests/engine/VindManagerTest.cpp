@@ -507,6 +507,22 @@ TEST_F(VindManagerTest, ARequestNamingAUnitReachesItWhereverItStandsAndNoneOnceI
         EXPECT_EQ(k.identity, replies[0].GetIndex2());
     }
     EXPECT_EQ(2u, mLog.CountContaining("Dropped request 375 for unit " + std::to_string(a) + ": it has left"));
+    // Reads of a unit that left are dropped quietly.
+    EXPECT_TRUE(mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty());
+
+    // A command for a unit that left reaches no other unit and shows why nothing was sent.
+    mReceiver.Clear();
+    const std::size_t queued0 = mManager->GetVind(0)->GetQueuedCount();
+    const std::size_t queued1 = mManager->GetVind(1)->GetQueuedCount();
+    CMessage blink = MakeRequest(TModuleId::Vind, TMessageId::ccBlink, 0);
+    blink.SetIndex2(a);
+    mManager->Dispatch(blink);
+    mEngine.DeliverToProxy();
+    const std::vector<CMessage> failures = mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure);
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_EQ("Nothing sent: the unit has left the list", failures[0].GetArgument1().GetString());
+    EXPECT_EQ(queued0, mManager->GetVind(0)->GetQueuedCount());
+    EXPECT_EQ(queued1, mManager->GetVind(1)->GetQueuedCount());
 
     // A unit answers for its identity.
     mReceiver.Clear();

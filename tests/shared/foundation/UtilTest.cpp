@@ -194,3 +194,22 @@ TEST(Util, ShortenMiddleToFitStopsWhenItFitsOrIsShort)
     for (std::size_t bytes = 0; bytes < label.size(); ++bytes)
         EXPECT_TRUE(IsValidUtf8(Util::ShortenMiddleToFit(label, upTo(bytes)))) << bytes;
 }
+
+TEST(Util, UnitDisplayNameShortensTheLabelAtAWholeCharacter)
+{
+    const struct
+    {
+        std::string label;
+        std::string shown;
+    } cases[] = {
+        {"", "10.0.0.1"},
+        {"Stage 4", "Stage 4 (10.0.0.1)"},
+        {std::string(24, 'a'), std::string(24, 'a') + " (10.0.0.1)"},
+        {std::string(25, 'a'), std::string(24, 'a') + "... (10.0.0.1)"},
+        // Twelve "é" fill the 24 bytes; after an "a" the cut would split the twelfth.
+        {Repeat("\xC3\xA9", 13) + "x", Repeat("\xC3\xA9", 12) + "... (10.0.0.1)"},
+        {"a" + Repeat("\xC3\xA9", 13), "a" + Repeat("\xC3\xA9", 11) + "... (10.0.0.1)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, Util::UnitDisplayName(c.label, "10.0.0.1")) << c.label;
+}
