@@ -159,11 +159,14 @@ void CDialogString::OnKeyDown(uint32_t key, bool& handled)
     std::string text = mEdit->GetText();
     bool used = false;
     ApplyKeyToText(key, text, used);
-    // Never dropped without a word: the error line names the refusal until the
-    // next key that types or edits (a modifier alone leaves it).
+    // Never dropped without a word: the error line names the refusal, and holds OK,
+    // until the operator edits the text (Backspace, Erase or a new preset). Typing on
+    // keeps it, so a fast "Zürich" cannot end as an unnoticed "Zrich".
     const bool refused = IsRefusedCharacterKey(key);
-    if (used || refused)
-        mRefusedCharacter = refused;
+    if (refused)
+        mRefusedCharacter = true;
+    else if (used && key == kBackspace)
+        mRefusedCharacter = false;
     handled = handled || used || refused;
     if (!dialogbuttons::PressForKey(key, mOkButton, mCancelButton, handled) && key == kBackspace)
     {

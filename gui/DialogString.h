@@ -43,7 +43,7 @@ public:
     std::string GetText() const;
     // Shows the error of the current text, or hides the error line; enables
     // OK exactly while no error shows. A character key the text could not take
-    // shows "Character cannot be used" until the next key, Erase or SetText.
+    // shows "Character cannot be used" until Backspace, Erase or SetText.
     void Validate();
     // OK and Cancel set the result; Erase empties the text; anything else
     // (the edit field) does nothing.

@@ -210,15 +210,16 @@ TEST_F(DialogStringTest, ACharacterTheTextCannotTakeIsNamedOnTheErrorLine)
     EXPECT_EQ("Z", dialog->GetText());
     EXPECT_EQ("Character cannot be used", ErrorOf(*dialog));
     EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
-    // Shift alone keeps the word; the next typed key takes it away.
+    // Shift alone keeps the word, and so does typing on: a fast "Zürich" must not
+    // end as an unnoticed "Zrich".
     HandleEvent(KeyEvent(true, SDLK_LSHIFT, KMOD_NONE));
     HandleEvent(KeyEvent(false, SDLK_LSHIFT, KMOD_NONE));
     EXPECT_EQ("Character cannot be used", ErrorOf(*dialog));
     for (const int sym : {SDLK_r, SDLK_i, SDLK_c, SDLK_h, SDLK_SPACE})
         press(sym, KMOD_NONE);
     EXPECT_EQ("Zrich ", dialog->GetText());
-    EXPECT_EQ("", ErrorOf(*dialog));
-    EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+    EXPECT_EQ("Character cannot be used", ErrorOf(*dialog));
+    EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
     press(eAcute, KMOD_NONE);
     EXPECT_EQ("Character cannot be used", ErrorOf(*dialog));
     // Enter is refused while the word shows, so "Zrich " is not taken for "Zürich é".
