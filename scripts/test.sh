@@ -45,10 +45,12 @@ configure_and_build() { # dir sanitizer build-type [target]
   cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
+# Twice as many tests as cores at a time: the engine's shards mostly wait on sockets and timers.
 run_ctest() { # name dir [ctest args...]; TARVO_WRAP may hold a command prefix
   local name=$1 dir=$2; shift 2
   local log="$PWD/$dir/ctest.log"
-  (cd "$dir" && ${TARVO_WRAP:-} ctest --output-on-failure --no-tests=error -j "$jobs" "$@") 2>&1 | tee "$log"
+  (cd "$dir" && ${TARVO_WRAP:-} ctest --output-on-failure --no-tests=error -j $((jobs * 2)) "$@") 2>&1 \
+    | tee "$log"
   local rc=${PIPESTATUS[0]}
   local line cases
   line=$(grep -E 'tests passed|tests failed|No tests were found' "$log" | tail -1)
