@@ -26,10 +26,6 @@
 #include "shared/resources/LanguageManager.h"
 #include "shared/resources/SkinManager.h"
 
-uint32_t gUiRate = 20;
-uint32_t gUiPeriodMs = 1000 / gUiRate;
-float gUiPeriod = 1.0f / static_cast<float>(gUiRate);
-
 CApplication* gApplicationObject = nullptr;
 
 namespace
@@ -220,7 +216,7 @@ int RunPasses(CApplication& application)
         }
         // The per-frame tick comes from a plain sleeping thread: SDL 1.2's
         // timer thread wakes every millisecond while its subsystem is open.
-        StartTickTimer(gUiPeriodMs);
+        StartTickTimer(kUiPeriodMs);
         const int32_t loop = RunEventLoop();
         StopTickTimer();
         SetRootArea(nullptr);

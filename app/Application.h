@@ -13,11 +13,6 @@ class CArea;
 class CEngine;
 class CProxy;
 
-// The GUI tick: 20 Hz, the SDL timer's interval in ms and the seconds each tick's update gets.
-extern uint32_t gUiRate;
-extern uint32_t gUiPeriodMs;
-extern float gUiPeriod;
-
 // One per program. Construction sets the identity, networking, folders, clock,
 // logger, language manager, engine and proxy up in that order and loads the
 // fonts, glyphs and skin; destruction takes them down in reverse. Everything here
@@ -82,6 +77,3 @@ int RunPasses(CApplication& application);
 constexpr int kMaxFailedVideoPasses = 3;
 // Pause before another try after a pass whose video could not start.
 constexpr uint32_t kFailedVideoPauseMs = 1000;
-
-// The SDL timer callback: pushes USEREVENT_TICK and keeps the interval.
-uint32_t OnTimer(uint32_t intervalMs, void* parameter);

@@ -22,7 +22,7 @@ public:
 };
 
 // The application object the loop calls; null (the start value) skips every
-// hook. main sets it beside gApplicationObject and clears it before deleting
-// the application.
+// hook. The application's pass runner sets it before its first pass and clears
+// it after the last, while the application object still lives.
 void SetApplicationHooks(CApplicationHooks* hooks);
 CApplicationHooks* GetApplicationHooks();

@@ -36,11 +36,6 @@ bool ClipToSurface(const SDL_Surface* surface, const CRect& rect, int32_t& x1, i
     return x2 > x1 && y2 > y1;
 }
 
-// Calls plot(x, y) for every pixel of the line from a to b, a first: along
-// the longer axis one pixel per step, the other coordinate rounded from the
-// line through both ends. Steps whose longer-axis coordinate lies outside
-// [0, width) or [0, height) are skipped, so a line far beyond the surface
-// costs no more than one across it.
 // A rounded coordinate as an int32_t; values far off any surface are held to a
 // bound that still lies off it, so the conversion is always defined.
 int32_t ToCoordinate(float value)
@@ -48,6 +43,11 @@ int32_t ToCoordinate(float value)
     return static_cast<int32_t>(std::max(-1.0e9f, std::min(1.0e9f, value)));
 }
 
+// Calls plot(x, y) for every pixel of the line from a to b, a first: along
+// the longer axis one pixel per step, the other coordinate rounded from the
+// line through both ends. Steps whose longer-axis coordinate lies outside
+// [0, width) or [0, height) are skipped, so a line far beyond the surface
+// costs no more than one across it.
 template <typename TPlot>
 void WalkLine(const CPoint& a, const CPoint& b, int64_t width, int64_t height, TPlot plot)
 {

@@ -54,11 +54,4 @@ TEST(ApplicationArgumentsTest, NoArgumentsIsNoServiceMode)
 {
     EXPECT_FALSE(HasSuperuserArgument(0, nullptr));
 }
-
-TEST(ApplicationArgumentsTest, TheTickRatesAgree)
-{
-    EXPECT_EQ(20u, gUiRate);
-    EXPECT_EQ(50u, gUiPeriodMs);
-    EXPECT_FLOAT_EQ(0.05f, gUiPeriod);
-}
 }  // namespace

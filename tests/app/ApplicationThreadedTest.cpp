@@ -283,7 +283,7 @@ TEST_F(ApplicationTest, EngineBeepsPlayOnlyDuringAPass)
     beeps.Add(CMessage(TModuleId::Engine, TMessageId::ccBeepNegative));
 
     application.GetEngine()->SendToProxy(beeps);
-    application.Update(gUiPeriod);
+    application.Update(kUiPeriod);
 
     ASSERT_TRUE(InitVideo(application.GetVideoMode(), application.HasAudio()));
     // The dummy driver gives the 800 x 600 window at 24 bits.
@@ -295,13 +295,13 @@ TEST_F(ApplicationTest, EngineBeepsPlayOnlyDuringAPass)
     std::vector<std::string> played;
     gAudioManager->SetPlayListener([&](const std::string& name) { played.push_back(name); });
     application.GetEngine()->SendToProxy(beeps);
-    application.Update(gUiPeriod);
+    application.Update(kUiPeriod);
     EXPECT_EQ((std::vector<std::string>{"success", "negative"}), played);
     ShutdownVideo();
 
     application.GetEngine()->SendToProxy(beeps);
     const std::uint32_t received = application.GetProxy()->GetReceivedCount();
-    application.Update(gUiPeriod);
+    application.Update(kUiPeriod);
     EXPECT_GT(application.GetProxy()->GetReceivedCount(), received);
     EXPECT_EQ(2u, played.size());
 }
@@ -312,12 +312,12 @@ TEST_F(ApplicationTest, FrameTimeSkipsTheFirstTickOfAPass)
     CApplication application(mArguments.Count(), mArguments.Vector(), mSettings);
     application.LogRefreshRate();
     application.BeginRound();
-    application.Update(gUiPeriod);
+    application.Update(kUiPeriod);
     EXPECT_EQ(0.0f, application.GetAverageFrameTime());
     application.LogRefreshRate();
 
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    application.Update(gUiPeriod);
+    application.Update(kUiPeriod);
     const float first = application.GetAverageFrameTime();
     EXPECT_GT(first, 0.0f);
     EXPECT_LT(first, 60.0f);  // a frame time, not the time of day
@@ -325,7 +325,7 @@ TEST_F(ApplicationTest, FrameTimeSkipsTheFirstTickOfAPass)
     // The gap between passes is no frame.
     application.BeginRound();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    application.Update(gUiPeriod);
+    application.Update(kUiPeriod);
     EXPECT_EQ(first, application.GetAverageFrameTime());
 
     const std::vector<CLogLine> lines = gLogger->GetLines();

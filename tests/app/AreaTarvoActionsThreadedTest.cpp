@@ -91,8 +91,8 @@ protected:
         {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            mApplication->Update(gUiPeriod);
-            mScreen->DispatchTick(gUiPeriod);
+            mApplication->Update(kUiPeriod);
+            mScreen->DispatchTick(kUiPeriod);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;

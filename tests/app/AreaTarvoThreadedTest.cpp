@@ -75,8 +75,8 @@ protected:
         const auto end = std::chrono::steady_clock::now() + kDeadline;
         while (std::chrono::steady_clock::now() < end)
         {
-            mApplication->Update(gUiPeriod);
-            mScreen->DispatchTick(gUiPeriod);
+            mApplication->Update(kUiPeriod);
+            mScreen->DispatchTick(kUiPeriod);
             if (condition())
                 return true;
             if (each)

@@ -205,7 +205,7 @@ int RunChild(const std::string& self, unsigned units, uint16_t port, int restSec
     CAreaTarvo* screen = static_cast<CAreaTarvo*>(application.GetScreen());
     screen->SetRect(GetScreenRect());
     SetRootArea(screen);
-    StartTickTimer(gUiPeriodMs);
+    StartTickTimer(kUiPeriodMs);
 
     CPrxVindManager* list = application.GetProxy()->GetPrxVindManager();
     const auto filled = [list, units]() {
