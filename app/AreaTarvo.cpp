@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/GridModelAdapter.h"
 #include "app/Proxy.h"
 #include "app/PrxVind.h"
 #include "app/PrxVindManager.h"
@@ -17,35 +18,28 @@
 #include "shared/foundation/names/Notify.h"
 #include "shared/resources/SkinManager.h"
 
-namespace
-{
-const char* const kButtonCaptions[CAreaTarvo::BUTTON_COUNT] = {
-    "Change", "Upgrade Firmware", "Set Date & Time", "Blink",
-    "Factory Defaults", "Backup", "Restore", "Toggle OEM"};
-}  // namespace
-
-const CColour8 CAreaTarvo::kRed(255, 0, 0, 255);
-const CColour8 CAreaTarvo::kOrange(255, 128, 0, 255);
-
 CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
     : CArea(parent),
       mProxy(proxy),
-      mPrxVindManager(proxy != nullptr ? proxy->GetPrxVindManager() : nullptr)
+      mPrxVindManager(proxy != nullptr ? proxy->GetPrxVindManager() : nullptr),
+      mSelection(new CSelection<CPrxVind>(kMaxSelected)),
+      mDevicesModel(mPrxVindManager, mSelection),
+      mPropertiesModel(mSelection)
 {
     SetName("CAreaTarvo");
 
     mDevices = new CGridSmart<CPrxVind>(this);
-    mDevices->SetColumnTitleCallback(this, GetGridTitle);
-    mDevices->SetCellCallback(this, GetCell);
-    mDevices->SetItemCountCallback(this, GetDeviceCount);
-    mDevices->SetItemCallback(this, GetDevice);
-    mDevices->SetRequestCallback(this, OnDevicesSelect);
-    mDevices->SetDoubleClickCallback(this, OnDeviceActivate);
+    mDevices->SetColumnTitleCallback(&mDevicesModel, GridModel::Title<CDevicesModel>);
+    mDevices->SetCellCallback(&mDevicesModel, GridModel::Cell<CDevicesModel>);
+    mDevices->SetItemCountCallback(&mDevicesModel, GridModel::Count<CDevicesModel, CPrxVind>);
+    mDevices->SetItemCallback(&mDevicesModel, GridModel::Item<CDevicesModel, CPrxVind>);
+    mDevices->SetRequestCallback(&mDevicesModel, GridModel::Request<CDevicesModel, CPrxVind>);
+    mDevices->SetDoubleClickCallback(&mDevicesModel, GridModel::Activate<CDevicesModel>);
     AddChild(mDevices);
 
     mProperties = new CGrid(this, true);
-    mProperties->SetColumnTitleCallback(this, GetGridTitle);
-    mProperties->SetCellCallback(this, GetCell);
+    mProperties->SetColumnTitleCallback(&mPropertiesModel, GridModel::Title<CPropertiesModel>);
+    mProperties->SetCellCallback(&mPropertiesModel, GridModel::Cell<CPropertiesModel>);
     mProperties->SetSelectionCallback(this, OnPropertySelect);
     mProperties->SetRowCount(PROPERTY_ROW_COUNT);
     mProperties->SetColumnCount(2);
@@ -57,10 +51,11 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
     {
         CViewButton* button = new CViewButton(this, CViewButton::kLookFrame, 0u);
         button->SetOnClick(this, OnButtonClick);
-        button->SetText(kButtonCaptions[i], true, false);
+        const TScreenButtonEntry& entry = ScreenButtons::Entry(TScreenButton(i));
+        button->SetText(entry.caption, true, false);
         mButtons[i] = button;
         // The service-mode buttons are hidden unless the program runs in service mode.
-        const bool serviceOnly = i == BUTTON_BACKUP || i == BUTTON_RESTORE || i == BUTTON_TOGGLE_OEM;
+        const bool serviceOnly = entry.serviceOnly;
         if (serviceOnly)
             button->SetVisible(gSuperuser != 0);
         AddChild(button, serviceOnly && gSuperuser == 0);
@@ -76,7 +71,6 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
     AddChild(mSidebar);
 
     mObserved.capacity = kObservedCapacity;
-    mSelection = new CSelection<CPrxVind>(kMaxSelected);
 
     Observe(mPrxVindManager);
     Observe(mSelection);
@@ -190,49 +184,35 @@ void CAreaTarvo::OnButtonClick(void* owner, CAreaButton* button)
     static_cast<CAreaTarvo*>(owner)->OnButton(button);
 }
 
+void CAreaTarvo::OnPropertySelect(void* owner, CGrid*)
+{
+    static_cast<CAreaTarvo*>(owner)->UpdateButtons();
+}
+
+const TPropertyRowEntry* CAreaTarvo::EditableRow() const
+{
+    const CRect cell = mProperties->GetSelection();
+    if (cell.GetWidth() != 1 || cell.GetHeight() != 1 || cell.GetY() < 0)
+        return nullptr;
+    const TPropertyRowEntry* row = CPropertiesModel::Row(uint32_t(cell.GetY()));
+    if (row == nullptr || row->editor == nullptr || (row->editor->serviceOnly && gSuperuser == 0))
+        return nullptr;
+    return row;
+}
+
 void CAreaTarvo::UpdateButtons()
 {
-    mDevices->SetRowCount(mPrxVindManager != nullptr ? mPrxVindManager->GetCount() : 0);
-
-    bool enabled[BUTTON_COUNT] = {};
+    mDevices->SetRowCount(mDevicesModel.Count());
     const std::size_t selected = mSelection->GetItems().size();
-    if (selected >= 1)
-    {
-        const CVersion firmware = GetFirstSelected()->GetVersion();
-        const bool blinkable = firmware.IsAbove(kBlinkFirmware);
-        enabled[BUTTON_SET_DATE_TIME] = true;
-        enabled[BUTTON_BLINK] = blinkable;
-        enabled[BUTTON_FACTORY_DEFAULTS] = blinkable;
-        enabled[BUTTON_TOGGLE_OEM] = blinkable;
-        if (selected == 1)
-        {
-            enabled[BUTTON_UPGRADE_FIRMWARE] = true;
-            enabled[BUTTON_BACKUP] = firmware.IsAbove(kBackupFirmware);
-            enabled[BUTTON_RESTORE] = enabled[BUTTON_BACKUP];
-            const CRect cell = mProperties->GetSelection();
-            if (cell.GetWidth() == 1 && cell.GetHeight() == 1)
-            {
-                switch (cell.GetY())
-                {
-                case PROPERTY_IP_ADDRESS:
-                case PROPERTY_SUBNET_MASK:
-                case PROPERTY_LABEL:
-                case PROPERTY_DATE:
-                case PROPERTY_TIME:
-                    enabled[BUTTON_CHANGE] = true;
-                    break;
-                case PROPERTY_MAC_ADDRESS:
-                case PROPERTY_PCB_SERIAL:
-                    enabled[BUTTON_CHANGE] = gSuperuser != 0;
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    }
+    const CVersion firmware = selected != 0 ? GetFirstSelected()->GetVersion() : CVersion();
     for (uint32_t i = 0; i < BUTTON_COUNT; ++i)
-        mButtons[i]->SetEnabled(enabled[i]);
+    {
+        const TScreenButtonEntry& entry = ScreenButtons::Entry(TScreenButton(i));
+        bool enabled = ScreenButtons::IsEnabled(entry, selected, firmware);
+        if (entry.action == ACTION_EDIT_PROPERTY)
+            enabled = enabled && EditableRow() != nullptr;
+        mButtons[i]->SetEnabled(enabled);
+    }
 }
 
 void CAreaTarvo::OnPrxVindManagerChanged(int code)
@@ -247,6 +227,7 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
         mMirrorOf.clear();
         Unobserve(mPrxVindManager);
         mPrxVindManager = nullptr;
+        mDevicesModel.SetUnits(nullptr);
         mSelection->Clear();
         UpdateButtons();
         return;
@@ -292,52 +273,21 @@ void CAreaTarvo::OnPrxVindChanged(CPrxVind* mirror, int code)
         return;
     }
 
-    switch (code)
+    bool repaintsRow = false;
+    const std::vector<TPropertyRowEntry>& rows = CPropertiesModel::Rows();
+    for (uint32_t row = 0; row < rows.size(); ++row)
     {
-    case NOTIFY_LABEL:
-        UpdateButtons();
-        InvalidatePropertyRow(mirror, PROPERTY_LABEL);
-        break;
-    case NOTIFY_VERSION:
-        // Both versions notify the same code.
-        UpdateButtons();
-        InvalidatePropertyRow(mirror, PROPERTY_PCB_VERSION);
-        InvalidatePropertyRow(mirror, PROPERTY_FIRMWARE_VERSION);
-        break;
-    case NOTIFY_STATE:
-    case NOTIFY_PROGRESS:
-        UpdateButtons();
-        InvalidatePropertyRow(mirror, PROPERTY_FIRMWARE_VERSION);
-        break;
-    case NOTIFY_TIME:
-        UpdateButtons();
-        InvalidatePropertyRow(mirror, PROPERTY_TIME);
-        break;
-    case NOTIFY_DATE:
-        UpdateButtons();
-        InvalidatePropertyRow(mirror, PROPERTY_DATE);
-        break;
-    case NOTIFY_IP_ADDRESS:
-        UpdateButtons();
-        InvalidateDeviceRow(mirror);
-        InvalidatePropertyRow(mirror, PROPERTY_IP_ADDRESS);
-        break;
-    case NOTIFY_SUBNET_MASK:
-        UpdateButtons();
-        InvalidatePropertyRow(mirror, PROPERTY_SUBNET_MASK);
-        break;
-    case NOTIFY_MAC_ADDRESS:
-    case NOTIFY_PCB_SERIAL:
-        UpdateButtons();
-        InvalidatePropertyRow(mirror, PROPERTY_MAC_ADDRESS);
-        InvalidatePropertyRow(mirror, PROPERTY_PCB_SERIAL);
-        break;
-    case NOTIFY_OEM:
-        InvalidateDeviceRow(mirror);
-        break;
-    default:
-        break;
+        const std::vector<int>& codes = rows[row].repaintCodes;
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            continue;
+        repaintsRow = true;
+        InvalidatePropertyRow(mirror, row);
     }
+    // A code that repaints a property may change what the buttons allow.
+    if (repaintsRow)
+        UpdateButtons();
+    if (CDevicesModel::Repaints(code))
+        InvalidateDeviceRow(mirror);
 }
 
 void CAreaTarvo::OnSelectionChanged(int code)

@@ -108,7 +108,7 @@ protected:
     }
 
     void Click(CArea* area) { guitest::ClickInto(*screen, *area); }
-    void Press(CAreaTarvo::TButton button)
+    void Press(TScreenButton button)
     {
         ASSERT_TRUE(screen->GetButton(button)->IsEnabled()) << button;
         Click(screen->GetButton(button));
@@ -205,44 +205,44 @@ TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
         const char* name;
         std::vector<std::int32_t> selected;
         std::uint32_t row;
-        CAreaTarvo::TButton button;
+        TScreenButton button;
         std::string keys;
         std::vector<TCommand> expected;
     };
     const TCase cases[] = {
-        {"label", {1}, PROPERTY_LABEL, CAreaTarvo::BUTTON_CHANGE, "\b\bStage left\r",
+        {"label", {1}, PROPERTY_LABEL, BUTTON_CHANGE, "\b\bStage left\r",
             {Command(1, TMessageId::SetLabel, CArgument(std::string("UnitStage left")))}},
-        {"IP address", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b192.168.1.20\r",
+        {"IP address", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b192.168.1.20\r",
             {Command(0, TMessageId::ccSetIpAddress, CArgument(CIpAddress(192, 168, 1, 20)))}},
-        {"IP hello", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\bhello\r\x1b", {}},
-        {"IP 1..2.3", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b1..2.3\r\x1b", {}},
-        {"IP 300.1.1.1", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b300.1.1.1\r\x1b", {}},
-        {"IP 192.168.1", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b192.168.1\r\x1b", {}},
-        {"IP cancelled", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b1\x1b", {}},
-        {"subnet mask", {2}, PROPERTY_SUBNET_MASK, CAreaTarvo::BUTTON_CHANGE, "\b128\r",
+        {"IP hello", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\bhello\r\x1b", {}},
+        {"IP 1..2.3", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b1..2.3\r\x1b", {}},
+        {"IP 300.1.1.1", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b300.1.1.1\r\x1b", {}},
+        {"IP 192.168.1", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b192.168.1\r\x1b", {}},
+        {"IP cancelled", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b1\x1b", {}},
+        {"subnet mask", {2}, PROPERTY_SUBNET_MASK, BUTTON_CHANGE, "\b128\r",
             {Command(2, TMessageId::ccSetSubnetMask, CArgument(CIpAddress(255, 255, 255, 128)))}},
-        {"MAC address", {0}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b1f\r",
+        {"MAC address", {0}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b1f\r",
             {Command(0, TMessageId::ccSetMacAddress, CArgument(CMacAddress(2, 0, 0, 0, 0, 0x1F)))}},
-        {"MAC five fields", {0}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\r\x1b", {}},
-        {"MAC 123 field", {0}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b123:1\r\x1b", {}},
-        {"serial", {1}, PROPERTY_PCB_SERIAL, CAreaTarvo::BUTTON_CHANGE, "\x1b", {}},
-        {"serial typed", {1}, PROPERTY_PCB_SERIAL, CAreaTarvo::BUTTON_CHANGE, "004711\r",
+        {"MAC five fields", {0}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b\b\r\x1b", {}},
+        {"MAC 123 field", {0}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b123:1\r\x1b", {}},
+        {"serial", {1}, PROPERTY_PCB_SERIAL, BUTTON_CHANGE, "\x1b", {}},
+        {"serial typed", {1}, PROPERTY_PCB_SERIAL, BUTTON_CHANGE, "004711\r",
             {Command(1, TMessageId::ccSetPcbSerial, CArgument(std::uint32_t(4711)))}},
-        {"date row", {1}, PROPERTY_DATE, CAreaTarvo::BUTTON_CHANGE, "", {Command(1, TMessageId::ccSetDate, CArgument(pcDate))}},
-        {"time row", {2}, PROPERTY_TIME, CAreaTarvo::BUTTON_CHANGE, "", {Command(2, TMessageId::ccSetTime, CArgument(pcTime))}},
-        {"date and time two", {0, 2}, PROPERTY_DATE, CAreaTarvo::BUTTON_SET_DATE_TIME, "",
+        {"date row", {1}, PROPERTY_DATE, BUTTON_CHANGE, "", {Command(1, TMessageId::ccSetDate, CArgument(pcDate))}},
+        {"time row", {2}, PROPERTY_TIME, BUTTON_CHANGE, "", {Command(2, TMessageId::ccSetTime, CArgument(pcTime))}},
+        {"date and time two", {0, 2}, PROPERTY_DATE, BUTTON_SET_DATE_TIME, "",
             {Command(0, TMessageId::ccSetTime, CArgument(pcTime)), Command(0, TMessageId::ccSetDate, CArgument(pcDate)),
                 Command(2, TMessageId::ccSetTime, CArgument(pcTime)), Command(2, TMessageId::ccSetDate, CArgument(pcDate))}},
-        {"blink two", {2, 0}, kNoRow, CAreaTarvo::BUTTON_BLINK, "",
+        {"blink two", {2, 0}, kNoRow, BUTTON_BLINK, "",
             {Command(2, TMessageId::ccBlink, none), Command(0, TMessageId::ccBlink, none)}},
-        {"backup", {1}, kNoRow, CAreaTarvo::BUTTON_BACKUP, "", {Command(1, TMessageId::ccBackup, none)}},
-        {"restore", {1}, kNoRow, CAreaTarvo::BUTTON_RESTORE, "\r", {Command(1, TMessageId::ccRestore, none)}},
-        {"restore cancelled", {1}, kNoRow, CAreaTarvo::BUTTON_RESTORE, "\x1b", {}},
-        {"toggle OEM two", {0, 1}, kNoRow, CAreaTarvo::BUTTON_TOGGLE_OEM, "",
+        {"backup", {1}, kNoRow, BUTTON_BACKUP, "", {Command(1, TMessageId::ccBackup, none)}},
+        {"restore", {1}, kNoRow, BUTTON_RESTORE, "\r", {Command(1, TMessageId::ccRestore, none)}},
+        {"restore cancelled", {1}, kNoRow, BUTTON_RESTORE, "\x1b", {}},
+        {"toggle OEM two", {0, 1}, kNoRow, BUTTON_TOGGLE_OEM, "",
             {Command(0, TMessageId::ccToggleOem, none), Command(1, TMessageId::ccToggleOem, none)}},
-        {"factory defaults two", {1, 2}, kNoRow, CAreaTarvo::BUTTON_FACTORY_DEFAULTS, "\r",
+        {"factory defaults two", {1, 2}, kNoRow, BUTTON_FACTORY_DEFAULTS, "\r",
             {Command(1, TMessageId::ccFactoryDefaults, none)}},
-        {"factory defaults cancelled", {1, 2}, kNoRow, CAreaTarvo::BUTTON_FACTORY_DEFAULTS, "\x1b", {}},
+        {"factory defaults cancelled", {1, 2}, kNoRow, BUTTON_FACTORY_DEFAULTS, "\x1b", {}},
     };
     for (const TCase& c : cases)
     {
@@ -283,7 +283,7 @@ TEST_F(AreaTarvoActionsTest, AddressesThatWouldLoseTheUnitAreNeitherConfirmedNor
     {
         SCOPED_TRACE(c.text);
         Select({0}, c.row);
-        Press(CAreaTarvo::BUTTON_CHANGE);
+        Press(BUTTON_CHANGE);
         auto* dialog = dynamic_cast<CDialogString*>(screen->GetDialog());
         ASSERT_NE(nullptr, dialog);
         sent.clear();
@@ -321,7 +321,7 @@ TEST_F(AreaTarvoActionsTest, ChangeOpensTheRowsDialogWithCaptionAndPreset)
     {
         SCOPED_TRACE(c.caption);
         Select({c.unit}, c.row);
-        Press(CAreaTarvo::BUTTON_CHANGE);
+        Press(BUTTON_CHANGE);
         CArea* dialog = screen->GetDialog();
         ASSERT_NE(nullptr, dialog);
         if (auto* serial = dynamic_cast<CDialogUnsigned*>(dialog))
@@ -349,7 +349,7 @@ TEST_F(AreaTarvoActionsTest, ChangeOpensTheRowsDialogWithCaptionAndPreset)
 TEST_F(AreaTarvoActionsTest, FactoryDefaultsNamesAndResetsExactlyTheConfirmedUnit)
 {
     Select({2, 0}, kNoRow);
-    Press(CAreaTarvo::BUTTON_FACTORY_DEFAULTS);
+    Press(BUTTON_FACTORY_DEFAULTS);
     auto* dialog = dynamic_cast<CDialogMessage*>(screen->GetDialog());
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("All user data will be lost.", dialog->GetMessageLabel()->GetText());
@@ -367,7 +367,7 @@ TEST_F(AreaTarvoActionsTest, FactoryDefaultsNamesAndResetsExactlyTheConfirmedUni
 
     // A named unit that left the selection is not reset; the refusal is heard.
     Select({1, 2}, kNoRow);
-    Press(CAreaTarvo::BUTTON_FACTORY_DEFAULTS);
+    Press(BUTTON_FACTORY_DEFAULTS);
     screen->GetSelection()->SelectList({Units()->GetPrxVind(2)});
     sent.clear();
     sounds.played.clear();
@@ -387,7 +387,7 @@ TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWri
     std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &local);
 
     Select({2}, kNoRow);
-    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
     CDialogMessage* dialog = Message();
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("Overwrite Unit C (10.0.0.3) with the backup", dialog->GetMessageLabel()->GetText());
@@ -399,12 +399,12 @@ TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWri
     ClickEvent(dialog->GetCancelButton());
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
-    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
     KeyEvent(SDLK_ESCAPE);
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
     EXPECT_TRUE(Commands().empty());
-    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
     ASSERT_NE(nullptr, Message());
     ClickEvent(Message()->GetOkButton());
     Tick();
@@ -412,7 +412,7 @@ TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWri
 
     // The named unit leaves while the confirmation is open: nothing is sent, and the screen says so.
     sent.clear();
-    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
     screen->GetSelection()->Clear();
     KeyEvent(SDLK_RETURN);
     Tick();
@@ -426,7 +426,7 @@ TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWri
     // Without a backup file the screen says so instead of asking.
     boost::filesystem::remove(BackupFile());
     Select({1}, kNoRow);
-    ClickEvent(screen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
     Tick();
     ASSERT_NE(nullptr, Message());
     EXPECT_EQ("Restore refused: there is no backup file", Message()->GetMessageLabel()->GetText());
@@ -442,7 +442,7 @@ TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWri
 TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
 {
     Select({1}, PROPERTY_LABEL);
-    Press(CAreaTarvo::BUTTON_CHANGE);
+    Press(BUTTON_CHANGE);
     CArea* labelDialog = screen->GetDialog();
     ASSERT_NE(nullptr, labelDialog);
     Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
@@ -492,7 +492,7 @@ TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuse
     Select({3, 1}, kNoRow);
     sent.clear();
     sounds.played.clear();
-    Press(CAreaTarvo::BUTTON_SET_DATE_TIME);
+    Press(BUTTON_SET_DATE_TIME);
     EXPECT_EQ((std::vector<TCommand>{Command(1, TMessageId::ccSetTime, CArgument(MakeTime(23, 45, 10))),
                   Command(1, TMessageId::ccSetDate, CArgument(MakeDate(2026, 12, 14)))}),
         Commands());
@@ -525,8 +525,8 @@ TEST_F(AreaTarvoActionsTest, FirmwareCommandsReachOnlyTheSelectedUnitsThatCanTak
     };
     for (const TCase& c : cases)
     {
-        for (const auto& button : {std::make_pair(CAreaTarvo::BUTTON_BLINK, TMessageId::ccBlink),
-                 std::make_pair(CAreaTarvo::BUTTON_TOGGLE_OEM, TMessageId::ccToggleOem)})
+        for (const auto& button : {std::make_pair(BUTTON_BLINK, TMessageId::ccBlink),
+                 std::make_pair(BUTTON_TOGGLE_OEM, TMessageId::ccToggleOem)})
         {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(unsigned(button.second)));
             Select(c.selected, kNoRow);
@@ -546,7 +546,7 @@ TEST_F(AreaTarvoActionsTest, FirmwareCommandsReachOnlyTheSelectedUnitsThatCanTak
 TEST_F(AreaTarvoActionsTest, ReceiversAreReadWhenTheDialogCloses)
 {
     Select({1}, PROPERTY_LABEL);
-    Press(CAreaTarvo::BUTTON_CHANGE);
+    Press(BUTTON_CHANGE);
     // The selection empties while the dialog is open: nothing is sent, and the screen says so.
     screen->GetSelection()->Clear();
     sent.clear();
@@ -560,7 +560,7 @@ TEST_F(AreaTarvoActionsTest, ReceiversAreReadWhenTheDialogCloses)
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
     // The buttons follow the selection again.
-    EXPECT_FALSE(screen->GetButton(CAreaTarvo::BUTTON_CHANGE)->IsEnabled());
+    EXPECT_FALSE(screen->GetButton(BUTTON_CHANGE)->IsEnabled());
 }
 
 TEST_F(AreaTarvoActionsTest, UpgradeSendsTheChosenFirmwarePath)
@@ -569,7 +569,7 @@ TEST_F(AreaTarvoActionsTest, UpgradeSendsTheChosenFirmwarePath)
     Feed(Reply(TModuleId::Firmware, TMessageId::GetLabel, 0, CArgument(std::string("/data/Firmware/User/k-1.13.bin"))));
     Select({0}, kNoRow);
     sent.clear();
-    Press(CAreaTarvo::BUTTON_UPGRADE_FIRMWARE);
+    Press(BUTTON_UPGRADE_FIRMWARE);
     auto* dialog = dynamic_cast<CDialogFirmware*>(screen->GetDialog());
     ASSERT_NE(nullptr, dialog);
     CGrid* grid = dialog->GetGrid();

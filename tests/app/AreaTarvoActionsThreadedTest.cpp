@@ -214,26 +214,26 @@ TEST_F(AreaTarvoActionsThreadedTest, EachActionReachesExactlyItsUnits)
         const char* name;
         std::vector<unsigned> selected;
         std::uint32_t row;
-        CAreaTarvo::TButton button;
+        TScreenButton button;
         std::string keys;
         std::vector<std::string> told[2];
     };
     const TCase cases[] = {
-        {"blink both", {1, 0}, kNoRow, CAreaTarvo::BUTTON_BLINK, "", {{"blink"}, {"blink"}}},
-        {"label", {1}, PROPERTY_LABEL, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\bStage\r", {{}, {"slablStage"}}},
-        {"label cancelled", {1}, PROPERTY_LABEL, CAreaTarvo::BUTTON_CHANGE, "X\x1b", {{}, {}}},
-        {"IP hello", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b\bhello\r\x1b", {{}, {}}},
-        {"IP 1..2.3", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b\b1..2.3\r\x1b", {{}, {}}},
-        {"IP 300.1.1.1", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b\b300.1.1.1\r\x1b", {{}, {}}},
-        {"IP 192.168.1", {0}, PROPERTY_IP_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b\b\b\b\b192.168.1\r\x1b", {{}, {}}},
-        {"subnet mask", {0}, PROPERTY_SUBNET_MASK, CAreaTarvo::BUTTON_CHANGE, "\b128\r", {{"ssubn255.255.255.128"}, {}}},
-        {"MAC five fields", {1}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\r\x1b", {{}, {}}},
-        {"MAC 123 field", {1}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b\b\b\b123:1\r\x1b", {{}, {}}},
-        {"MAC", {1}, PROPERTY_MAC_ADDRESS, CAreaTarvo::BUTTON_CHANGE, "\b\b1f\r", {{}, {"smaca02:00:00:00:00:1F"}}},
-        {"serial", {0}, PROPERTY_PCB_SERIAL, CAreaTarvo::BUTTON_CHANGE, "004711\r", {{"spser4711"}, {}}},
-        {"toggle OEM both", {0, 1}, kNoRow, CAreaTarvo::BUTTON_TOGGLE_OEM, "", {{"stoem1"}, {"stoem1"}}},
-        {"factory defaults two selected", {1, 0}, kNoRow, CAreaTarvo::BUTTON_FACTORY_DEFAULTS, "\r", {{}, {"fadef"}}},
-        {"factory defaults escaped", {0, 1}, kNoRow, CAreaTarvo::BUTTON_FACTORY_DEFAULTS, "\x1b", {{}, {}}},
+        {"blink both", {1, 0}, kNoRow, BUTTON_BLINK, "", {{"blink"}, {"blink"}}},
+        {"label", {1}, PROPERTY_LABEL, BUTTON_CHANGE, "\b\b\b\b\bStage\r", {{}, {"slablStage"}}},
+        {"label cancelled", {1}, PROPERTY_LABEL, BUTTON_CHANGE, "X\x1b", {{}, {}}},
+        {"IP hello", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b\bhello\r\x1b", {{}, {}}},
+        {"IP 1..2.3", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b\b1..2.3\r\x1b", {{}, {}}},
+        {"IP 300.1.1.1", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b\b300.1.1.1\r\x1b", {{}, {}}},
+        {"IP 192.168.1", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b\b192.168.1\r\x1b", {{}, {}}},
+        {"subnet mask", {0}, PROPERTY_SUBNET_MASK, BUTTON_CHANGE, "\b128\r", {{"ssubn255.255.255.128"}, {}}},
+        {"MAC five fields", {1}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b\b\r\x1b", {{}, {}}},
+        {"MAC 123 field", {1}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b123:1\r\x1b", {{}, {}}},
+        {"MAC", {1}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b1f\r", {{}, {"smaca02:00:00:00:00:1F"}}},
+        {"serial", {0}, PROPERTY_PCB_SERIAL, BUTTON_CHANGE, "004711\r", {{"spser4711"}, {}}},
+        {"toggle OEM both", {0, 1}, kNoRow, BUTTON_TOGGLE_OEM, "", {{"stoem1"}, {"stoem1"}}},
+        {"factory defaults two selected", {1, 0}, kNoRow, BUTTON_FACTORY_DEFAULTS, "\r", {{}, {"fadef"}}},
+        {"factory defaults escaped", {0, 1}, kNoRow, BUTTON_FACTORY_DEFAULTS, "\x1b", {{}, {}}},
     };
     for (const TCase& c : cases)
     {
@@ -277,7 +277,7 @@ TEST_F(AreaTarvoActionsThreadedTest, AnUpgradeOfAFileAddedWhileRunningEndsShowin
     }
 
     Select({0}, kNoRow);
-    Click(mScreen->GetButton(CAreaTarvo::BUTTON_UPGRADE_FIRMWARE));
+    Click(mScreen->GetButton(BUTTON_UPGRADE_FIRMWARE));
     auto* dialog = dynamic_cast<CDialogFirmware*>(mScreen->GetDialog());
     ASSERT_NE(nullptr, dialog);
     ChooseFirmware(dialog, "kalvind-1.13.bin");
@@ -305,7 +305,7 @@ TEST_F(AreaTarvoActionsThreadedTest, AnUpgradeOfAFileAddedWhileRunningEndsShowin
     EXPECT_EQ(0u, mHost.GetUnit(1).upgradeCount);
     std::string text;
     CColour8 colour;
-    CAreaTarvo::GetPropertyValue(*Mirror(0), PROPERTY_FIRMWARE_VERSION, text, colour);
+    CPropertiesModel::Row(PROPERTY_FIRMWARE_VERSION)->value(*Mirror(0), text, colour);
     EXPECT_EQ("1.13", text);
 }
 
@@ -321,7 +321,7 @@ TEST_F(AreaTarvoActionsThreadedTest, AnUpgradeOfAUnitThatStopsAnsweringEndsInTim
     ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& state) { state.mute = true; }));
     mPlayed.clear();
     Select({1}, kNoRow);
-    Click(mScreen->GetButton(CAreaTarvo::BUTTON_UPGRADE_FIRMWARE));
+    Click(mScreen->GetButton(BUTTON_UPGRADE_FIRMWARE));
     auto* dialog = dynamic_cast<CDialogFirmware*>(mScreen->GetDialog());
     ASSERT_NE(nullptr, dialog);
     ChooseFirmware(dialog, "kalvind-1.13.bin");
@@ -334,7 +334,7 @@ TEST_F(AreaTarvoActionsThreadedTest, AnUpgradeOfAUnitThatStopsAnsweringEndsInTim
          << mHost.CountReceived(1, "fprep");
     std::string text;
     CColour8 colour;
-    CAreaTarvo::GetPropertyValue(*Mirror(1), PROPERTY_FIRMWARE_VERSION, text, colour);
+    CPropertiesModel::Row(PROPERTY_FIRMWARE_VERSION)->value(*Mirror(1), text, colour);
     EXPECT_EQ("Error: time-out", text);
     EXPECT_TRUE(Pump([&]() { return std::count(mPlayed.begin(), mPlayed.end(), "failure") >= 1; }));
 }
@@ -353,7 +353,7 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     mHost.ClearReceived();
     mPlayed.clear();
     Select({0}, kNoRow);
-    Click(mScreen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    Click(mScreen->GetButton(BUTTON_RESTORE));
     ASSERT_TRUE(Pump([&]() { return message() == "Restore refused: there is no backup file"; }));
     EXPECT_EQ(1, std::count(mPlayed.begin(), mPlayed.end(), "negative"));
     Type("\r");
@@ -362,7 +362,7 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     EXPECT_EQ((std::vector<std::string>{"blink"}), Told(0));
 
     // A backup writes the file.
-    Click(mScreen->GetButton(CAreaTarvo::BUTTON_BACKUP));
+    Click(mScreen->GetButton(BUTTON_BACKUP));
     ASSERT_TRUE(Pump([&]() { return boost::filesystem::is_regular_file(file); }));
     std::ifstream in(file.string());
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -372,7 +372,7 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     ASSERT_TRUE(Fence());
     mHost.ClearReceived();
     Select({1}, kNoRow);
-    Click(mScreen->GetButton(CAreaTarvo::BUTTON_RESTORE));
+    Click(mScreen->GetButton(BUTTON_RESTORE));
     EXPECT_EQ("Overwrite Right (" + Mirror(1)->GetIpAddress().ToString() + ") with the backup", message());
     Type("\r");
     ASSERT_TRUE(Pump([&]() { return !Told(1).empty(); }));
@@ -387,7 +387,7 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     boost::filesystem::remove(file);
     boost::filesystem::create_directory(file);
     mPlayed.clear();
-    Click(mScreen->GetButton(CAreaTarvo::BUTTON_BACKUP));
+    Click(mScreen->GetButton(BUTTON_BACKUP));
     ASSERT_TRUE(Pump([&]() { return std::count(mPlayed.begin(), mPlayed.end(), "failure") >= 1; }));
     ASSERT_TRUE(Pump([&]() { return !message().empty(); }));
     EXPECT_EQ(0u, message().find("Backup failed: "));

@@ -55,6 +55,7 @@ public:
         sent.clear();
     }
 
+    // A cell as the grid's model gives it (the grids' wiring is proved by what they draw).
     void Cell(CGrid* grid, std::uint32_t column, std::uint32_t row, std::string& text, CColour8& colour,
         bool& highlighted, std::vector<CImage>& images)
     {
@@ -62,7 +63,20 @@ public:
         colour = kNormal;
         highlighted = false;
         images.clear();
-        CAreaTarvo::GetCell(mScreen.get(), grid, column, row, text, colour, highlighted, images);
+        if (grid == mScreen->GetDevicesGrid())
+            mScreen->GetDevicesModel().Cell(column, row, text, colour, highlighted, images);
+        else
+            mScreen->GetPropertiesModel().Cell(column, row, text, colour, highlighted, images);
+    }
+
+    // A left click on a Devices row through the loop's one-event function, at that time of the click clock.
+    void ClickRow(std::uint32_t row, std::uint32_t at)
+    {
+        mNow = at;
+        CGrid* grid = mScreen->GetDevicesGrid();
+        const CPoint point = grid->CellRect(0, row).GetCentre() + grid->GetScreenPosition();
+        HandleEvent(guitest::ButtonEvent(true, SDL_BUTTON_LEFT, point.x, point.y));
+        HandleEvent(guitest::ButtonEvent(false, SDL_BUTTON_LEFT, point.x, point.y));
     }
 
     std::string PropertyText(std::uint32_t row, CColour8* colourOut = nullptr)
@@ -80,8 +94,8 @@ public:
     std::vector<bool> Enabled() const
     {
         std::vector<bool> enabled;
-        for (std::uint32_t i = 0; i < CAreaTarvo::BUTTON_COUNT; ++i)
-            enabled.push_back(mScreen->GetButton(CAreaTarvo::TButton(i))->IsEnabled());
+        for (std::uint32_t i = 0; i < BUTTON_COUNT; ++i)
+            enabled.push_back(mScreen->GetButton(TScreenButton(i))->IsEnabled());
         return enabled;
     }
 
@@ -101,8 +115,15 @@ public:
         return blinks;
     }
 
+    void TearDown() override
+    {
+        SetClickClock(nullptr);
+        SetRootArea(nullptr);
+    }
+
     CScopedGlobals mGlobals{MakeDate(2026, 12, 14), MakeTime(12, 0, 0)};
     std::unique_ptr<CAreaTarvo> mScreen;
+    std::uint32_t mNow = 0;
 };
 
 TEST_F(AreaTarvoTest, ChildrenAndLayoutOfTheWindow)
@@ -115,15 +136,15 @@ TEST_F(AreaTarvoTest, ChildrenAndLayoutOfTheWindow)
         EXPECT_EQ(screen.GetPropertiesGrid(), screen.GetChild(1));
         const char* captions[] = {"Change", "Upgrade Firmware", "Set Date & Time", "Blink",
                                   "Factory Defaults", "Backup", "Restore", "Toggle OEM"};
-        for (std::uint32_t i = 0; i < CAreaTarvo::BUTTON_COUNT; ++i)
+        for (std::uint32_t i = 0; i < BUTTON_COUNT; ++i)
         {
-            CViewButton* button = screen.GetButton(CAreaTarvo::TButton(i));
+            CViewButton* button = screen.GetButton(TScreenButton(i));
             SCOPED_TRACE(captions[i]);
             EXPECT_EQ(button, screen.GetChild(2 + i));
             EXPECT_EQ(captions[i], button->GetText());
             // Hidden buttons keep their slot.
             EXPECT_EQ(CRect(700, std::int32_t(54 * i), 100, 50), button->GetRect());
-            EXPECT_EQ(i < CAreaTarvo::BUTTON_BACKUP || superuser, button->IsVisible());
+            EXPECT_EQ(i < BUTTON_BACKUP || superuser, button->IsVisible());
         }
         EXPECT_EQ(screen.GetVersionLabel(), screen.GetChild(10));
         EXPECT_EQ("1.01.3", screen.GetVersionLabel()->GetText());
@@ -140,15 +161,10 @@ TEST_F(AreaTarvoTest, ChildrenAndLayoutOfTheWindow)
 TEST_F(AreaTarvoTest, TitlesAndPropertyNames)
 {
     CAreaTarvo& screen = Screen();
-    std::string title;
-    CAreaTarvo::GetGridTitle(&screen, screen.GetDevicesGrid(), 0, title);
-    EXPECT_EQ("DEVICES", title);
-    title.clear();
-    CAreaTarvo::GetGridTitle(&screen, screen.GetPropertiesGrid(), 0, title);
-    EXPECT_EQ("PROPERTIES", title);
-    title.clear();
-    CAreaTarvo::GetGridTitle(&screen, screen.GetPropertiesGrid(), 1, title);
-    EXPECT_EQ("", title);
+    // As the grids ask their models.
+    EXPECT_EQ("DEVICES", screen.GetDevicesGrid()->GetColumnTitle(0));
+    EXPECT_EQ("PROPERTIES", screen.GetPropertiesGrid()->GetColumnTitle(0));
+    EXPECT_EQ("", screen.GetPropertiesGrid()->GetColumnTitle(1));
 
     // Without a selected unit only the names show.
     GiveUnits(1);
@@ -201,8 +217,8 @@ TEST_F(AreaTarvoTest, DevicesCellsShowAddressSelectionAndIcon)
 // Unit replies against the value cells of the first selected unit, with their colours.
 TEST_F(AreaTarvoTest, PropertyCellsAndWarningColours)
 {
-    const CColour8 red = CAreaTarvo::kRed;
-    const CColour8 orange = CAreaTarvo::kOrange;
+    const CColour8 red = CPropertiesModel::kRed;
+    const CColour8 orange = CPropertiesModel::kOrange;
     struct TCase
     {
         const char* what;
@@ -336,13 +352,13 @@ TEST_F(AreaTarvoTest, LongLabelsAreCutAtAWholeCharacter)
     CAreaTarvo& screen = Screen();
     GiveUnits(1);
     GiveSoundUnit(0);
-    std::string label(CAreaTarvo::kMaxLabelBytes - 1, 'a');
+    std::string label(CPropertiesModel::kMaxLabelBytes - 1, 'a');
     label += "\xC3\xA9";  // é straddles the bound
     label += std::string(100000, 'b');
     Give(0, TMessageId::GetLabel, CArgument(label));
     screen.GetSelection()->Select(Units()->GetPrxVind(0));
-    EXPECT_EQ(std::string(CAreaTarvo::kMaxLabelBytes - 1, 'a'), PropertyText(PROPERTY_LABEL));
-    EXPECT_EQ("short", CAreaTarvo::BoundedLabel("short"));
+    EXPECT_EQ(std::string(CPropertiesModel::kMaxLabelBytes - 1, 'a'), PropertyText(PROPERTY_LABEL));
+    EXPECT_EQ("short", CPropertiesModel::BoundedLabel("short"));
 }
 
 TEST(MakerIdentityTest, MacAndSerialBelongTogetherByTheTable)
@@ -441,9 +457,9 @@ TEST_F(AreaTarvoTest, ButtonsFollowAFirmwareChangeOfTheSelectedUnit)
     GiveSoundUnit(0);
     Give(0, TMessageId::ccGetVersion, CArgument(CVersion(1, 9, 0)));
     screen.GetSelection()->Select(Units()->GetPrxVind(0));
-    EXPECT_FALSE(screen.GetButton(CAreaTarvo::BUTTON_BLINK)->IsEnabled());
+    EXPECT_FALSE(screen.GetButton(BUTTON_BLINK)->IsEnabled());
     Give(0, TMessageId::ccGetVersion, CArgument(CVersion(1, 10, 0)));
-    EXPECT_TRUE(screen.GetButton(CAreaTarvo::BUTTON_BLINK)->IsEnabled());
+    EXPECT_TRUE(screen.GetButton(BUTTON_BLINK)->IsEnabled());
 }
 
 // Clicks on the Devices grid select; a click below the rows clears; a double click blinks
@@ -461,22 +477,34 @@ TEST_F(AreaTarvoTest, DevicesClicksSelectAndDoubleClicksBlink)
     grid->OnMouseUp(row1);
     ASSERT_EQ(1u, screen.GetSelection()->GetItems().size());
     EXPECT_EQ(Units()->GetPrxVind(1), screen.GetSelection()->GetItems()[0]);
-    EXPECT_TRUE(screen.GetButton(CAreaTarvo::BUTTON_BLINK)->IsEnabled());
+    EXPECT_TRUE(screen.GetButton(BUTTON_BLINK)->IsEnabled());
 
+    // A real double click: two clicks on the row within the double-click time.
+    SetRootArea(&screen);
+    SetClickClock([this]() { return mNow; });
     sent.clear();
-    CAreaTarvo::OnDeviceActivate(&screen, grid, 0, 0);
-    CAreaTarvo::OnDeviceActivate(&screen, grid, 0, 2);  // firmware 1.09: no blink
-    CAreaTarvo::OnDeviceActivate(&screen, grid, 0, 3);  // no unit
+    ClickRow(0, 10000);
+    ClickRow(0, 10100);
+    ClickRow(2, 20000);  // firmware 1.09: no blink
+    ClickRow(2, 20100);
+    ClickRow(3, 30000);  // no unit
+    ClickRow(3, 30100);
     const auto blinks = Blinks();
     ASSERT_EQ(1u, blinks.size());
     EXPECT_EQ(0, blinks[0].first);
-    EXPECT_EQ(Units()->GetPrxVind(1), screen.GetSelection()->GetItems()[0]);
+    // Two clicks far apart are no double click.
+    ClickRow(0, 40000);
+    ClickRow(0, 50000);
+    EXPECT_EQ(1u, Blinks().size());
+    EXPECT_EQ(Units()->GetPrxVind(0), screen.GetSelection()->GetItems()[0]);
+    SetClickClock(nullptr);
+    SetRootArea(nullptr);
 
     const CPoint below = grid->CellRect(0, 5).GetCentre();
     grid->OnMouseDown(below, MOUSE_LEFT);
     grid->OnMouseUp(below);
     EXPECT_TRUE(screen.GetSelection()->GetItems().empty());
-    EXPECT_FALSE(screen.GetButton(CAreaTarvo::BUTTON_SET_DATE_TIME)->IsEnabled());
+    EXPECT_FALSE(screen.GetButton(BUTTON_SET_DATE_TIME)->IsEnabled());
 }
 
 // A unit before the selected ones leaves the engine's list: the mirrors move down by one
@@ -617,11 +645,11 @@ TEST_F(AreaTarvoTest, AReleasedMirrorLeavesTheSelectionAndTheRowCountDrops)
     GiveSoundUnit(0);
     GiveSoundUnit(1);
     screen.GetSelection()->Select(Units()->GetPrxVind(0));
-    EXPECT_TRUE(screen.GetButton(CAreaTarvo::BUTTON_SET_DATE_TIME)->IsEnabled());
+    EXPECT_TRUE(screen.GetButton(BUTTON_SET_DATE_TIME)->IsEnabled());
     GiveUnits(1);
     EXPECT_TRUE(screen.GetSelection()->GetItems().empty());
     EXPECT_EQ(1u, screen.GetDevicesGrid()->GetRowCount());
-    EXPECT_FALSE(screen.GetButton(CAreaTarvo::BUTTON_SET_DATE_TIME)->IsEnabled());
+    EXPECT_FALSE(screen.GetButton(BUTTON_SET_DATE_TIME)->IsEnabled());
 }
 
 TEST_F(AreaTarvoTest, TheScreenOutlivesOrPrecedesTheUnitList)
@@ -657,5 +685,66 @@ TEST_F(AreaTarvoTest, QuitRequestPushesSdlQuitAndOtherEventsStayUnhandled)
         quit = quit || event.type == SDL_QUIT;
     EXPECT_TRUE(quit);
     SDL_Quit();
+}
+}  // namespace
+
+namespace
+{
+// What the screen's grids draw is what their models say: the titles, the Devices rows and the
+// Properties names and values of the first selected unit, read from the drawn cells.
+TEST_F(AreaTarvoTest, TheGridsDrawWhatTheirModelsSay)
+{
+    if (!widgettest::LoadResourceSet())
+        GTEST_SKIP() << "the resource set is not built (target tarvo_resource_set)";
+    guitest::CTrueType trueType;
+    guitest::COffscreenScreen offscreen(800, 600, 32);
+    CAreaTarvo& screen = Screen();
+    GiveUnits(2);
+    GiveSoundUnit(0);
+    GiveSoundUnit(1);
+    Give(1, TMessageId::GetLabel, CArgument(std::string("Stage left")));
+    SetRootArea(&screen);
+    SetClickClock([this]() { return mNow; });
+    ClickRow(1, 10000);
+    ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(1)}, screen.GetSelection()->GetItems());
+    screen.Invalidate();
+    Render();
+
+    auto shown = [](CGrid* grid, std::uint32_t column, std::uint32_t row) {
+        std::string joined;
+        for (const std::string& line : grid->GetShownLines(column, row))
+            joined += (joined.empty() ? "" : " ") + line;
+        return joined;
+    };
+    CGrid* devices = screen.GetDevicesGrid();
+    EXPECT_EQ("10.0.0.1", shown(devices, 0, 0));
+    EXPECT_EQ("10.0.0.2", shown(devices, 0, 1));
+    CGrid* properties = screen.GetPropertiesGrid();
+    const char* values[] = {"02:00:00:00:00:02", "1002", "10.0.0.2", "0.0.0.0", "Stage left", "2.01", "1.12",
+                            "2026-12-14", "12:00:00"};
+    for (std::uint32_t row = 0; row < PROPERTY_ROW_COUNT; ++row)
+    {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(CPropertiesModel::Row(row)->name, shown(properties, 0, row));
+        EXPECT_EQ(values[row], shown(properties, 1, row));
+    }
+}
+
+// A Shift click through the loop's one-event function selects the range from the last clicked
+// row; the Shift key's own press arrives with empty modifier bits.
+TEST_F(AreaTarvoTest, AShiftClickSelectsTheRangeFromTheLastClickedRow)
+{
+    CAreaTarvo& screen = Screen();
+    GiveUnits(4);
+    for (std::int32_t i = 0; i < 4; ++i)
+        GiveSoundUnit(i);
+    SetRootArea(&screen);
+    SetClickClock([this]() { return mNow; });
+    ClickRow(2, 500000);
+    HandleEvent(guitest::KeyEvent(true, SDLK_LSHIFT, KMOD_NONE));
+    ClickRow(1, 600000);
+    HandleEvent(guitest::KeyEvent(false, SDLK_LSHIFT, KMOD_NONE));
+    EXPECT_EQ((std::vector<CPrxVind*>{Units()->GetPrxVind(1), Units()->GetPrxVind(2)}),
+        screen.GetSelection()->GetItems());
 }
 }  // namespace

@@ -94,7 +94,7 @@ protected:
         CColour8 colour;
         bool lit = false;
         std::vector<CImage> images;
-        CAreaTarvo::GetCell(mScreen, mScreen->GetDevicesGrid(), 0, row, text, colour, lit, images);
+        mScreen->GetDevicesModel().Cell(0, row, text, colour, lit, images);
         if (highlighted != nullptr)
             *highlighted = lit;
         return text;
@@ -148,7 +148,7 @@ protected:
     }
 
     // The window point of a button's centre.
-    CPoint ButtonPoint(CAreaTarvo::TButton button) const
+    CPoint ButtonPoint(TScreenButton button) const
     {
         const CViewButton* area = mScreen->GetButton(button);
         return area->GetScreenPosition() + CPoint(std::int32_t(area->GetWidth() / 2), std::int32_t(area->GetHeight() / 2));
@@ -197,7 +197,7 @@ TEST_F(AreaTarvoEngineTest, DevicesListTheUnitsAndAClickShowsOnesProperties)
     EXPECT_EQ(expected, rows);
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ((std::vector<std::string>{"127.0.0.2", "127.0.0.3", "127.0.0.4"}), rows);
-    EXPECT_FALSE(mScreen->GetButton(CAreaTarvo::BUTTON_BLINK)->IsEnabled());
+    EXPECT_FALSE(mScreen->GetButton(BUTTON_BLINK)->IsEnabled());
 
     Click(RowPoint(1));
     ASSERT_EQ(1u, mScreen->GetSelection()->GetItems().size());
@@ -214,29 +214,34 @@ TEST_F(AreaTarvoEngineTest, DevicesListTheUnitsAndAClickShowsOnesProperties)
     const unsigned number = unsigned(address.back() - '0') - 1;
     std::string text;
     CColour8 colour(1, 2, 3, 255);
-    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_MAC_ADDRESS, text, colour);
+    CPropertiesModel::Row(PROPERTY_MAC_ADDRESS)->value(*clicked, text, colour);
     EXPECT_EQ("02:00:00:00:00:0" + std::to_string(number), text);
     EXPECT_TRUE(colour == CColour8(1, 2, 3, 255));
-    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_PCB_SERIAL, text, colour);
+    CPropertiesModel::Row(PROPERTY_PCB_SERIAL)->value(*clicked, text, colour);
     EXPECT_EQ(std::to_string(1000 + number), text);
     EXPECT_TRUE(colour == CColour8(1, 2, 3, 255));
-    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_LABEL, text, colour);
+    CPropertiesModel::Row(PROPERTY_LABEL)->value(*clicked, text, colour);
     EXPECT_EQ("Fake unit " + std::to_string(number), text);
-    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_FIRMWARE_VERSION, text, colour);
+    CPropertiesModel::Row(PROPERTY_FIRMWARE_VERSION)->value(*clicked, text, colour);
     EXPECT_EQ("1.12", text);
     // The fake units' clocks say 2024-01-01: far from the PC's date.
-    CAreaTarvo::GetPropertyValue(*clicked, PROPERTY_DATE, text, colour);
+    CPropertiesModel::Row(PROPERTY_DATE)->value(*clicked, text, colour);
     EXPECT_EQ("2024-01-01", text);
-    EXPECT_TRUE(colour == CAreaTarvo::kRed);
+    EXPECT_TRUE(colour == CPropertiesModel::kRed);
 
-    for (CAreaTarvo::TButton button : {CAreaTarvo::BUTTON_UPGRADE_FIRMWARE, CAreaTarvo::BUTTON_SET_DATE_TIME,
-                                       CAreaTarvo::BUTTON_BLINK, CAreaTarvo::BUTTON_BACKUP})
+    for (TScreenButton button : {BUTTON_UPGRADE_FIRMWARE, BUTTON_SET_DATE_TIME,
+                                       BUTTON_BLINK, BUTTON_BACKUP})
         EXPECT_TRUE(mScreen->GetButton(button)->IsEnabled()) << button;
-    EXPECT_FALSE(mScreen->GetButton(CAreaTarvo::BUTTON_CHANGE)->IsEnabled());
+    EXPECT_FALSE(mScreen->GetButton(BUTTON_CHANGE)->IsEnabled());
 
-    // A double click blinks that unit.
+    // A double click blinks that unit: two clicks on its row within the double-click time.
     const CIpAddress blinked = clicked->GetIpAddress();
-    CAreaTarvo::OnDeviceActivate(mScreen, mScreen->GetDevicesGrid(), 0, 1);
+    std::uint32_t now = 100000;
+    SetClickClock([&now]() { return now; });
+    Click(RowPoint(1));
+    now += 100;
+    Click(RowPoint(1));
+    SetClickClock(nullptr);
     ExpectOnlyBlinked(blinked);
 }
 
@@ -318,7 +323,7 @@ TEST_F(AreaTarvoEngineTest, ACommandReachesTheSelectedUnitEvenWhenAnotherTakesIt
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
-    Click(ButtonPoint(CAreaTarvo::BUTTON_BLINK));
+    Click(ButtonPoint(BUTTON_BLINK));
     ASSERT_TRUE(mHost.WaitForUnit(chosenUnit, [](const CFakeUnitState& state) { return state.blinkCount > 0; }, 30000));
 
     // The screen catches up: the rows show the engine's list, the newcomer last.
@@ -335,10 +340,10 @@ TEST_F(AreaTarvoEngineTest, ACommandReachesTheSelectedUnitEvenWhenAnotherTakesIt
         EXPECT_TRUE(!lit || text == chosen.ToString()) << text;
     }
 
-    Click(ButtonPoint(CAreaTarvo::BUTTON_BLINK));
+    Click(ButtonPoint(BUTTON_BLINK));
     Click(RowPoint(1));
     ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(1)}, mScreen->GetSelection()->GetItems());
-    Click(ButtonPoint(CAreaTarvo::BUTTON_BLINK));
+    Click(ButtonPoint(BUTTON_BLINK));
     ASSERT_TRUE(RunUntil([&]() { return mHost.GetUnit(chosenUnit).blinkCount >= 2; }));
     for (std::size_t i = 0; i < kUnits; ++i)
     {

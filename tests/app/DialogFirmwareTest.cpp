@@ -117,11 +117,9 @@ TEST_F(DialogFirmwareTest, OpeningRefreshesTheListAndLaysOutTheGridAndButtons)
     EXPECT_EQ(nullptr, dialog.GetEdit());
     EXPECT_EQ(2u, dialog.GetObserved().subjects.size());
 
-    std::string title;
-    CDialogFirmware::GetColumnTitle(&dialog, dialog.GetGrid(), 0, title);
-    EXPECT_EQ("FIRMWARE", title);
-    CDialogFirmware::GetColumnTitle(&dialog, dialog.GetGrid(), 2, title);
-    EXPECT_EQ("SIZE", title);
+    // As the grid asks the dialog.
+    EXPECT_EQ("FIRMWARE", dialog.GetGrid()->GetColumnTitle(0));
+    EXPECT_EQ("SIZE", dialog.GetGrid()->GetColumnTitle(2));
 }
 
 TEST_F(DialogFirmwareTest, ScrollsToTheListsSelectionFromOneOn)

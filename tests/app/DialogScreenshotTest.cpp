@@ -78,7 +78,7 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
         Save(screen, std::string(stem) + "-firmware.png");
 
         bool handled = false;
-        const CPoint change = screen.GetButton(CAreaTarvo::BUTTON_CHANGE)->GetScreenPosition() + CPoint(10, 10);
+        const CPoint change = screen.GetButton(BUTTON_CHANGE)->GetScreenPosition() + CPoint(10, 10);
         firmware->SetResult(DIALOG_CANCEL);
         screen.DispatchTick(0.1f);
         Render();
@@ -100,7 +100,7 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
         Render();
         screen.GetSelection()->SelectList({Units()->GetPrxVind(0), Units()->GetPrxVind(1)});
         Render();
-        const CPoint reset = screen.GetButton(CAreaTarvo::BUTTON_FACTORY_DEFAULTS)->GetScreenPosition() + CPoint(10, 10);
+        const CPoint reset = screen.GetButton(BUTTON_FACTORY_DEFAULTS)->GetScreenPosition() + CPoint(10, 10);
         handled = false;
         screen.MouseDown(reset, MOUSE_LEFT, handled);
         screen.MouseUp(reset);
@@ -179,7 +179,7 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
         gDataDirectory = boost::filesystem::path(data.Path());
         boost::filesystem::create_directories(gDataDirectory / "Backups");
         std::ofstream((gDataDirectory / "Backups" / "backup.xml").string()) << "<backup />";
-        const CPoint restore = screen.GetButton(CAreaTarvo::BUTTON_RESTORE)->GetScreenPosition() + CPoint(10, 10);
+        const CPoint restore = screen.GetButton(BUTTON_RESTORE)->GetScreenPosition() + CPoint(10, 10);
         handled = false;
         screen.MouseDown(restore, MOUSE_LEFT, handled);
         screen.MouseUp(restore);
