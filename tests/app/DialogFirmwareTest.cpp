@@ -179,6 +179,29 @@ TEST_F(DialogFirmwareTest, CellsShowNameDateAndSizeAndHighlightTheChoice)
     EXPECT_TRUE(dialog.GetOkButton()->IsEnabled());
 }
 
+// The grid draws the cells the dialog gives it.
+TEST_F(DialogFirmwareTest, TheGridDrawsTheListedFiles)
+{
+    if (!widgettest::LoadResourceSet())
+        GTEST_SKIP() << "the resource set is not built (target tarvo_resource_set)";
+    guitest::CTrueType trueType;
+    guitest::COffscreenScreen offscreen(800, 600, 32);
+    GiveFirmwares({"/store/Firmware/Factory/kalvind-1.10.bin", "/store/Firmware/User/big.bin"});
+    CDialogFirmware& dialog = Open();
+    SetRootArea(&root);
+    root.Invalidate();
+    Render();
+    CGrid* grid = dialog.GetGrid();
+    const std::vector<std::vector<std::string>> rows = {{"kalvind-1.10.bin", "2026-03-01", "1000"},
+                                                        {"big.bin", "2026-03-02", "1kB"}};
+    for (std::uint32_t row = 0; row < rows.size(); ++row)
+    {
+        for (std::uint32_t column = 0; column < 3; ++column)
+            EXPECT_EQ(std::vector<std::string>{rows[row][column]}, grid->GetShownLines(column, row)) << row << column;
+    }
+    SetRootArea(nullptr);
+}
+
 TEST_F(DialogFirmwareTest, PressesChooseAndEnableOkOnlyForAListedFile)
 {
     GiveFirmwares({"/store/Firmware/Factory/a.bin", "/store/Firmware/User/b.bin"});
