@@ -14,7 +14,6 @@
 #include "gui/ViewButton.h"
 #include "shared/foundation/Util.h"
 
-using UnitCommands::PlayRefused;
 using UnitCommands::SendToUnits;
 
 namespace

@@ -1,17 +1,10 @@
 // Sending the operator's commands to the selected unit mirrors: reach, firmware filter, identity look-up, refusal.
 #include "app/UnitCommands.h"
 
-#include "gui/AudioManager.h"
 #include "shared/foundation/Util.h"
 
 namespace UnitCommands
 {
-void PlayRefused()
-{
-    if (gAudioManager != nullptr)
-        gAudioManager->Play("negative");
-}
-
 std::string UnitName(const CPrxVind& unit)
 {
     return Util::UnitDisplayName(unit.GetLabel(), unit.GetIpAddress().ToString());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/PrxVind.h"
+#include "gui/AudioManager.h"
 
 // To which selected units a command goes.
 enum TReach : uint32_t
@@ -16,9 +17,6 @@ enum TReach : uint32_t
 
 namespace UnitCommands
 {
-// Plays the refusal sound, when there is an audio manager.
-void PlayRefused();
-
 // The unit as messages name it: its label (a long one shortened) and its IP address.
 std::string UnitName(const CPrxVind& unit);
 
