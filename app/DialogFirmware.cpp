@@ -2,7 +2,6 @@
 #include "app/DialogFirmware.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/Proxy.h"
 #include "app/PrxFirmware.h"
@@ -15,23 +14,13 @@
 #include "gui/TextEntry.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/names/Notify.h"
-#include "shared/resources/LanguageManager.h"
+#include "gui/ShownText.h"
 
 namespace
 {
 // The list mirror's code that also repaints the whole grid.
 constexpr int kListRepaintCode = 104;
 const char* const kSaveAsTitle = "Save as";
-
-std::string Phrase(const std::string& reference)
-{
-    if (gLanguageManager != nullptr)
-        return gLanguageManager->GetPhrase(reference, true);
-    std::string text = reference;
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 CDialogFirmware* Dialog(void* owner)
 {
@@ -255,7 +244,7 @@ void CDialogFirmware::GetColumnTitle(void* owner, CGrid* grid, uint32_t column, 
         return;
     static const char* const kTitles[] = {"firmware", "date", "size"};
     if (column < 3)
-        text = Phrase(kTitles[column]);
+        text = ShownText(kTitles[column], true, true);
 }
 
 void CDialogFirmware::GetCell(void* owner, CGrid* grid, uint32_t column, uint32_t row, std::string& text,
