@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "app/ObservedSet.h"
-#include "gui/Area.h"
 #include "app/Proxy.h"
 #include "app/PrxFirmware.h"
 #include "shared/foundation/Logger.h"
@@ -224,7 +223,7 @@ void CPrxFirmwareManager::ReceiveCount(const CMessage& message)
     }
 }
 
-std::uint32_t ObservePrxFirmwares(CArea* area, TObservedSet* set, CPrxFirmwareManager* list)
+std::uint32_t ObservePrxFirmwares(CObserver* observer, TObservedSet* set, CPrxFirmwareManager* list)
 {
-    return ObserveMirrors(area, set, list, &CPrxFirmwareManager::GetPrxFirmware);
+    return ObserveMirrors(observer, set, list, &CPrxFirmwareManager::GetPrxFirmware);
 }

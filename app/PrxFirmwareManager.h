@@ -9,7 +9,7 @@
 
 class CMacro;
 class CMessage;
-class CArea;
+class CObserver;
 class CProxy;
 class CPrxFirmware;
 struct TObservedSet;
@@ -66,4 +66,4 @@ private:
 
 // Makes the observer watch the firmware mirrors of the list, as ObservePrxVinds does
 // for the unit mirrors; returns the list's count.
-std::uint32_t ObservePrxFirmwares(CArea* area, TObservedSet* set, CPrxFirmwareManager* list);
+std::uint32_t ObservePrxFirmwares(CObserver* observer, TObservedSet* set, CPrxFirmwareManager* list);

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/ObservedSet.h"
-#include "gui/Area.h"
 #include "app/Proxy.h"
 #include "app/PrxVind.h"
 #include "shared/foundation/names/MessageId.h"
@@ -118,7 +117,7 @@ void CPrxVindManager::Tick()
     ++mFrame;
 }
 
-std::uint32_t ObservePrxVinds(CArea* area, TObservedSet* set, CPrxVindManager* list)
+std::uint32_t ObservePrxVinds(CObserver* observer, TObservedSet* set, CPrxVindManager* list)
 {
-    return ObserveMirrors(area, set, list, &CPrxVindManager::GetPrxVind);
+    return ObserveMirrors(observer, set, list, &CPrxVindManager::GetPrxVind);
 }

@@ -8,7 +8,7 @@
 
 class CMacro;
 class CMessage;
-class CArea;
+class CObserver;
 class CProxy;
 class CPrxVind;
 struct TObservedSet;
@@ -55,4 +55,4 @@ private:
 // Makes the observer watch the mirrors of the list, at most the set's capacity, and
 // no others of the set; returns the list's count. Without an observer the set is only
 // emptied. A null set or list does nothing and gives 0.
-std::uint32_t ObservePrxVinds(CArea* area, TObservedSet* set, CPrxVindManager* list);
+std::uint32_t ObservePrxVinds(CObserver* observer, TObservedSet* set, CPrxVindManager* list);
