@@ -1,7 +1,7 @@
 // The application object and the GUI passes: start-up order, per-frame work, refresh rate, tear-down order.
 #include "app/Application.h"
 
-#include "app/AreaTarvo.h"
+#include "app/screen/AreaTarvo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include <SDL.h>
 #include <SDL_net.h>
 
-#include "app/Proxy.h"
+#include "app/proxy/Proxy.h"
 #include "engine/Engine.h"
 #include "gui/Area.h"
 #include "gui/AudioManager.h"

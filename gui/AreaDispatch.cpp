@@ -9,17 +9,10 @@
 
 namespace {
 
-constexpr const char* kRefusedSound = "negative";
 // An opened dialog keeps this much of its opener's height free.
 constexpr uint32_t kDialogHeightMargin = 20;
 constexpr float kDimming = 0.5f;
 constexpr float kFrameShade = 0.6f;
-
-void PlayRefused()
-{
-    if (gAudioManager != nullptr)
-        gAudioManager->Play(kRefusedSound);
-}
 
 }  // namespace
 

@@ -2,11 +2,10 @@
 #include "gui/AreaGroup.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "gui/FontManager.h"
 #include "shared/resources/GlyphManager.h"
-#include "shared/resources/LanguageManager.h"
+#include "gui/ShownText.h"
 
 namespace {
 
@@ -44,15 +43,7 @@ void CAreaGroup::Construct()
 
 void CAreaGroup::SetTitle(const std::string& text, bool translate)
 {
-    std::string title = text;
-    if (translate)
-    {
-        if (gLanguageManager != nullptr)
-            title = gLanguageManager->GetPhrase(text, true);
-        else
-            std::transform(title.begin(), title.end(), title.begin(),
-                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    }
+    const std::string title = translate ? ShownText(text, true, true) : text;
     if (title == mTitle)
         return;
     mTitle = title;

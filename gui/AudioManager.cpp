@@ -122,3 +122,9 @@ void CAudioManager::Clear()
         delete sound;
     mSounds.clear();
 }
+
+void PlayRefused()
+{
+    if (gAudioManager != nullptr)
+        gAudioManager->Play("negative");
+}

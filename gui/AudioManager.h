@@ -76,3 +76,7 @@ private:
 // The audio manager of the current video pass; null outside a pass. Defined here;
 // created and deleted only by the screen unit (InitVideo, ShutdownVideo).
 extern CAudioManager* gAudioManager;
+
+// Plays the refusal sound ("negative") when there is an audio manager: what the operator hears
+// when an input or a command is refused.
+void PlayRefused();

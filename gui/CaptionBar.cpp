@@ -1,13 +1,11 @@
 // The caption bar: frame rendering, title shortening and drawing.
 #include "gui/CaptionBar.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "gui/FontManager.h"
 #include "shared/foundation/Util.h"
 #include "shared/resources/GlyphManager.h"
-#include "shared/resources/LanguageManager.h"
+#include "gui/ShownText.h"
 
 namespace {
 
@@ -32,12 +30,7 @@ CCaptionBar::CCaptionBar(CArea* parent, bool flip) : CArea(parent, kWidth, kHeig
 
 void CCaptionBar::SetText(const std::string& text, bool translate, bool upper)
 {
-    std::string shown = text;
-    if (translate && gLanguageManager != nullptr)
-        shown = gLanguageManager->GetPhrase(text, upper);
-    else if (upper)
-        std::transform(shown.begin(), shown.end(), shown.begin(),
-            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string shown = ShownText(text, translate, upper);
     if (shown == mText)
         return;
     mText = shown;

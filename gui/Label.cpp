@@ -2,13 +2,12 @@
 #include "gui/Label.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "gui/DrawText.h"
 #include "gui/FontManager.h"
 #include "shared/foundation/Util.h"
-#include "shared/resources/LanguageManager.h"
+#include "gui/ShownText.h"
 
 namespace {
 
@@ -104,20 +103,7 @@ CLabel::CLabel(CArea* parent, int32_t type) : CArea(parent, kLabelWidth, kLabelH
 
 void CLabel::SetText(const std::string& text, bool translate, bool upper)
 {
-    std::string shown = text;
-    if (translate)
-    {
-        if (gLanguageManager != nullptr)
-            shown = gLanguageManager->GetPhrase(text, upper);
-        else if (upper)
-            std::transform(shown.begin(), shown.end(), shown.begin(),
-                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    }
-    else if (upper)
-    {
-        std::transform(shown.begin(), shown.end(), shown.begin(),
-            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    }
+    const std::string shown = ShownText(text, translate, upper);
     if (shown == mText)
         return;
     mText = shown;

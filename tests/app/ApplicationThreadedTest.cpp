@@ -15,9 +15,9 @@
 #include <boost/filesystem.hpp>
 
 #include "app/Application.h"
-#include "app/Proxy.h"
-#include "app/PrxVind.h"
-#include "app/PrxVindManager.h"
+#include "app/proxy/Proxy.h"
+#include "app/proxy/PrxVind.h"
+#include "app/proxy/PrxVindManager.h"
 #include "engine/Engine.h"
 #include "engine/EngineSettings.h"
 #include "gui/Area.h"

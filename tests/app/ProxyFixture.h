@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/Proxy.h"
-#include "app/PrxFirmware.h"
-#include "app/PrxFirmwareManager.h"
-#include "app/PrxVind.h"
-#include "app/PrxVindManager.h"
+#include "app/proxy/Proxy.h"
+#include "app/proxy/PrxFirmware.h"
+#include "app/proxy/PrxFirmwareManager.h"
+#include "app/proxy/PrxVind.h"
+#include "app/proxy/PrxVindManager.h"
+#include "shared/foundation/Observer.h"
 #include "shared/foundation/names/MessageId.h"
 #include "shared/foundation/names/ModuleId.h"
 #include "shared/foundation/names/Notify.h"
-#include "shared/foundation/Observer.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 

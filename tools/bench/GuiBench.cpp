@@ -4,10 +4,10 @@
 // is this program again, which builds the application object, opens video on SDL's dummy driver and
 // runs the real timer-driven event loop. CPU figures are the child's own (all its threads).
 #include "app/Application.h"
-#include "app/AreaTarvo.h"
-#include "app/Proxy.h"
-#include "app/PrxVind.h"
-#include "app/PrxVindManager.h"
+#include "app/proxy/Proxy.h"
+#include "app/proxy/PrxVind.h"
+#include "app/proxy/PrxVindManager.h"
+#include "app/screen/AreaTarvo.h"
 #include "engine/EngineSettings.h"
 #include "gui/ApplicationHooks.h"
 #include "gui/Grid.h"

@@ -1,8 +1,8 @@
 // tarvo-soak: runs the engine and the proxy for a long time against many fake units that lose
 // datagrams and come and go, and checks that memory, threads and descriptors stay flat.
-#include "app/Proxy.h"
-#include "app/PrxVind.h"
-#include "app/PrxVindManager.h"
+#include "app/proxy/Proxy.h"
+#include "app/proxy/PrxVind.h"
+#include "app/proxy/PrxVindManager.h"
 #include "engine/Engine.h"
 #include "tools/bench/BenchOptions.h"
 #include "tools/fakeunit/FakeUnitHost.h"

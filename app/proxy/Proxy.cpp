@@ -1,0 +1,187 @@
+// The front end's end of the macro queues: posts requests to the engine and routes its answers to the mirrors.
+#include "app/proxy/Proxy.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "app/proxy/PrxFirmwareManager.h"
+#include "app/proxy/PrxVindManager.h"
+#include "engine/Engine.h"
+#include "shared/foundation/Logger.h"
+#include "shared/foundation/names/ModuleId.h"
+#include "shared/foundation/names/Notify.h"
+#include "shared/values/Argument.h"
+#include "shared/values/Message.h"
+
+namespace
+{
+const char* const kLogSender = "Proxy";
+const TLogLevel kLogLevel = 1;
+}
+
+CProxy::CProxy(CEngine* engine)
+    : CProxy(engine ? TEngineInbox([engine](const CMacro& macro) { engine->SendToEngine(macro); })
+                    : TEngineInbox())
+{
+}
+
+CProxy::CProxy(TEngineInbox inbox)
+    : mInbox(std::move(inbox)),
+      mVindManager(nullptr),
+      mFirmwareManager(nullptr),
+      mReceived(0)
+{
+    mVindManager = new CPrxVindManager(this);
+    mFirmwareManager = new CPrxFirmwareManager(this);
+}
+
+CProxy::~CProxy()
+{
+    if (gLogger)
+    {
+        char text[64];
+        std::snprintf(text, sizeof(text), "Proxy received %lu macros",
+                      static_cast<unsigned long>(mReceived));
+        gLogger->Log(kLogSender, text, kLogLevel);
+    }
+    delete mVindManager;
+    mVindManager = nullptr;
+    delete mFirmwareManager;
+    mFirmwareManager = nullptr;
+    mRedo.clear();
+    mUndo.clear();
+}
+
+void CProxy::SetModified(int)
+{
+}
+
+void CProxy::Send(const CMacro& macro)
+{
+    if (!mInbox || macro.GetCount() == 0)
+    {
+        return;
+    }
+    if (macro.HasUndo())
+    {
+        mUndo.push_front(macro);
+        while (mUndo.size() > kUndoDepth)
+        {
+            mUndo.pop_back();
+        }
+        mRedo.clear();
+        Notify(NOTIFY_UNKNOWN);
+    }
+    mInbox(macro);
+}
+
+void CProxy::Receive(const CMacro& macro)
+{
+    ++mReceived;
+    const unsigned count = macro.GetCount();
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const CMessage message = macro.GetMessageAt(i);
+        switch (message.GetModule())
+        {
+        case TModuleId::Engine:
+            ReceiveEngine(message);
+            break;
+        case TModuleId::VindManager:
+        case TModuleId::Vind:
+            mVindManager->Receive(message);
+            break;
+        case TModuleId::FirmwareManager:
+        case TModuleId::Firmware:
+            mFirmwareManager->Receive(message);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CProxy::ReceiveEngine(const CMessage& message)
+{
+    const char* sound = nullptr;
+    switch (message.GetId())
+    {
+    case TMessageId::ccBeepSuccess:
+        sound = "success";
+        break;
+    case TMessageId::ccBeepFailure:
+        sound = "failure";
+        if (message.GetArgument1().GetType() == ARGUMENT_STRING)
+        {
+            const std::string reason = message.GetArgument1().GetString();
+            const bool waiting = std::find(mFailures.begin(), mFailures.end(), reason) != mFailures.end();
+            if (!reason.empty() && !waiting && mFailures.size() < kMaxFailures)
+            {
+                mFailures.push_back(reason);
+            }
+        }
+        break;
+    case TMessageId::ccBeepPositive:
+        sound = "positive";
+        break;
+    case TMessageId::ccBeepNegative:
+        sound = "negative";
+        break;
+    default:
+        break;
+    }
+    if (sound && mSoundPlayer)
+    {
+        mSoundPlayer(sound);
+    }
+}
+
+bool CProxy::TakeFailure(std::string& reason)
+{
+    if (mFailures.empty())
+    {
+        return false;
+    }
+    reason = mFailures.front();
+    mFailures.pop_front();
+    return true;
+}
+
+void CProxy::Undo()
+{
+    if (!mInbox || mUndo.empty())
+    {
+        return;
+    }
+    CMacro macro = mUndo.front();
+    macro.SwapDoUndo();
+    mUndo.pop_front();
+    mRedo.push_front(macro);
+    mInbox(macro);
+    Notify(NOTIFY_UNKNOWN);
+}
+
+void CProxy::Redo()
+{
+    if (!mInbox || mRedo.empty())
+    {
+        return;
+    }
+    CMacro macro = mRedo.front();
+    macro.SwapDoUndo();
+    mRedo.pop_front();
+    mUndo.push_front(macro);
+    mInbox(macro);
+    Notify(NOTIFY_UNKNOWN);
+}
+
+void CProxy::SetSoundPlayer(TSoundPlayer player)
+{
+    mSoundPlayer = std::move(player);
+}
+
+void CProxy::Update(float)
+{
+    mVindManager->Tick();
+}

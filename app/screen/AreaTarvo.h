@@ -1,0 +1,139 @@
+// The program's only screen: the Devices grid, the Properties grid of the first selected unit, the button column and the version.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/proxy/ObservedSet.h"
+#include "app/screen/DevicesModel.h"
+#include "app/screen/PropertiesModel.h"
+#include "app/screen/ScreenButtons.h"
+#include "gui/Area.h"
+#include "gui/GridSmart.h"
+#include "gui/Selection.h"
+
+class CAreaButton;
+class CAreaImage;
+class CGrid;
+class CLabel;
+class CProxy;
+class CPrxVind;
+class CPrxVindManager;
+class CViewButton;
+
+// Observes the unit list mirror, every unit mirror and its own selection, and keeps the
+// grids and the buttons current. Each grid reads its own model; the rows and the buttons
+// are tables (PropertiesModel, ScreenButtons), which this screen looks up.
+//
+// A selected mirror that comes to stand for another unit after the unit list changed
+// leaves the selection, so the selection shrinks rather than jumps to another unit.
+class CAreaTarvo : public CArea
+{
+public:
+    static constexpr uint32_t kObservedCapacity = 4096;
+    static constexpr uint32_t kMaxSelected = 512;
+    static constexpr int32_t kSidebarWidth = 50;
+    static constexpr uint32_t kButtonHeight = 50;
+    static constexpr int32_t kGap = 4;
+    // At most this many failures wait; a repeat of a waiting one is dropped.
+    static constexpr std::size_t kMaxWaitingFailures = 8;
+    // Bytes of a failure's line shown; a longer one is shortened.
+    static constexpr std::size_t kShownFailureBytes = 72;
+
+    CAreaTarvo(CArea* parent, CProxy* proxy);
+    ~CAreaTarvo() override;
+
+    void Update(CSubject* subject, int code) override;
+    void Layout() override;
+    void OnKeyDown(uint32_t key, bool& handled) override;
+    void OnKeyUp(uint32_t key, bool& handled) override;
+    void Tick(float seconds) override;
+    void OnDialogClose(CArea* dialog, TDialogResult result) override;
+    void OnUserEvent(TUserEvent code, bool& handled) override;
+
+    // Row count of the Devices grid and the enabled state of the eight buttons.
+    void UpdateButtons();
+    // What the pressed button's table entry opens or sends (AreaTarvoActions.cpp).
+    virtual void OnButton(CAreaButton* button);
+    // A failure for the operator: a line in the operator's words, optionally a line feed and a
+    // detail (a path, the unit). It waits until no dialog is open and then shows in the message
+    // dialog, one at a time.
+    void ShowFailure(const std::string& reason);
+
+    CGridSmart<CPrxVind>* GetDevicesGrid() const { return mDevices; }
+    CGrid* GetPropertiesGrid() const { return mProperties; }
+    CViewButton* GetButton(TScreenButton button) const { return mButtons[button]; }
+    CLabel* GetVersionLabel() const { return mVersionLabel; }
+    CAreaImage* GetSidebar() const { return mSidebar; }
+    CSelection<CPrxVind>* GetSelection() const { return mSelection; }
+    CPrxVindManager* GetPrxVindManager() const { return mPrxVindManager; }
+    CProxy* GetProxy() const { return mProxy; }
+    const CDevicesModel& GetDevicesModel() const { return mDevicesModel; }
+    const CPropertiesModel& GetPropertiesModel() const { return mPropertiesModel; }
+    // The first selected unit, or null.
+    CPrxVind* GetFirstSelected() const;
+
+protected:
+    void OnPrxVindManagerChanged(int code);
+    void OnPrxVindChanged(CPrxVind* mirror, int code);
+    void OnSelectionChanged(int code);
+
+private:
+    static void OnButtonClick(void* owner, CAreaButton* button);
+    static void OnPropertySelect(void* owner, CGrid* grid);
+    // Repaints the mirror's Devices row.
+    void InvalidateDeviceRow(const CPrxVind* mirror);
+    // Repaints a Properties row when the mirror is selected.
+    void InvalidatePropertyRow(const CPrxVind* mirror, uint32_t row);
+    // The property row whose editor "Change" opens: the one selected cell's row, when it has
+    // an editor the program's mode allows; else null.
+    const TPropertyRowEntry* EditableRow() const;
+    // Opens the row's editor for the first selected unit, or sends at once for a row without a dialog.
+    void EditProperty(const TPropertyRowEntry& row, CPrxVind& first);
+    // The units a button's command reaches among these.
+    static std::vector<CPrxVind*> Reached(const TScreenButtonEntry& button, const std::vector<CPrxVind*>& units,
+        bool& leftOut);
+    // Sends what the edit's dialog holds to the units its row reaches.
+    void FinishEdit(CArea* dialog, bool ok);
+    // Sends the confirmed command to exactly the unit the confirmation named; false when it left.
+    bool FinishConfirmation(CArea* dialog, bool ok);
+    // Takes the engine's failures and, when no dialog is open, shows the oldest waiting one.
+    void ShowWaitingFailure();
+
+    CGridSmart<CPrxVind>* mDevices = nullptr;
+    CGrid* mProperties = nullptr;
+    CViewButton* mButtons[BUTTON_COUNT] = {};
+    CLabel* mVersionLabel = nullptr;
+    CAreaImage* mSidebar = nullptr;
+
+    // The open dialog the screen waits for, else null; the area tree owns an open dialog.
+    // A property row's editor: the row and its dialog.
+    struct TEdit
+    {
+        const TPropertyRowEntry* row = nullptr;
+        CArea* dialog = nullptr;
+    } mEdit;
+    // A confirmation: the button that asked and its dialog.
+    struct TConfirmation
+    {
+        const TScreenButtonEntry* button = nullptr;
+        CArea* dialog = nullptr;
+    } mConfirmation;
+    CArea* mFirmwareDialog = nullptr;
+    CArea* mFailureDialog = nullptr;
+    // The unit a dialog was opened for, as messages name it.
+    std::string mDialogUnitName;
+    std::deque<std::string> mWaitingFailures;
+
+    CProxy* mProxy = nullptr;
+    CPrxVindManager* mPrxVindManager = nullptr;
+    TObservedSet mObserved;
+    // The unit mirror behind each observed subject.
+    std::map<const CSubject*, CPrxVind*> mMirrorOf;
+    CSelection<CPrxVind>* mSelection = nullptr;
+    CDevicesModel mDevicesModel;
+    CPropertiesModel mPropertiesModel;
+};

@@ -1,0 +1,203 @@
+// The main screen's operator actions: a pressed button's table entry, a property row's editor, and what a closing dialog sends to which units.
+#include "app/screen/AreaTarvo.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/proxy/Proxy.h"
+#include "app/proxy/PrxVind.h"
+#include "app/screen/DialogFirmware.h"
+#include "app/screen/UnitConfirmation.h"
+#include "gui/DialogMessage.h"
+#include "gui/Grid.h"
+#include "gui/ViewButton.h"
+#include "shared/foundation/Util.h"
+
+using UnitCommands::SendToUnits;
+
+namespace
+{
+// The text cut to at most `bytes` at a whole UTF-8 character, "..." marking the cut.
+std::string Shortened(const std::string& text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    return Util::Utf8Prefix(text, bytes) + "...";
+}
+}  // namespace
+
+std::vector<CPrxVind*> CAreaTarvo::Reached(const TScreenButtonEntry& button, const std::vector<CPrxVind*>& units,
+    bool& leftOut)
+{
+    leftOut = false;
+    // The button is enabled by the first selected unit; the command reaches only the units that can take it.
+    if (button.filtersFirmware)
+        return UnitCommands::FirmwareAbove(units, button.firmwareAbove, leftOut);
+    return units;
+}
+
+void CAreaTarvo::OnButton(CAreaButton* button)
+{
+    const auto pressed = std::find(std::begin(mButtons), std::end(mButtons), button);
+    if (pressed == std::end(mButtons))
+        return;
+    const TScreenButtonEntry& entry = ScreenButtons::Entry(TScreenButton(pressed - std::begin(mButtons)));
+    // The selection is read again for every unit, in its own order.
+    const std::vector<CPrxVind*> every = mSelection->GetItems();
+    CPrxVind* first = GetFirstSelected();
+    mDialogUnitName = first != nullptr ? UnitCommands::UnitName(*first) : std::string();
+
+    switch (entry.action)
+    {
+    case ACTION_SEND:
+    {
+        bool leftOut = false;
+        const std::vector<CPrxVind*> units = Reached(entry, UnitCommands::Reached(every, entry.reach), leftOut);
+        SendToUnits(units, entry.command, leftOut);
+        break;
+    }
+    case ACTION_EDIT_PROPERTY:
+    {
+        const TPropertyRowEntry* row = EditableRow();
+        if (first != nullptr && row != nullptr)
+            EditProperty(*row, *first);
+        break;
+    }
+    case ACTION_CHOOSE_FIRMWARE:
+        mFirmwareDialog = new CDialogFirmware(this, mProxy, "Select Firmware");
+        OpenDialog(mFirmwareDialog, false);
+        break;
+    case ACTION_CONFIRM:
+    {
+        if (first == nullptr)
+            break;
+        std::string refusal;
+        CDialogMessage* dialog = entry.confirm(this, *first, refusal);
+        if (dialog == nullptr)
+        {
+            PlayRefused();
+            ShowFailure(refusal);
+            break;
+        }
+        mConfirmation = {&entry, dialog};
+        OpenDialog(dialog, false);
+        break;
+    }
+    }
+}
+
+void CAreaTarvo::EditProperty(const TPropertyRowEntry& row, CPrxVind& first)
+{
+    const TPropertyEditor& editor = *row.editor;
+    if (editor.open == nullptr)
+    {
+        const TEditResult nothing;
+        SendToUnits(UnitCommands::Reached(mSelection->GetItems(), editor.reach),
+            [&editor, &nothing](CPrxVind& unit) { editor.send(unit, nothing); });
+        return;
+    }
+    mEdit = {&row, editor.open(this, first)};
+    OpenDialog(mEdit.dialog, false);
+}
+
+void CAreaTarvo::FinishEdit(CArea* dialog, bool ok)
+{
+    const TPropertyEditor& editor = *mEdit.row->editor;
+    mEdit = TEdit();
+    if (!ok)
+        return;
+    TEditResult result;
+    if (!editor.parse(dialog, result))
+    {
+        PlayRefused();
+        return;
+    }
+    // Receivers are read from the selection now, not when the dialog opened.
+    SendToUnits(UnitCommands::Reached(mSelection->GetItems(), editor.reach),
+        [&editor, &result](CPrxVind& unit) { editor.send(unit, result); });
+}
+
+bool CAreaTarvo::FinishConfirmation(CArea* dialog, bool ok)
+{
+    const TScreenButtonEntry& button = *mConfirmation.button;
+    mConfirmation = TConfirmation();
+    if (!ok)
+        return true;
+    // Exactly the unit the confirmation named, wherever it stands now.
+    const CUnitConfirmation* confirmation = static_cast<CUnitConfirmation*>(dialog);
+    CPrxVind* target = UnitCommands::FindSelected(mSelection->GetItems(), confirmation->GetUnitIdentity());
+    if (target == nullptr)
+    {
+        PlayRefused();
+        return false;
+    }
+    // A unit that cannot take it is left out, and the operator hears the refusal.
+    bool leftOut = false;
+    SendToUnits(Reached(button, {target}, leftOut), button.command, leftOut);
+    return true;
+}
+
+void CAreaTarvo::ShowFailure(const std::string& reason)
+{
+    const bool waiting = std::find(mWaitingFailures.begin(), mWaitingFailures.end(), reason) != mWaitingFailures.end();
+    if (!reason.empty() && !waiting && mWaitingFailures.size() < kMaxWaitingFailures)
+        mWaitingFailures.push_back(reason);
+}
+
+void CAreaTarvo::ShowWaitingFailure()
+{
+    std::string reason;
+    while (mProxy != nullptr && mProxy->TakeFailure(reason))
+        ShowFailure(reason);
+    if (GetDialog() != nullptr || mWaitingFailures.empty())
+        return;
+    reason = mWaitingFailures.front();
+    mWaitingFailures.pop_front();
+    // "What failed: why", then the detail on the second line.
+    const std::size_t lineEnd = reason.find('\n');
+    const std::string line = reason.substr(0, lineEnd);
+    const std::string detail = lineEnd == std::string::npos ? std::string() : reason.substr(lineEnd + 1);
+    const std::size_t colon = line.find(':');
+    CDialogMessage* dialog = new CDialogMessage(this);
+    dialog->SetCaption(colon == std::string::npos ? "Failure" : Shortened(line.substr(0, colon), kShownFailureBytes),
+        colon == std::string::npos);
+    dialog->SetMessage(Shortened(line, kShownFailureBytes), false);
+    dialog->SetLinkText(Shortened(detail, kShownFailureBytes), false);
+    dialog->SetForeground(CPropertiesModel::kOrange);
+    mFailureDialog = dialog;
+    OpenDialog(dialog, false);
+}
+
+void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
+{
+    const bool ok = result == DIALOG_OK && dialog != nullptr;
+    // The unit a dialog was for has left: nothing is sent, and the operator is told.
+    std::string leftUnit = ok && mSelection->GetItems().empty() ? mDialogUnitName : std::string();
+
+    if (dialog != nullptr && dialog == mEdit.dialog)
+        FinishEdit(dialog, ok);
+    if (dialog != nullptr && dialog == mConfirmation.dialog)
+    {
+        const std::string named = static_cast<CUnitConfirmation*>(dialog)->GetUnitName();
+        if (!FinishConfirmation(dialog, ok))
+            leftUnit = named;
+    }
+    if (dialog != nullptr && dialog == mFirmwareDialog)
+    {
+        mFirmwareDialog = nullptr;
+        if (ok)
+        {
+            const std::string path = static_cast<CDialogFirmware*>(dialog)->GetSelectedName();
+            SendToUnits(mSelection->GetItems(), [&path](CPrxVind& unit) { unit.UpgradeFirmware(path); });
+        }
+    }
+    if (dialog != nullptr && dialog == mFailureDialog)
+    {
+        mFailureDialog = nullptr;
+        leftUnit.clear();
+    }
+    if (!leftUnit.empty())
+        ShowFailure("Nothing sent: " + leftUnit + " has left the list");
+    UpdateButtons();
+}

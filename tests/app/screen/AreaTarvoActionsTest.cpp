@@ -1,0 +1,587 @@
+// Tests of the main screen's operator actions against mirrors fed by hand: every button and property row, its dialog, keys and the exact commands posted.
+#include "app/AppTestSupport.h"
+#include "app/ProxyFixture.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screen/AreaTarvo.h"
+#include "app/screen/DialogAddress.h"
+#include "app/screen/DialogFirmware.h"
+#include "app/screen/DialogMacAddress.h"
+#include "app/screen/MakerIdentity.h"
+#include "gui/AudioManager.h"
+#include "gui/CaptionBar.h"
+#include "gui/DialogMessage.h"
+#include "gui/DialogUnsigned.h"
+#include "gui/Grid.h"
+#include "gui/Label.h"
+#include "gui/Screen.h"
+#include "gui/ViewButton.h"
+#include "shared/foundation/Clock.h"
+#include "shared/foundation/Globals.h"
+#include "support/KeyCodes.h"
+#include "support/TempDir.h"
+
+#include <boost/filesystem.hpp>
+#include <ctime>
+#include <fstream>
+
+namespace
+{
+constexpr std::uint32_t kNoRow = 99;
+
+// One command as posted: the unit's position, the message id and argument 1 as text.
+struct TCommand
+{
+    std::int32_t index;
+    TMessageId id;
+    std::string value;
+    bool operator==(const TCommand& other) const
+    {
+        return index == other.index && id == other.id && value == other.value;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const TCommand& command)
+{
+    return out << "{" << command.index << ", " << unsigned(command.id) << ", \"" << command.value << "\"}";
+}
+
+TCommand Command(std::int32_t index, TMessageId id, const CArgument& value = CArgument())
+{
+    return TCommand{index, id, value.ToString()};
+}
+
+class AreaTarvoActionsTest : public ProxyFixture
+{
+protected:
+    void SetUp() override
+    {
+        gSuperuser = 1;
+        GiveUnits(3);
+        for (std::int32_t i = 0; i < 3; ++i)
+        {
+            const std::uint8_t n = std::uint8_t(i + 1);
+            GiveAddress(i, CIpAddress(10, 0, 0, n, std::uint16_t(4000 + n)));
+            Give(i, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
+            Give(i, TMessageId::GetLabel, CArgument(std::string("Unit ") + char('A' + i)));
+            Give(i, TMessageId::ccGetSubnetMask, CArgument(CIpAddress(255, 255, 255, 0)));
+            Give(i, TMessageId::ccGetMacAddress, CArgument(CMacAddress(2, 0, 0, 0, 0, n)));
+            Give(i, TMessageId::ccGetPcbSerial, CArgument(std::uint32_t(1000 + n)));
+        }
+        screen.reset(new CAreaTarvo(nullptr, &proxy));
+        screen->SetRect(CRect(0, 0, 800, 600));
+        sent.clear();
+        // A backup file to restore.
+        savedData = gDataDirectory;
+        gDataDirectory = boost::filesystem::path(data.Path());
+        boost::filesystem::create_directories(BackupFile().parent_path());
+        std::ofstream(BackupFile().string()) << "<backup />";
+        SetRootArea(screen.get());
+    }
+    void TearDown() override
+    {
+        SetRootArea(nullptr);
+        screen.reset();
+        gDataDirectory = savedData;
+    }
+    static boost::filesystem::path BackupFile() { return gDataDirectory / "Backups" / "backup.xml"; }
+
+    void Give(std::int32_t index, TMessageId id, const CArgument& value)
+    {
+        Feed(Reply(TModuleId::Vind, id, index, value));
+    }
+
+    void Select(const std::vector<std::int32_t>& indexes, std::uint32_t row)
+    {
+        std::vector<CPrxVind*> units;
+        for (std::int32_t index : indexes)
+            units.push_back(Units()->GetPrxVind(std::uint32_t(index)));
+        screen->GetSelection()->SelectList(units);
+        if (row == kNoRow)
+            screen->GetPropertiesGrid()->SetSelection(CRect(0, 0, 0, 0));
+        else
+            screen->GetPropertiesGrid()->SetSelection(CRect(1, std::int32_t(row), 1, 1));
+    }
+
+    void Click(CArea* area) { guitest::ClickInto(*screen, *area); }
+    void Press(TScreenButton button)
+    {
+        ASSERT_TRUE(screen->GetButton(button)->IsEnabled()) << button;
+        Click(screen->GetButton(button));
+    }
+    void Key(std::uint32_t key)
+    {
+        guitest::SendKey(*screen, true, key);
+        guitest::SendKey(*screen, false, key);
+    }
+    // Keys as typed: "\b" Backspace, "\r" Enter, "\x1b" Escape.
+    void Type(const std::string& keys)
+    {
+        for (const char c : keys)
+            Key(c == '\r' ? kEnter : c == '\x1b' ? kEscape : c == '\b' ? kBackspace : std::uint32_t(c));
+    }
+    // Lets the screen close a dialog whose result is set.
+    void Tick() { screen->DispatchTick(0.1f); }
+
+    // Every module-90 command posted since the last clear, in order.
+    std::vector<TCommand> Commands() const
+    {
+        std::vector<TCommand> commands;
+        for (const CMacro& macro : sent)
+        {
+            for (unsigned i = 0; i < macro.GetCount(); ++i)
+            {
+                const CMessage message = macro.GetMessageAt(i);
+                if (message.GetModule() == TModuleId::Vind)
+                    commands.push_back(TCommand{message.GetIndex1(), message.GetId(), message.GetArgument1().ToString()});
+            }
+        }
+        return commands;
+    }
+
+    // A key as SDL sends it, pressed and released, through the loop's one-event function.
+    void KeyEvent(SDLKey key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.unicode = std::uint16_t(key);
+        HandleEvent(event);
+        event.type = SDL_KEYUP;
+        event.key.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        HandleEvent(event);
+    }
+    // A left click 10 pixels into the area, through the loop's one-event function.
+    void ClickEvent(const CArea* area)
+    {
+        const CPoint point = area->GetScreenPosition() + CPoint(10, 10);
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = std::uint16_t(point.x);
+        event.button.y = std::uint16_t(point.y);
+        HandleEvent(event);
+        event.type = SDL_MOUSEBUTTONUP;
+        event.button.type = SDL_MOUSEBUTTONUP;
+        event.button.state = SDL_RELEASED;
+        HandleEvent(event);
+    }
+    // The open message dialog, or null.
+    CDialogMessage* Message() const { return dynamic_cast<CDialogMessage*>(screen->GetDialog()); }
+    // A failure the engine reports with its reason.
+    void Fail(const std::string& reason)
+    {
+        CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
+        message.SetArgument1(CArgument(reason));
+        CMacro macro;
+        macro.Add(message);
+        proxy.Receive(macro);
+    }
+
+    CScopedGlobals globals{MakeDate(2026, 12, 14), MakeTime(23, 45, 10)};
+    widgettest::CRecordingSounds sounds;
+    CTempDir data;
+    boost::filesystem::path savedData;
+    std::unique_ptr<CAreaTarvo> screen;
+};
+
+// Each action: who is selected, which row, which button, what is typed, and what is posted.
+TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
+{
+    const CArgument none;
+    const CTime pcTime = MakeTime(23, 45, 10);
+    const CDate pcDate = MakeDate(2026, 12, 14);
+    struct TCase
+    {
+        const char* name;
+        std::vector<std::int32_t> selected;
+        std::uint32_t row;
+        TScreenButton button;
+        std::string keys;
+        std::vector<TCommand> expected;
+    };
+    const TCase cases[] = {
+        {"label", {1}, PROPERTY_LABEL, BUTTON_CHANGE, "\b\bStage left\r",
+            {Command(1, TMessageId::SetLabel, CArgument(std::string("UnitStage left")))}},
+        {"IP address", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b192.168.1.20\r",
+            {Command(0, TMessageId::ccSetIpAddress, CArgument(CIpAddress(192, 168, 1, 20)))}},
+        {"IP hello", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\bhello\r\x1b", {}},
+        {"IP 1..2.3", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b1..2.3\r\x1b", {}},
+        {"IP 300.1.1.1", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b300.1.1.1\r\x1b", {}},
+        {"IP 192.168.1", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b\b\b\b192.168.1\r\x1b", {}},
+        {"IP cancelled", {0}, PROPERTY_IP_ADDRESS, BUTTON_CHANGE, "\b1\x1b", {}},
+        {"subnet mask", {2}, PROPERTY_SUBNET_MASK, BUTTON_CHANGE, "\b128\r",
+            {Command(2, TMessageId::ccSetSubnetMask, CArgument(CIpAddress(255, 255, 255, 128)))}},
+        {"MAC address", {0}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b1f\r",
+            {Command(0, TMessageId::ccSetMacAddress, CArgument(CMacAddress(2, 0, 0, 0, 0, 0x1F)))}},
+        {"MAC five fields", {0}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b\b\r\x1b", {}},
+        {"MAC 123 field", {0}, PROPERTY_MAC_ADDRESS, BUTTON_CHANGE, "\b\b\b\b\b123:1\r\x1b", {}},
+        {"serial", {1}, PROPERTY_PCB_SERIAL, BUTTON_CHANGE, "\x1b", {}},
+        {"serial typed", {1}, PROPERTY_PCB_SERIAL, BUTTON_CHANGE, "004711\r",
+            {Command(1, TMessageId::ccSetPcbSerial, CArgument(std::uint32_t(4711)))}},
+        {"date row", {1}, PROPERTY_DATE, BUTTON_CHANGE, "", {Command(1, TMessageId::ccSetDate, CArgument(pcDate))}},
+        {"time row", {2}, PROPERTY_TIME, BUTTON_CHANGE, "", {Command(2, TMessageId::ccSetTime, CArgument(pcTime))}},
+        {"date and time two", {0, 2}, PROPERTY_DATE, BUTTON_SET_DATE_TIME, "",
+            {Command(0, TMessageId::ccSetTime, CArgument(pcTime)), Command(0, TMessageId::ccSetDate, CArgument(pcDate)),
+                Command(2, TMessageId::ccSetTime, CArgument(pcTime)), Command(2, TMessageId::ccSetDate, CArgument(pcDate))}},
+        {"blink two", {2, 0}, kNoRow, BUTTON_BLINK, "",
+            {Command(2, TMessageId::ccBlink, none), Command(0, TMessageId::ccBlink, none)}},
+        {"backup", {1}, kNoRow, BUTTON_BACKUP, "", {Command(1, TMessageId::ccBackup, none)}},
+        {"restore", {1}, kNoRow, BUTTON_RESTORE, "\r", {Command(1, TMessageId::ccRestore, none)}},
+        {"restore cancelled", {1}, kNoRow, BUTTON_RESTORE, "\x1b", {}},
+        {"toggle OEM two", {0, 1}, kNoRow, BUTTON_TOGGLE_OEM, "",
+            {Command(0, TMessageId::ccToggleOem, none), Command(1, TMessageId::ccToggleOem, none)}},
+        {"factory defaults two", {1, 2}, kNoRow, BUTTON_FACTORY_DEFAULTS, "\r",
+            {Command(1, TMessageId::ccFactoryDefaults, none)}},
+        {"factory defaults cancelled", {1, 2}, kNoRow, BUTTON_FACTORY_DEFAULTS, "\x1b", {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Select(c.selected, c.row);
+        sent.clear();
+        Press(c.button);
+        Type(c.keys);
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+        EXPECT_EQ(c.expected, Commands());
+    }
+}
+
+// An address that would take the unit off the network: Enter is refused, the dialog
+// stays open with the reason, and nothing reaches the unit.
+TEST_F(AreaTarvoActionsTest, AddressesThatWouldLoseTheUnitAreNeitherConfirmedNorSent)
+{
+    struct TCase
+    {
+        std::uint32_t row;
+        std::string text;
+    };
+    const TCase cases[] = {
+        {PROPERTY_IP_ADDRESS, "0.0.0.0"},
+        {PROPERTY_IP_ADDRESS, "255.255.255.255"},
+        {PROPERTY_IP_ADDRESS, "224.0.0.1"},
+        {PROPERTY_IP_ADDRESS, "127.0.0.1"},
+        {PROPERTY_IP_ADDRESS, "0001.2.3.4"},
+        {PROPERTY_SUBNET_MASK, "255.0.255.0"},
+        {PROPERTY_SUBNET_MASK, "255.255.255.255"},
+        {PROPERTY_SUBNET_MASK, "0.0.0.0"},
+        {PROPERTY_MAC_ADDRESS, "FF:FF:FF:FF:FF:FF"},
+        {PROPERTY_MAC_ADDRESS, "01:00:5e:00:00:01"},
+        {PROPERTY_MAC_ADDRESS, "00:00:00:00:00:00"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Select({0}, c.row);
+        Press(BUTTON_CHANGE);
+        auto* dialog = dynamic_cast<CDialogString*>(screen->GetDialog());
+        ASSERT_NE(nullptr, dialog);
+        sent.clear();
+        Type(std::string(dialog->GetText().size(), '\b') + c.text + "\r");
+        Tick();
+        ASSERT_EQ(dialog, screen->GetDialog());
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        EXPECT_TRUE(dialog->GetErrorLabel()->IsVisible());
+        Type("\x1b");
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+        EXPECT_TRUE(Commands().empty());
+    }
+}
+
+TEST_F(AreaTarvoActionsTest, ChangeOpensTheRowsDialogWithCaptionAndPreset)
+{
+    Give(1, TMessageId::ccGetPcbSerial, CArgument(std::uint32_t(1)));
+    struct TCase
+    {
+        std::int32_t unit;
+        std::uint32_t row;
+        std::string caption;
+        std::string preset;
+    };
+    const TCase cases[] = {
+        {0, PROPERTY_MAC_ADDRESS, "EDIT MAC ADDRESS", "02:00:00:00:00:01"},
+        {0, PROPERTY_PCB_SERIAL, "ENTER PCB SERIAL NUMBER", "1001"},
+        {1, PROPERTY_PCB_SERIAL, "ENTER PCB SERIAL NUMBER", std::to_string(MakerIdentity::kSerialDefault)},
+        {2, PROPERTY_IP_ADDRESS, "ENTER IP", "10.0.0.3"},
+        {2, PROPERTY_SUBNET_MASK, "ENTER SUBNET MASK", "255.255.255.0"},
+        {2, PROPERTY_LABEL, "ENTER LABEL", "Unit C"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.caption);
+        Select({c.unit}, c.row);
+        Press(BUTTON_CHANGE);
+        CArea* dialog = screen->GetDialog();
+        ASSERT_NE(nullptr, dialog);
+        if (auto* serial = dynamic_cast<CDialogUnsigned*>(dialog))
+        {
+            EXPECT_EQ(c.preset, std::to_string(serial->GetValue()));
+            EXPECT_EQ(MakerIdentity::kSerialFirst, serial->GetMin());
+            EXPECT_EQ(MakerIdentity::kSerialLast, serial->GetMax());
+        }
+        else
+        {
+            auto* text = dynamic_cast<CDialogString*>(dialog);
+            ASSERT_NE(nullptr, text);
+            EXPECT_EQ(c.preset, text->GetText());
+            EXPECT_EQ(c.row == PROPERTY_LABEL, dynamic_cast<CDialogAddress*>(dialog) == nullptr &&
+                dynamic_cast<CDialogMacAddress*>(dialog) == nullptr);
+        }
+        // The screen's buttons cannot be used meanwhile; Escape leaves.
+        Key(kEscape);
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+    }
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(AreaTarvoActionsTest, FactoryDefaultsNamesAndResetsExactlyTheConfirmedUnit)
+{
+    Select({2, 0}, kNoRow);
+    Press(BUTTON_FACTORY_DEFAULTS);
+    auto* dialog = dynamic_cast<CDialogMessage*>(screen->GetDialog());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("All user data will be lost.", dialog->GetMessageLabel()->GetText());
+    EXPECT_EQ("Reset Unit C (10.0.0.3)? Are you sure?", dialog->GetLinkLabel()->GetText());
+    EXPECT_EQ(CColour8(255, 255, 0, 255), dialog->GetForeground());
+    EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
+
+    // While it is open the selection changes order: the confirmed unit C is
+    // reset, not the unit now first in the selection.
+    screen->GetSelection()->SelectList({Units()->GetPrxVind(0), Units()->GetPrxVind(2)});
+    sent.clear();
+    Type("\r");
+    Tick();
+    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccFactoryDefaults)}), Commands());
+
+    // A named unit that left the selection is not reset; the refusal is heard.
+    Select({1, 2}, kNoRow);
+    Press(BUTTON_FACTORY_DEFAULTS);
+    screen->GetSelection()->SelectList({Units()->GetPrxVind(2)});
+    sent.clear();
+    sounds.played.clear();
+    Type("\r");
+    Tick();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
+}
+
+TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWritten)
+{
+    const std::time_t written = 1765000000;
+    boost::filesystem::last_write_time(BackupFile(), written);
+    std::tm local{};
+    char when[32];
+    ASSERT_NE(nullptr, localtime_r(&written, &local));
+    std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &local);
+
+    Select({2}, kNoRow);
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    CDialogMessage* dialog = Message();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("Overwrite Unit C (10.0.0.3) with the backup", dialog->GetMessageLabel()->GetText());
+    EXPECT_EQ("written " + std::string(when) + "? Its own lists will be lost.", dialog->GetLinkLabel()->GetText());
+    EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
+    EXPECT_TRUE(Commands().empty());
+
+    // Cancel and Escape send nothing; OK restores exactly the named unit.
+    ClickEvent(dialog->GetCancelButton());
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    KeyEvent(SDLK_ESCAPE);
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_TRUE(Commands().empty());
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    ASSERT_NE(nullptr, Message());
+    ClickEvent(Message()->GetOkButton());
+    Tick();
+    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccRestore)}), Commands());
+
+    // The named unit leaves while the confirmation is open: nothing is sent, and the screen says so.
+    sent.clear();
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    screen->GetSelection()->Clear();
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    EXPECT_TRUE(Commands().empty());
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Nothing sent: Unit C (10.0.0.3) has left the list", Message()->GetMessageLabel()->GetText());
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+
+    // Without a backup file the screen says so instead of asking.
+    boost::filesystem::remove(BackupFile());
+    Select({1}, kNoRow);
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Restore refused: there is no backup file", Message()->GetMessageLabel()->GetText());
+    EXPECT_FALSE(Message()->GetCancelButton()->IsVisible());
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_TRUE(Commands().empty());
+}
+
+// A failure the engine reports opens the message dialog with its reason; several wait and show
+// one at a time, a repeat of a waiting one only once; an open dialog is never replaced.
+TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
+{
+    Select({1}, PROPERTY_LABEL);
+    Press(BUTTON_CHANGE);
+    CArea* labelDialog = screen->GetDialog();
+    ASSERT_NE(nullptr, labelDialog);
+    Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
+    Fail("Upgrade refused: the file is empty\n/data/Firmware/User/empty.bin");
+    Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
+    Tick();
+    EXPECT_EQ(labelDialog, screen->GetDialog());
+    KeyEvent(SDLK_ESCAPE);
+    Tick();
+
+    struct TShown
+    {
+        std::string caption;
+        std::string message;
+        std::string detail;
+    };
+    const TShown shown[] = {
+        {"BACKUP FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml"},
+        {"UPGRADE REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin"},
+    };
+    for (const TShown& expected : shown)
+    {
+        CDialogMessage* dialog = Message();
+        ASSERT_NE(nullptr, dialog) << expected.message;
+        EXPECT_EQ(expected.caption, dialog->GetCaptionBar()->GetText());
+        EXPECT_EQ(expected.message, dialog->GetMessageLabel()->GetText());
+        EXPECT_EQ(expected.detail, dialog->GetLinkLabel()->GetText());
+        EXPECT_FALSE(dialog->GetCancelButton()->IsVisible());
+        ClickEvent(dialog->GetOkButton());
+        Tick();
+    }
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_TRUE(Commands().empty());
+
+    // A long reason is shortened before it is drawn.
+    Fail("Restore refused: " + std::string(200, 'x'));
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ(CAreaTarvo::kShownFailureBytes + 3, Message()->GetMessageLabel()->GetText().size());
+}
+
+TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuses)
+{
+    // A fourth unit joined; its mirror has not read its unit yet.
+    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(4))));
+    ASSERT_FALSE(Units()->GetPrxVind(3)->HasIdentity());
+    Select({3, 1}, kNoRow);
+    sent.clear();
+    sounds.played.clear();
+    Press(BUTTON_SET_DATE_TIME);
+    EXPECT_EQ((std::vector<TCommand>{Command(1, TMessageId::ccSetTime, CArgument(MakeTime(23, 45, 10))),
+                  Command(1, TMessageId::ccSetDate, CArgument(MakeDate(2026, 12, 14)))}),
+        Commands());
+    EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
+}
+
+// Blink and Toggle OEM are enabled by the first selected unit's firmware and reach only the
+// selected units above 1.09; leaving one out is refused, as is a press on the disabled button.
+// Units 0 and 3 have 1.12, units 1 and 2 1.05.
+TEST_F(AreaTarvoActionsTest, FirmwareCommandsReachOnlyTheSelectedUnitsThatCanTakeThem)
+{
+    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(4))));
+    GiveAddress(3, CIpAddress(10, 0, 0, 4, 4004));
+    Give(3, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
+    Give(1, TMessageId::ccGetVersion, CArgument(CVersion(1, 5, 0)));
+    Give(2, TMessageId::ccGetVersion, CArgument(CVersion(1, 5, 0)));
+    struct TCase
+    {
+        const char* name;
+        std::vector<std::int32_t> selected;
+        bool enabled;
+        std::vector<std::int32_t> reached;
+        int refusals;
+    };
+    const TCase cases[] = {
+        {"old first", {1, 0}, false, {}, 1},
+        {"old second", {0, 1}, true, {0}, 1},
+        {"all new", {3, 0}, true, {3, 0}, 0},
+        {"all old", {1, 2}, false, {}, 1},
+    };
+    for (const TCase& c : cases)
+    {
+        for (const auto& button : {std::make_pair(BUTTON_BLINK, TMessageId::ccBlink),
+                 std::make_pair(BUTTON_TOGGLE_OEM, TMessageId::ccToggleOem)})
+        {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(unsigned(button.second)));
+            Select(c.selected, kNoRow);
+            EXPECT_EQ(c.enabled, screen->GetButton(button.first)->IsEnabled());
+            sent.clear();
+            sounds.played.clear();
+            Click(screen->GetButton(button.first));
+            std::vector<TCommand> expected;
+            for (std::int32_t index : c.reached)
+                expected.push_back(Command(index, button.second));
+            EXPECT_EQ(expected, Commands());
+            EXPECT_EQ(c.refusals, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
+        }
+    }
+}
+
+TEST_F(AreaTarvoActionsTest, ReceiversAreReadWhenTheDialogCloses)
+{
+    Select({1}, PROPERTY_LABEL);
+    Press(BUTTON_CHANGE);
+    // The selection empties while the dialog is open: nothing is sent, and the screen says so.
+    screen->GetSelection()->Clear();
+    sent.clear();
+    sounds.played.clear();
+    Type("x\r");
+    Tick();
+    EXPECT_TRUE(Commands().empty());
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Nothing sent: Unit B (10.0.0.2) has left the list", Message()->GetMessageLabel()->GetText());
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    // The buttons follow the selection again.
+    EXPECT_FALSE(screen->GetButton(BUTTON_CHANGE)->IsEnabled());
+}
+
+TEST_F(AreaTarvoActionsTest, UpgradeSendsTheChosenFirmwarePath)
+{
+    Feed(Reply(TModuleId::FirmwareManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(1))));
+    Feed(Reply(TModuleId::Firmware, TMessageId::GetLabel, 0, CArgument(std::string("/data/Firmware/User/k-1.13.bin"))));
+    Select({0}, kNoRow);
+    sent.clear();
+    Press(BUTTON_UPGRADE_FIRMWARE);
+    auto* dialog = dynamic_cast<CDialogFirmware*>(screen->GetDialog());
+    ASSERT_NE(nullptr, dialog);
+    CGrid* grid = dialog->GetGrid();
+    const CRect cell = grid->CellRect(0, 0);
+    const CPoint point = grid->GetScreenPosition() + CPoint(cell.GetX() + 20, cell.GetY() + 10);
+    bool handled = false;
+    screen->MouseDown(point, MOUSE_LEFT, handled);
+    screen->MouseUp(point);
+    Type("\r");
+    Tick();
+    EXPECT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccUpgradeFirmware,
+                  CArgument(std::string("/data/Firmware/User/k-1.13.bin")))}),
+        Commands());
+}
+}  // namespace

@@ -1,0 +1,358 @@
+// Tests of the main screen with the real engine and fake units on loopback: the Devices grid, clicks, units leaving and joining.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/AppTestSupport.h"
+#include "app/Application.h"
+#include "app/proxy/Proxy.h"
+#include "app/proxy/PrxVind.h"
+#include "app/proxy/PrxVindManager.h"
+#include "app/screen/AreaTarvo.h"
+#include "engine/EngineSettings.h"
+#include "engine/VindManager.h"
+#include "gui/Screen.h"
+#include "gui/ViewButton.h"
+#include "shared/foundation/Globals.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "tools/fakeunit/FakeUnitHost.h"
+
+namespace
+{
+const auto kDeadline = std::chrono::seconds(30);
+// Three units announce themselves from the start; the fourth stays silent until a test lets it.
+constexpr std::size_t kUnits = 4;
+constexpr std::size_t kSpare = 3;
+
+class AreaTarvoEngineTest : public ::testing::Test
+{
+protected:
+    AreaTarvoEngineTest() : mHome("HOME", mHomeDir.Path()) {}
+
+    void SetUp() override
+    {
+        for (unsigned i = 0; i < kUnits; ++i)
+        {
+            CFakeUnitState state = CFakeUnitState::MakeDefault(i + 1, kFirstUnit + i);
+            state.firmwareVersion = {{1, 12, 0}};
+            state.discoverySilent = i == kSpare;
+            ASSERT_GE(mHost.AddUnit(state), 0) << mHost.GetLastError();
+        }
+        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
+        mSettings.discoveryTarget = CIpAddress(kDiscoveryAddress, mHost.GetDiscoveryPort());
+        // A clock the test can move on, so that a silent unit expires without waiting.
+        mSettings.steadyMilliseconds = [this]() {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch()).count() + mSkipMs.load();
+        };
+        char* argv[] = {const_cast<char*>("/opt/tools/tarvo"), nullptr};
+        mApplication.reset(new CApplication(1, argv, mSettings));
+        mScreen = static_cast<CAreaTarvo*>(mApplication->GetScreen());
+        mScreen->SetRect(CRect(0, 0, 800, 600));
+        SetRootArea(mScreen);
+    }
+
+    void TearDown() override
+    {
+        SetRootArea(nullptr);
+        mApplication.reset();
+        mHost.Stop();
+    }
+
+    // Runs the GUI's per-frame work until the condition holds or the deadline passes.
+    bool RunUntil(const std::function<bool()>& condition, const std::function<void()>& each = nullptr)
+    {
+        const auto end = std::chrono::steady_clock::now() + kDeadline;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            mApplication->Update(kUiPeriod);
+            mScreen->DispatchTick(kUiPeriod);
+            if (condition())
+                return true;
+            if (each)
+                each();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    CPrxVindManager* Units() const { return mApplication->GetProxy()->GetPrxVindManager(); }
+
+    std::string DeviceText(std::uint32_t row, bool* highlighted = nullptr)
+    {
+        std::string text;
+        CColour8 colour;
+        bool lit = false;
+        std::vector<CImage> images;
+        mScreen->GetDevicesModel().Cell(0, row, text, colour, lit, images);
+        if (highlighted != nullptr)
+            *highlighted = lit;
+        return text;
+    }
+
+    // Every mirror knows its unit's address and label.
+    bool Filled(std::uint32_t count)
+    {
+        if (Units()->GetCount() != count)
+            return false;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const CPrxVind* unit = Units()->GetPrxVind(i);
+            if (!unit->HasIdentity() || unit->GetLabel().empty())
+                return false;
+        }
+        return true;
+    }
+
+    // Waits for one of the units to blink, then expects that only the unit at the address
+    // blinked, and once.
+    void ExpectOnlyBlinked(const CIpAddress& address)
+    {
+        ASSERT_TRUE(RunUntil([&]() {
+            for (std::size_t i = 0; i < kUnits; ++i)
+            {
+                if (mHost.GetUnit(i).blinkCount > 0)
+                    return true;
+            }
+            return false;
+        }));
+        for (std::size_t i = 0; i < kUnits; ++i)
+            EXPECT_EQ(mHost.GetUnit(i).ip == address.GetAddress() ? 1u : 0u, mHost.GetUnit(i).blinkCount) << i;
+    }
+
+    // The fake unit at the address.
+    std::size_t HostIndexOf(const CIpAddress& address) const
+    {
+        for (std::size_t i = 0; i < kUnits; ++i)
+        {
+            if (mHost.GetUnit(i).ip == address.GetAddress())
+                return i;
+        }
+        return kUnits;
+    }
+
+    void ClearBlinks()
+    {
+        for (std::size_t i = 0; i < kUnits; ++i)
+            mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.blinkCount = 0; });
+    }
+
+    // The window point of a button's centre.
+    CPoint ButtonPoint(TScreenButton button) const
+    {
+        const CViewButton* area = mScreen->GetButton(button);
+        return area->GetScreenPosition() + CPoint(std::int32_t(area->GetWidth() / 2), std::int32_t(area->GetHeight() / 2));
+    }
+
+    void Click(const CPoint& point)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = std::uint16_t(point.x);
+        event.button.y = std::uint16_t(point.y);
+        HandleEvent(event);
+        event.type = SDL_MOUSEBUTTONUP;
+        event.button.type = SDL_MOUSEBUTTONUP;
+        event.button.state = SDL_RELEASED;
+        HandleEvent(event);
+    }
+
+    // The window point of a Devices row.
+    CPoint RowPoint(std::uint32_t row) const
+    {
+        CGrid* grid = mScreen->GetDevicesGrid();
+        return grid->CellRect(0, row).GetCentre() + grid->GetPosition();
+    }
+
+    CTempDir mHomeDir;
+    CScopedEnv mHome;
+    CFakeUnitHost mHost;
+    CEngineSettings mSettings;
+    std::atomic<std::int64_t> mSkipMs{0};
+    std::unique_ptr<CApplication> mApplication;
+    CAreaTarvo* mScreen = nullptr;
+};
+
+TEST_F(AreaTarvoEngineTest, DevicesListTheUnitsAndAClickShowsOnesProperties)
+{
+    ASSERT_TRUE(RunUntil([this]() { return Filled(3); }));
+    EXPECT_EQ(3u, mScreen->GetDevicesGrid()->GetRowCount());
+    std::vector<std::string> rows{DeviceText(0), DeviceText(1), DeviceText(2)};
+    std::vector<std::string> expected;
+    for (std::uint32_t i = 0; i < 3; ++i)
+        expected.push_back(Units()->GetPrxVind(i)->GetIpAddress().ToString());
+    EXPECT_EQ(expected, rows);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ((std::vector<std::string>{"127.0.0.2", "127.0.0.3", "127.0.0.4"}), rows);
+    EXPECT_FALSE(mScreen->GetButton(BUTTON_BLINK)->IsEnabled());
+
+    Click(RowPoint(1));
+    ASSERT_EQ(1u, mScreen->GetSelection()->GetItems().size());
+    CPrxVind* clicked = Units()->GetPrxVind(1);
+    EXPECT_EQ(clicked, mScreen->GetSelection()->GetItems()[0]);
+    bool lit = false;
+    DeviceText(1, &lit);
+    EXPECT_TRUE(lit);
+    DeviceText(0, &lit);
+    EXPECT_FALSE(lit);
+
+    // The fake unit numbered n has MAC 02:00:00:00:00:0n and serial 1000 + n.
+    const std::string address = clicked->GetIpAddress().ToString();
+    const unsigned number = unsigned(address.back() - '0') - 1;
+    std::string text;
+    CColour8 colour(1, 2, 3, 255);
+    CPropertiesModel::Row(PROPERTY_MAC_ADDRESS)->value(*clicked, text, colour);
+    EXPECT_EQ("02:00:00:00:00:0" + std::to_string(number), text);
+    EXPECT_TRUE(colour == CColour8(1, 2, 3, 255));
+    CPropertiesModel::Row(PROPERTY_PCB_SERIAL)->value(*clicked, text, colour);
+    EXPECT_EQ(std::to_string(1000 + number), text);
+    EXPECT_TRUE(colour == CColour8(1, 2, 3, 255));
+    CPropertiesModel::Row(PROPERTY_LABEL)->value(*clicked, text, colour);
+    EXPECT_EQ("Fake unit " + std::to_string(number), text);
+    CPropertiesModel::Row(PROPERTY_FIRMWARE_VERSION)->value(*clicked, text, colour);
+    EXPECT_EQ("1.12", text);
+    // The fake units' clocks say 2024-01-01: far from the PC's date.
+    CPropertiesModel::Row(PROPERTY_DATE)->value(*clicked, text, colour);
+    EXPECT_EQ("2024-01-01", text);
+    EXPECT_TRUE(colour == CPropertiesModel::kRed);
+
+    for (TScreenButton button : {BUTTON_UPGRADE_FIRMWARE, BUTTON_SET_DATE_TIME,
+                                       BUTTON_BLINK, BUTTON_BACKUP})
+        EXPECT_TRUE(mScreen->GetButton(button)->IsEnabled()) << button;
+    EXPECT_FALSE(mScreen->GetButton(BUTTON_CHANGE)->IsEnabled());
+
+    // A double click blinks that unit: two clicks on its row within the double-click time.
+    const CIpAddress blinked = clicked->GetIpAddress();
+    std::uint32_t now = 100000;
+    SetClickClock([&now]() { return now; });
+    Click(RowPoint(1));
+    now += 100;
+    Click(RowPoint(1));
+    SetClickClock(nullptr);
+    ExpectOnlyBlinked(blinked);
+}
+
+// A unit in the middle of the list leaves while it and the one after it are selected:
+// the selection shrinks to the unit that stayed, no row highlights another unit, and a
+// blink reaches only that unit.
+TEST_F(AreaTarvoEngineTest, AUnitLeavingShrinksTheSelection)
+{
+    ASSERT_TRUE(RunUntil([this]() { return Filled(3); }));
+    CPrxVind* middle = Units()->GetPrxVind(1);
+    CPrxVind* last = Units()->GetPrxVind(2);
+    const CIpAddress leaving = middle->GetIpAddress();
+    const CIpAddress staying = last->GetIpAddress();
+    mScreen->GetSelection()->SelectList({middle, last});
+
+    std::size_t silent = 3;
+    for (std::size_t i = 0; i < kUnits; ++i)
+    {
+        if (mHost.GetUnit(i).ip == leaving.GetAddress())
+            silent = i;
+    }
+    ASSERT_LT(silent, kUnits);
+    mHost.ChangeUnit(silent, [](CFakeUnitState& state) {
+        state.discoverySilent = true;
+        state.mute = true;
+    });
+    // The engine's clock runs fast until the silent unit has expired and the others were read again.
+    ASSERT_TRUE(RunUntil([this]() { return Filled(2) && mScreen->GetSelection()->GetItems().size() == 1; },
+                         [this]() { mSkipMs += 200; }));
+    ASSERT_TRUE(RunUntil([this]() { return Filled(2); }));
+    ASSERT_EQ(1u, mScreen->GetSelection()->GetItems().size());
+    CPrxVind* selected = mScreen->GetSelection()->GetItems()[0];
+    EXPECT_EQ(staying, selected->GetIpAddress());
+    for (std::uint32_t row = 0; row < 2; ++row)
+    {
+        bool lit = false;
+        const std::string text = DeviceText(row, &lit);
+        EXPECT_EQ(text == staying.ToString(), lit) << text;
+    }
+
+    ClearBlinks();
+    for (CPrxVind* unit : mScreen->GetSelection()->GetItems())
+        unit->Blink();
+    ExpectOnlyBlinked(staying);
+}
+
+// The unit in row 0 falls silent while a fourth unit starts to announce itself, and both
+// changes reach the engine before the screen reads the list again: the count stays 3, and the
+// selected row 2 comes to stand for the newcomer. A Blink pressed before the screen caught up
+// reaches the selected unit; afterwards the selection holds no other unit, and a Blink reaches
+// none but the unit selected anew.
+TEST_F(AreaTarvoEngineTest, ACommandReachesTheSelectedUnitEvenWhenAnotherTakesItsRow)
+{
+    std::uint32_t now = 0;
+    SetClickClock([&now]() { return now += 10000; });
+    ASSERT_TRUE(RunUntil([this]() { return Filled(3); }));
+    Click(RowPoint(2));
+    ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(2)}, mScreen->GetSelection()->GetItems());
+    const CIpAddress chosen = Units()->GetPrxVind(2)->GetIpAddress();
+    const std::size_t chosenUnit = HostIndexOf(chosen);
+    const std::size_t leavingUnit = HostIndexOf(Units()->GetPrxVind(0)->GetIpAddress());
+    ASSERT_LT(chosenUnit, kUnits);
+    ASSERT_LT(leavingUnit, kUnits);
+    mHost.ChangeUnit(leavingUnit, [](CFakeUnitState& state) {
+        state.discoverySilent = true;
+        state.mute = true;
+    });
+    mHost.ChangeUnit(kSpare, [](CFakeUnitState& state) { state.discoverySilent = false; });
+
+    // The screen rests while the engine's clock runs fast: the silent unit expires (after ten
+    // seconds) and the newcomer is listed and polled.
+    std::int64_t skippedMs = 0;
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (!(skippedMs > 2 * CVindManager::kUnitExpiryMs && mHost.WaitForReceived(kSpare, "gtoem", 1, 0)))
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), end);
+        mSkipMs += 200;
+        skippedMs += 200;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    Click(ButtonPoint(BUTTON_BLINK));
+    ASSERT_TRUE(mHost.WaitForUnit(chosenUnit, [](const CFakeUnitState& state) { return state.blinkCount > 0; }, 30000));
+
+    // The screen catches up: the rows show the engine's list, the newcomer last.
+    const CIpAddress newcomer(mHost.GetUnit(kSpare).ip, 0);
+    ASSERT_TRUE(RunUntil([&]() {
+        return Filled(3) && DeviceText(2) == newcomer.ToString() && DeviceText(1) == chosen.ToString();
+    }));
+    for (CPrxVind* unit : mScreen->GetSelection()->GetItems())
+        EXPECT_EQ(chosen, unit->GetIpAddress());
+    for (std::uint32_t row = 0; row < 3; ++row)
+    {
+        bool lit = false;
+        const std::string text = DeviceText(row, &lit);
+        EXPECT_TRUE(!lit || text == chosen.ToString()) << text;
+    }
+
+    Click(ButtonPoint(BUTTON_BLINK));
+    Click(RowPoint(1));
+    ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(1)}, mScreen->GetSelection()->GetItems());
+    Click(ButtonPoint(BUTTON_BLINK));
+    ASSERT_TRUE(RunUntil([&]() { return mHost.GetUnit(chosenUnit).blinkCount >= 2; }));
+    for (std::size_t i = 0; i < kUnits; ++i)
+    {
+        if (i != chosenUnit)
+        {
+            EXPECT_EQ(0u, mHost.GetUnit(i).blinkCount) << i;
+        }
+    }
+    EXPECT_EQ(2u, mHost.GetUnit(chosenUnit).blinkCount);
+    SetClickClock(nullptr);
+}
+}  // namespace
