@@ -1,5 +1,6 @@
 // Tests of the main screen's operator actions against mirrors fed by hand: every button and property row, its dialog, keys and the exact commands posted.
 #include "app/AppTestSupport.h"
+#include "gui/GuiTestSupport.h"
 #include "app/ProxyFixture.h"
 
 #include <algorithm>
@@ -162,18 +163,8 @@ protected:
     void ClickEvent(const CArea* area)
     {
         const CPoint point = area->GetScreenPosition() + CPoint(10, 10);
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = SDL_PRESSED;
-        event.button.x = std::uint16_t(point.x);
-        event.button.y = std::uint16_t(point.y);
-        HandleEvent(event);
-        event.type = SDL_MOUSEBUTTONUP;
-        event.button.type = SDL_MOUSEBUTTONUP;
-        event.button.state = SDL_RELEASED;
-        HandleEvent(event);
+        HandleEvent(guitest::ButtonEvent(true, SDL_BUTTON_LEFT, point.x, point.y));
+        HandleEvent(guitest::ButtonEvent(false, SDL_BUTTON_LEFT, point.x, point.y));
     }
     // The open message dialog, or null.
     CDialogMessage* Message() const { return dynamic_cast<CDialogMessage*>(screen->GetDialog()); }

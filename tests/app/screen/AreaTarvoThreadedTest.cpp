@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "app/AppTestSupport.h"
+#include "gui/GuiTestSupport.h"
 #include "app/Application.h"
 #include "app/proxy/Proxy.h"
 #include "app/proxy/PrxVind.h"
@@ -156,18 +157,8 @@ protected:
 
     void Click(const CPoint& point)
     {
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = SDL_PRESSED;
-        event.button.x = std::uint16_t(point.x);
-        event.button.y = std::uint16_t(point.y);
-        HandleEvent(event);
-        event.type = SDL_MOUSEBUTTONUP;
-        event.button.type = SDL_MOUSEBUTTONUP;
-        event.button.state = SDL_RELEASED;
-        HandleEvent(event);
+        HandleEvent(guitest::ButtonEvent(true, SDL_BUTTON_LEFT, point.x, point.y));
+        HandleEvent(guitest::ButtonEvent(false, SDL_BUTTON_LEFT, point.x, point.y));
     }
 
     // The window point of a Devices row.
