@@ -181,6 +181,12 @@ void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
     // Outside the lock: deleting a unit waits for its transport thread, which may want the lock.
     for (CVind* unit : gone)
     {
+        if (unit->IsRestoreRunning())
+        {
+            // Its lists were cleared and only partly sent again: the operator must know.
+            unit->ReportFailure("Restore failed: the unit left the list before all was sent\n"
+                                + unit->GetDisplayName());
+        }
         delete unit;
     }
     changed = changed || !gone.empty();

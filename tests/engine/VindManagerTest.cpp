@@ -533,6 +533,42 @@ TEST_F(VindManagerTest, ARequestNamingAUnitReachesItWhereverItStandsAndNoneOnceI
     EXPECT_EQ(static_cast<std::uint32_t>(b), identity[0].GetArgument1().GetUnsigned());
 }
 
+TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
+{
+    Make();
+    mClock.Set(1000);
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    EXPECT_TRUE(Announce(kUnitB, 8));
+    Tick();
+    ASSERT_EQ(2u, mManager->GetCount());
+    // Nothing answers at the unit's address, so the restore stays behind the queue's window.
+    ASSERT_TRUE(mManager->GetVind(0)->StartRestore(
+        std::vector<std::string>(CVind::kRestoreWindow * 2, std::string("slablRestored"))));
+    ASSERT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
+    mClock.Set(6000);
+    EXPECT_TRUE(Announce(kUnitB, 8));
+    Tick();
+    mEngine.DeliverToProxy();
+    mReceiver.Clear();
+
+    // A leaves with its restore half sent; B, idle, leaves quietly later.
+    mClock.Set(1000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
+    Tick();
+    mEngine.DeliverToProxy();
+    ASSERT_EQ(1u, mManager->GetCount());
+    std::vector<CMessage> failures = mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure);
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_EQ("Restore failed: the unit left the list before all was sent\n127.0.0.5",
+        failures[0].GetArgument1().GetString());
+
+    mReceiver.Clear();
+    mClock.Set(6000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
+    Tick();
+    mEngine.DeliverToProxy();
+    EXPECT_EQ(0u, mManager->GetCount());
+    EXPECT_TRUE(mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty());
+}
+
 TEST_F(VindManagerTest, DeletingTheManagerWithUnitsNotifiesNothing)
 {
     Make();
