@@ -426,8 +426,23 @@ TEST(VindUploadEngineTest, ARefusedFileAsksForTheFailureSound)
         EXPECT_EQ(receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).front().GetArgument1().GetString(),
                   "Upgrade refused: the file cannot be opened: No such file or directory\n"
                   "/nonexistent/firmware.bin");
+        EXPECT_EQ(host.CountReceived(0, "fprep"), 0u);
+
+        // A second request while an upgrade runs is refused, and the screen is told why.
+        CTempDir folder;
+        const std::string path = folder / "fw.bin";
+        std::ofstream(path, std::ios::binary) << UploadImage(2500);
+        request.SetArgument1(CArgument(path));
+        SendRequest(engine, request);
+        ASSERT_TRUE(PumpUntil(engine, [&]() { return host.CountReceived(0, "fprep") > 0; }));
+        SendRequest(engine, request);
+        ASSERT_TRUE(PumpUntil(engine, [&]() {
+            return receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).size() >= 2;
+        }));
+        const std::string reason =
+            receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).back().GetArgument1().GetString();
+        EXPECT_EQ(0u, reason.find("Upgrade refused: an upgrade of this unit is running\n")) << reason;
     }
-    EXPECT_EQ(host.CountReceived(0, "fprep"), 0u);
 }
 
 TEST_F(VindUploadTest, ALostStepIsSentAgainAfterTheAdaptiveResendTime)
