@@ -426,11 +426,10 @@ void CVind::PumpRestore()
 
 void CVind::ReportFailure(const std::string& reason)
 {
-    CMacro macro;
-    CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
-    message.SetArgument1(CArgument(reason));
-    macro.Add(message);
-    PostReply(macro);
+    if (mOwner)
+    {
+        mOwner->ReportFailure(reason);
+    }
 }
 
 std::string CVind::GetDisplayName() const

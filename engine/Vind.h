@@ -195,8 +195,7 @@ public:
     bool StartRestore(std::vector<std::string> commands);
     // True while a restore has commands that wait for room in the queue.
     bool IsRestoreRunning() const { return !mRestoreBacklog.empty(); }
-    // Asks the front end for the failure sound and shows it the reason: a line in the operator's
-    // words, optionally a line feed and a detail (a path, the unit).
+    // The owner's ReportFailure; nothing without an owner.
     void ReportFailure(const std::string& reason);
     // The unit as messages name it: its label (a long one shortened) and its IP address.
     std::string GetDisplayName() const;

@@ -267,11 +267,7 @@ void CVindManager::Dispatch(const CMessage& message)
             if (CVind::IsCommand(message.GetId()))
             {
                 // The operator chose a unit that left before the screen knew: nothing was sent.
-                CMessage failure(TModuleId::Engine, TMessageId::ccBeepFailure);
-                failure.SetArgument1(CArgument(std::string("Nothing sent: the unit has left the list")));
-                CMacro macro;
-                macro.Add(failure);
-                SendToProxy(macro);
+                ReportFailure("Nothing sent: the unit has left the list");
             }
         }
     }
@@ -322,6 +318,15 @@ void CVindManager::NotifyProxy(const CMessage& message)
     {
         mEngine->NotifyProxy(message);
     }
+}
+
+void CVindManager::ReportFailure(const std::string& reason)
+{
+    CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
+    message.SetArgument1(CArgument(reason));
+    CMacro macro;
+    macro.Add(message);
+    SendToProxy(macro);
 }
 
 void CVindManager::SendToProxy(const CMacro& macro)

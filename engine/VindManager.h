@@ -77,6 +77,9 @@ public:
     // Append to the engine's outbound queue; nothing without an engine. Any thread.
     void NotifyProxy(const CMessage& message);
     void SendToProxy(const CMacro& macro);
+    // Asks the front end for the failure sound and shows it the reason: a line in the operator's
+    // words, optionally a line feed and a detail (a path, the unit). Any thread.
+    void ReportFailure(const std::string& reason);
 
     // The unit at `index`, or null when the index is not below the count. Engine thread.
     CVind* GetVind(std::uint32_t index) const;

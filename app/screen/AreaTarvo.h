@@ -93,9 +93,6 @@ private:
     const TPropertyRowEntry* EditableRow() const;
     // Opens the row's editor for the first selected unit, or sends at once for a row without a dialog.
     void EditProperty(const TPropertyRowEntry& row, CPrxVind& first);
-    // The units a button's command reaches among these.
-    static std::vector<CPrxVind*> Reached(const TScreenButtonEntry& button, const std::vector<CPrxVind*>& units,
-        bool& leftOut);
     // Sends what the edit's dialog holds to the units its row reaches.
     void FinishEdit(CArea* dialog, bool ok);
     // Sends the confirmed command to exactly the unit the confirmation named; false when it left.

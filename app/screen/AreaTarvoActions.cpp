@@ -16,27 +16,6 @@
 
 using UnitCommands::SendToUnits;
 
-namespace
-{
-// The text cut to at most `bytes` at a whole UTF-8 character, "..." marking the cut.
-std::string Shortened(const std::string& text, std::size_t bytes)
-{
-    if (text.size() <= bytes)
-        return text;
-    return Util::Utf8Prefix(text, bytes) + "...";
-}
-}  // namespace
-
-std::vector<CPrxVind*> CAreaTarvo::Reached(const TScreenButtonEntry& button, const std::vector<CPrxVind*>& units,
-    bool& leftOut)
-{
-    leftOut = false;
-    // The button is enabled by the first selected unit; the command reaches only the units that can take it.
-    if (button.filtersFirmware)
-        return UnitCommands::FirmwareAbove(units, button.firmwareAbove, leftOut);
-    return units;
-}
-
 void CAreaTarvo::OnButton(CAreaButton* button)
 {
     const auto pressed = std::find(std::begin(mButtons), std::end(mButtons), button);
@@ -53,7 +32,7 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     case ACTION_SEND:
     {
         bool leftOut = false;
-        const std::vector<CPrxVind*> units = Reached(entry, UnitCommands::Reached(every, entry.reach), leftOut);
+        const std::vector<CPrxVind*> units = ScreenButtons::Reached(entry, every, leftOut);
         SendToUnits(units, entry.command, leftOut);
         break;
     }
@@ -134,7 +113,7 @@ bool CAreaTarvo::FinishConfirmation(CArea* dialog, bool ok)
     }
     // A unit that cannot take it is left out, and the operator hears the refusal.
     bool leftOut = false;
-    SendToUnits(Reached(button, {target}, leftOut), button.command, leftOut);
+    SendToUnits(ScreenButtons::Reached(button, {target}, leftOut), button.command, leftOut);
     return true;
 }
 
@@ -160,10 +139,10 @@ void CAreaTarvo::ShowWaitingFailure()
     const std::string detail = lineEnd == std::string::npos ? std::string() : reason.substr(lineEnd + 1);
     const std::size_t colon = line.find(':');
     CDialogMessage* dialog = new CDialogMessage(this);
-    dialog->SetCaption(colon == std::string::npos ? "Failure" : Shortened(line.substr(0, colon), kShownFailureBytes),
+    dialog->SetCaption(colon == std::string::npos ? "Failure" : Util::CutEnd(line.substr(0, colon), kShownFailureBytes),
         colon == std::string::npos);
-    dialog->SetMessage(Shortened(line, kShownFailureBytes), false);
-    dialog->SetLinkText(Shortened(detail, kShownFailureBytes), false);
+    dialog->SetMessage(Util::CutEnd(line, kShownFailureBytes), false);
+    dialog->SetLinkText(Util::CutEnd(detail, kShownFailureBytes), false);
     dialog->SetForeground(CPropertiesModel::kOrange);
     mFailureDialog = dialog;
     OpenDialog(dialog, false);

@@ -86,4 +86,13 @@ bool IsEnabled(const TScreenButtonEntry& entry, std::size_t selected, const CVer
         return false;
     return entry.firmwareAbove <= 0.0 || firstFirmware.IsAbove(entry.firmwareAbove);
 }
+
+std::vector<CPrxVind*> Reached(const TScreenButtonEntry& entry, const std::vector<CPrxVind*>& selected, bool& leftOut)
+{
+    leftOut = false;
+    const std::vector<CPrxVind*> reached = UnitCommands::Reached(selected, entry.reach);
+    if (entry.filtersFirmware)
+        return UnitCommands::FirmwareAbove(reached, entry.firmwareAbove, leftOut);
+    return reached;
+}
 }  // namespace ScreenButtons

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/screen/UnitCommands.h"
 
@@ -69,4 +70,8 @@ const TScreenButtonEntry& Entry(TScreenButton button);
 // Whether the button is enabled for that many selected units whose first has that firmware
 // (the Change button also needs an editable row, which the screen looks up).
 bool IsEnabled(const TScreenButtonEntry& entry, std::size_t selected, const CVersion& firstFirmware);
+// The units the button's command reaches among the selected ones: its reach, then, for a
+// button that filters by firmware, only the units above its threshold (the button is enabled
+// by the first selected unit). leftOut says whether the filter left any out.
+std::vector<CPrxVind*> Reached(const TScreenButtonEntry& entry, const std::vector<CPrxVind*>& selected, bool& leftOut);
 }  // namespace ScreenButtons

@@ -79,13 +79,15 @@ std::string Utf8Prefix(const std::string& text, std::size_t maxBytes)
     return text.substr(0, BoundaryAtOrBefore(text, maxBytes));
 }
 
+std::string CutEnd(const std::string& text, std::size_t maxBytes)
+{
+    return text.size() <= maxBytes ? text : Utf8Prefix(text, maxBytes) + "...";
+}
+
 std::string UnitDisplayName(const std::string& label, const std::string& address)
 {
     constexpr std::size_t kShownLabelBytes = 24;
-    if (label.empty())
-        return address;
-    const std::string shown = label.size() > kShownLabelBytes ? Utf8Prefix(label, kShownLabelBytes) + "..." : label;
-    return shown + " (" + address + ")";
+    return label.empty() ? address : CutEnd(label, kShownLabelBytes) + " (" + address + ")";
 }
 
 bool ShortenMiddle(std::string& text)

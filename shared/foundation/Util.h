@@ -22,6 +22,10 @@ bool IsUtf8Boundary(const std::string& text, std::size_t index);
 // The text's first bytes, at most maxBytes of them, ending with a whole UTF-8 character.
 std::string Utf8Prefix(const std::string& text, std::size_t maxBytes);
 
+// The text cut to at most maxBytes at a whole UTF-8 character, "..." marking the cut
+// (then maxBytes + 3 bytes long); a text that fits is returned as it is.
+std::string CutEnd(const std::string& text, std::size_t maxBytes);
+
 // A unit as a message names it: its label, cut after 24 bytes at a whole UTF-8
 // character with "..." marking the cut, and its address in brackets; the address
 // alone when the label is empty.

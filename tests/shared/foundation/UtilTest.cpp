@@ -86,7 +86,12 @@ TEST(Util, Utf8BoundaryAndPrefix)
         {0, ""}, {1, "a"}, {2, "a"}, {3, "a\xC3\xA9"}, {5, "a\xC3\xA9"}, {6, "a\xC3\xA9\xE6\xBC\xA2"},
         {9, "a\xC3\xA9\xE6\xBC\xA2"}, {10, "a\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80"}, {11, text.c_str()}, {99, text.c_str()}};
     for (const auto& c : cases)
+    {
         EXPECT_EQ(c.prefix, Util::Utf8Prefix(text, c.maxBytes)) << c.maxBytes;
+        // The end cut keeps the same whole characters and marks the cut, unless the text fits.
+        const std::string cut = c.maxBytes >= text.size() ? text : std::string(c.prefix) + "...";
+        EXPECT_EQ(cut, Util::CutEnd(text, c.maxBytes)) << c.maxBytes;
+    }
 }
 
 // The one middle shortening: ASCII texts give what they always gave; other texts
