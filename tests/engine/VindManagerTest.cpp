@@ -53,6 +53,16 @@ protected:
     // Queues a unit's reply as if it came from its own address.
     bool Announce(std::uint32_t ip, std::uint16_t port) { return mManager->ParseIdentifyReply(Reply(ip, port), ip); }
 
+    // A new manager listing A on portA and B on portB at nowMs; true when both are listed.
+    bool ListTwoUnits(std::int64_t nowMs, std::uint16_t portA, std::uint16_t portB)
+    {
+        Make();
+        mClock.Set(nowMs);
+        const bool announced = Announce(kUnitA, portA) && Announce(kUnitB, portB);
+        Tick();
+        return announced && mManager->GetCount() == 2u;
+    }
+
     size_t ListNotifications()
     {
         mEngine.DeliverToProxy();
@@ -308,12 +318,7 @@ TEST_F(VindManagerTest, TheAddressQueueIsBounded)
 
 TEST_F(VindManagerTest, ASilentUnitLeavesBetweenTenAndElevenSecondsAfterItsLastReply)
 {
-    Make();
-    mClock.Set(0);
-    EXPECT_TRUE(Announce(kUnitA, 7));
-    EXPECT_TRUE(Announce(kUnitB, 7));
-    Tick();
-    ASSERT_EQ(2u, mManager->GetCount());
+    ASSERT_TRUE(ListTwoUnits(0, 7, 7));
 
     std::int64_t left = -1;
     for (std::int64_t now = 25; now <= 20000 && left < 0; now += 25)
@@ -447,12 +452,7 @@ TEST_F(VindManagerTest, AUnitRequestIsCarriedOutOnlyByTheUnitItNames)
 // it has left; the newcomer has a number of its own.
 TEST_F(VindManagerTest, ARequestNamingAUnitReachesItWhereverItStandsAndNoneOnceItLeft)
 {
-    Make();
-    mClock.Set(1000);
-    EXPECT_TRUE(Announce(kUnitA, 7));
-    EXPECT_TRUE(Announce(kUnitB, 8));
-    Tick();
-    ASSERT_EQ(2u, mManager->GetCount());
+    ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
     const std::int32_t a = mManager->GetVind(0)->GetIdentity();
     const std::int32_t b = mManager->GetVind(1)->GetIdentity();
     EXPECT_GT(a, 0);
@@ -535,12 +535,7 @@ TEST_F(VindManagerTest, ARequestNamingAUnitReachesItWhereverItStandsAndNoneOnceI
 
 TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
 {
-    Make();
-    mClock.Set(1000);
-    EXPECT_TRUE(Announce(kUnitA, 7));
-    EXPECT_TRUE(Announce(kUnitB, 8));
-    Tick();
-    ASSERT_EQ(2u, mManager->GetCount());
+    ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
     // Nothing answers at the unit's address, so the restore stays behind the queue's window.
     ASSERT_TRUE(mManager->GetVind(0)->StartRestore(
         std::vector<std::string>(CVind::kRestoreWindow * 2, std::string("slablRestored"))));
