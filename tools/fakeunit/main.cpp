@@ -3,6 +3,7 @@
 #include "tools/fakeunit/FakeAddress.h"
 #include "tools/fakeunit/FakeUnitHost.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,7 @@ static void PrintUsage(const char* program)
                 "  --discovery-address A   address of the discovery socket (default 0.0.0.0)\n"
                 "  --discovery-port P      port of the discovery socket (default 16945)\n"
                 "  --sample-lists          give every unit two small action lists\n"
+                "  --firmware A.B.C        firmware version of every unit (default 1.05.2)\n"
                 "  --verbose               print every datagram\n"
                 "  --help                  this text\n",
                 program);
@@ -37,6 +39,25 @@ static bool ReadNumber(const char* text, unsigned long maximum, unsigned long& v
     errno = 0;
     value = std::strtoul(text, &end, 10);
     return *text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && value <= maximum;
+}
+
+// "A.B.C" of three numbers below 1000 each.
+static bool ReadVersion(const std::string& text, std::array<uint32_t, 3>& version)
+{
+    const std::size_t first = text.find('.');
+    const std::size_t second = first == std::string::npos ? first : text.find('.', first + 1);
+    if (second == std::string::npos)
+        return false;
+    const std::string numbers[3] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
+                                    text.substr(second + 1)};
+    for (int k = 0; k < 3; ++k)
+    {
+        unsigned long number = 0;
+        if (!ReadNumber(numbers[k].c_str(), 999, number))
+            return false;
+        version[k] = uint32_t(number);
+    }
+    return true;
 }
 
 // The next usable host address after `address`.
@@ -57,6 +78,7 @@ int main(int argc, char** argv)
     uint32_t firstIp = CFakeAddress::FromText("127.0.0.2");
     std::string discoveryAddress = "0.0.0.0";
     bool sampleLists = false;
+    std::array<uint32_t, 3> firmware = CFakeUnitState().firmwareVersion;
     bool verbose = false;
 
     for (int i = 1; i < argc; ++i)
@@ -82,6 +104,8 @@ int main(int argc, char** argv)
         }
         else if (option == "--units")
             ok = hasValue && ReadNumber(value, kMaxUnits, units) && units > 0;
+        else if (option == "--firmware")
+            ok = hasValue && ReadVersion(value, firmware);
         else if (option == "--port")
             ok = hasValue && ReadNumber(value, 65535, firstPort);
         else if (option == "--discovery-port")
@@ -135,6 +159,7 @@ int main(int argc, char** argv)
         }
         CFakeUnitState state = CFakeUnitState::MakeDefault(static_cast<unsigned>(i + 1), ip);
         state.port = static_cast<uint16_t>(firstPort == 0 ? 0 : firstPort + i);
+        state.firmwareVersion = firmware;
         if (sampleLists)
         {
             state.AddSampleActionLists();
