@@ -239,6 +239,8 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
         if (CPrxVind* mirror = mPrxVindManager->GetPrxVind(i))
             mMirrorOf[mirror] = mirror;
     }
+    // The units that stayed may stand in other rows now.
+    mDevices->Invalidate();
     UpdateButtons();
 }
 
@@ -262,13 +264,6 @@ void CAreaTarvo::OnPrxVindChanged(CPrxVind* mirror, int code)
         mObserved.subjects.erase(mirror);
         mMirrorOf.erase(mirror);
         Unobserve(mirror);
-        mSelection->Remove(mirror);
-        return;
-    }
-    if (code == CPrxVind::kNotifyOtherUnit)
-    {
-        // The row now shows another unit: the choice of the unit before is not moved to it.
-        InvalidateDeviceRow(mirror);
         mSelection->Remove(mirror);
         return;
     }

@@ -28,8 +28,8 @@ class CViewButton;
 // grids and the buttons current. Each grid reads its own model; the rows and the buttons
 // are tables (PropertiesModel, ScreenButtons), which this screen looks up.
 //
-// A selected mirror that comes to stand for another unit after the unit list changed
-// leaves the selection, so the selection shrinks rather than jumps to another unit.
+// A mirror stays with its unit when the unit list changes, so the selection follows the
+// selected units to their new rows; a unit that leaves takes only itself out of it.
 class CAreaTarvo : public CArea
 {
 public:

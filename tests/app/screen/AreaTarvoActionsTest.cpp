@@ -477,8 +477,8 @@ TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
 
 TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuses)
 {
-    // A fourth unit joined; its mirror has not read its unit yet.
-    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(4))));
+    // A fourth unit joined without an identity listed for it.
+    proxy.Receive(ListOf({1, 2, 3, 0}));
     ASSERT_FALSE(Units()->GetPrxVind(3)->HasIdentity());
     Select({3, 1}, kNoRow);
     sent.clear();
@@ -495,7 +495,7 @@ TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuse
 // Units 0 and 3 have 1.12, units 1 and 2 1.05.
 TEST_F(AreaTarvoActionsTest, FirmwareCommandsReachOnlyTheSelectedUnitsThatCanTakeThem)
 {
-    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(4))));
+    GiveUnits(4);
     GiveAddress(3, CIpAddress(10, 0, 0, 4, 4004));
     Give(3, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
     Give(1, TMessageId::ccGetVersion, CArgument(CVersion(1, 5, 0)));
