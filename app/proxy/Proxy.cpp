@@ -1,7 +1,6 @@
 // The front end's end of the macro queues: posts requests to the engine and routes its answers to the mirrors.
 #include "app/proxy/Proxy.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -30,7 +29,8 @@ CProxy::CProxy(TEngineInbox inbox)
     : mInbox(std::move(inbox)),
       mVindManager(nullptr),
       mFirmwareManager(nullptr),
-      mReceived(0)
+      mReceived(0),
+      mReportOwner(nullptr)
 {
     mVindManager = new CPrxVindManager(this);
     mFirmwareManager = new CPrxFirmwareManager(this);
@@ -112,15 +112,6 @@ void CProxy::ReceiveEngine(const CMessage& message)
         break;
     case TMessageId::ccBeepFailure:
         sound = "failure";
-        if (message.GetArgument1().GetType() == ARGUMENT_STRING)
-        {
-            const std::string reason = message.GetArgument1().GetString();
-            const bool waiting = std::find(mFailures.begin(), mFailures.end(), reason) != mFailures.end();
-            if (!reason.empty() && !waiting && mFailures.size() < kMaxFailures)
-            {
-                mFailures.push_back(reason);
-            }
-        }
         break;
     case TMessageId::ccBeepPositive:
         sound = "positive";
@@ -131,21 +122,16 @@ void CProxy::ReceiveEngine(const CMessage& message)
     default:
         break;
     }
+    const bool reports = message.GetId() == TMessageId::ccBeepSuccess || message.GetId() == TMessageId::ccBeepFailure;
+    const CArgument text = message.GetArgument1();
+    if (reports && text.GetType() == ARGUMENT_STRING && !text.GetString().empty() && mReportListener)
+    {
+        mReportListener(text.GetString(), message.GetId() == TMessageId::ccBeepSuccess);
+    }
     if (sound && mSoundPlayer)
     {
         mSoundPlayer(sound);
     }
-}
-
-bool CProxy::TakeFailure(std::string& reason)
-{
-    if (mFailures.empty())
-    {
-        return false;
-    }
-    reason = mFailures.front();
-    mFailures.pop_front();
-    return true;
 }
 
 void CProxy::Undo()
@@ -179,6 +165,21 @@ void CProxy::Redo()
 void CProxy::SetSoundPlayer(TSoundPlayer player)
 {
     mSoundPlayer = std::move(player);
+}
+
+void CProxy::SetReportListener(const void* owner, TReportListener listener)
+{
+    mReportOwner = owner;
+    mReportListener = std::move(listener);
+}
+
+void CProxy::RemoveReportListener(const void* owner)
+{
+    if (owner == mReportOwner)
+    {
+        mReportOwner = nullptr;
+        mReportListener = nullptr;
+    }
 }
 
 void CProxy::Update(float)

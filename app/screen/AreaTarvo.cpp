@@ -74,12 +74,16 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
 
     Observe(mPrxVindManager);
     Observe(mSelection);
+    if (mProxy != nullptr)
+        mProxy->SetReportListener(this, [this](const std::string& text, bool success) { ShowMessage(text, success); });
 
     Update(mPrxVindManager, NOTIFY_UNKNOWN);
 }
 
 CAreaTarvo::~CAreaTarvo()
 {
+    if (mProxy != nullptr)
+        mProxy->RemoveReportListener(this);
     Unobserve(mSelection);
     for (CSubject* subject : mObserved.subjects)
         Unobserve(subject);
@@ -165,7 +169,7 @@ void CAreaTarvo::Tick(float)
 {
     if (gClock != nullptr)
         gClock->Flush();
-    ShowWaitingFailure();
+    ShowWaitingMessage();
 }
 
 void CAreaTarvo::OnUserEvent(TUserEvent code, bool& handled)
@@ -227,6 +231,8 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
         mMirrorOf.clear();
         Unobserve(mPrxVindManager);
         mPrxVindManager = nullptr;
+        // Only the proxy's destructor deletes its unit list.
+        mProxy = nullptr;
         mDevicesModel.SetUnits(nullptr);
         mSelection->Clear();
         UpdateButtons();
