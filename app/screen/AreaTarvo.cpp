@@ -39,7 +39,8 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
 
     mProperties = new CGrid(this, true);
     mProperties->SetColumnTitleCallback(&mPropertiesModel, GridModel::Title<CPropertiesModel>);
-    mProperties->SetCellCallback(&mPropertiesModel, GridModel::Cell<CPropertiesModel>);
+    // The Firmware Version cell shows a running backup's or restore's share as a band.
+    mProperties->SetCellProgressCallback(&mPropertiesModel, GridModel::ProgressCell<CPropertiesModel>);
     mProperties->SetSelectionCallback(this, OnPropertySelect);
     mProperties->SetRowCount(PROPERTY_ROW_COUNT);
     mProperties->SetColumnCount(2);
