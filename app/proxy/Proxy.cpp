@@ -2,10 +2,14 @@
 #include "app/proxy/Proxy.h"
 
 #include <cstdio>
+#include <ctime>
 #include <utility>
+
+#include <boost/filesystem/operations.hpp>
 
 #include "app/proxy/PrxFirmwareManager.h"
 #include "app/proxy/PrxVindManager.h"
+#include "engine/Backup.h"
 #include "engine/Engine.h"
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/names/ModuleId.h"
@@ -132,6 +136,28 @@ void CProxy::ReceiveEngine(const CMessage& message)
     {
         mSoundPlayer(sound);
     }
+}
+
+bool CProxy::FindBackupFile(std::string& path, std::string& writtenAt) const
+{
+    const boost::filesystem::path file = CBackup::FilePath();
+    path = file.generic_string();
+    writtenAt.clear();
+    boost::system::error_code error;
+    if (file.empty() || !boost::filesystem::is_regular_file(file, error))
+    {
+        return false;
+    }
+    const std::time_t written = boost::filesystem::last_write_time(file, error);
+    std::tm local{};
+    char text[32];
+    if (error || localtime_r(&written, &local) == nullptr
+        || std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local) == 0)
+    {
+        return false;
+    }
+    writtenAt = text;
+    return true;
 }
 
 void CProxy::Undo()

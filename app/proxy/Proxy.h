@@ -54,6 +54,10 @@ public:
     // beep that carries a text passes it on to the report listener.
     void ReceiveEngine(const CMessage& message);
 
+    // The engine's backup file: its path, and when it was last written as local date and time.
+    // False, with the path (empty without a data folder), when there is no such file.
+    bool FindBackupFile(std::string& path, std::string& writtenAt) const;
+
     void Undo();
     void Redo();
     bool CanUndo() const { return !mUndo.empty(); }

@@ -52,7 +52,7 @@ void CAreaTarvo::OnButton(CAreaButton* button)
         if (first == nullptr)
             break;
         std::string refusal;
-        CDialogMessage* dialog = entry.confirm(this, *first, refusal);
+        CDialogMessage* dialog = entry.confirm(this, mProxy, *first, refusal);
         if (dialog == nullptr)
         {
             PlayRefused();

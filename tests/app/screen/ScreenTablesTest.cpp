@@ -145,7 +145,7 @@ TEST_F(ScreenTablesTest, EveryButtonIsOneEntry)
         bool serviceOnly;
         std::size_t maxSelected;
         double firmwareAbove;
-        bool filtersFirmware;
+        bool filtersEachUnit;
         TReach reach;
         TButtonAction action;
         std::string command;  // what the command posts for the unit, "" for none
@@ -172,8 +172,8 @@ TEST_F(ScreenTablesTest, EveryButtonIsOneEntry)
         EXPECT_EQ(std::string(c.caption), entry.caption);
         EXPECT_EQ(c.serviceOnly, entry.serviceOnly);
         EXPECT_EQ(c.maxSelected, entry.maxSelected);
-        EXPECT_EQ(c.firmwareAbove, entry.firmwareAbove);
-        EXPECT_EQ(c.filtersFirmware, entry.filtersFirmware);
+        EXPECT_EQ(c.firmwareAbove, entry.firmware.Above());
+        EXPECT_EQ(c.filtersEachUnit, entry.firmware.FiltersEachUnit());
         EXPECT_EQ(c.reach, entry.reach);
         EXPECT_EQ(c.action, entry.action);
         EXPECT_EQ(entry.action == ACTION_CONFIRM, entry.confirm != nullptr);
