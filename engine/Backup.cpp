@@ -94,8 +94,9 @@ std::string WriteErrorText(int error)
     case EFBIG:
         return "the disk is full";
     case ENOENT:
-    case ENOTDIR:
         return "the folder is missing";
+    case ENOTDIR:
+        return "a part of the folder's path is not a folder";
     case EACCES:
     case EPERM:
     case EROFS:

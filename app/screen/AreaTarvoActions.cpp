@@ -142,7 +142,8 @@ void CAreaTarvo::ShowWaitingFailure()
     dialog->SetCaption(colon == std::string::npos ? "Failure" : Util::CutEnd(line.substr(0, colon), kShownFailureBytes),
         colon == std::string::npos);
     dialog->SetMessage(Util::CutEnd(line, kShownFailureBytes), false);
-    dialog->SetLinkText(Util::CutEnd(detail, kShownFailureBytes), false);
+    // The detail is a unit's name or a path: a path keeps its file name.
+    dialog->SetLinkText(Util::CutMiddleOfPath(detail, kShownFailureBytes), false);
     dialog->SetForeground(CPropertiesModel::kOrange);
     mFailureDialog = dialog;
     OpenDialog(dialog, false);

@@ -874,7 +874,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     WriteFile(File().parent_path(), "a file in place of the folder");
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the folder is missing" + path});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder" + path});
 
     // No data folder.
     gDataDirectory.clear();

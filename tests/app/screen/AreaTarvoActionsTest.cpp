@@ -475,6 +475,36 @@ TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
     EXPECT_EQ(CAreaTarvo::kShownFailureBytes + 3, Message()->GetMessageLabel()->GetText().size());
 }
 
+// A path under a long home folder loses the middle of its folders, never its file name.
+TEST_F(AreaTarvoActionsTest, AFailuresLongPathKeepsItsFileName)
+{
+    const std::string home = "/home/" + std::string(90, 'o') + "/Documents/Tarvo";
+    struct TCase
+    {
+        std::string detail;
+        std::string start;
+        std::string end;
+    };
+    const TCase cases[] = {
+        {home + "/Backups/backup.xml", "/home/oooo", "/Backups/backup.xml"},
+        {home + "/Firmware/User/kalvind-1.12-release-candidate.bin", "/home/o", "/kalvind-1.12-release-candidate.bin"},
+        {"/data/Firmware/User/empty.bin", "/data/Firmware/User/empty.bin", ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.detail);
+        Fail("Backup failed: the disk is full\n" + c.detail);
+        Tick();
+        ASSERT_NE(nullptr, Message());
+        const std::string shown = Message()->GetLinkLabel()->GetText();
+        EXPECT_LE(shown.size(), CAreaTarvo::kShownFailureBytes);
+        EXPECT_EQ(0u, shown.find(c.start)) << shown;
+        EXPECT_EQ(shown.size() - c.end.size(), shown.rfind(c.end)) << shown;
+        ClickEvent(Message()->GetOkButton());
+        Tick();
+    }
+}
+
 TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuses)
 {
     // A fourth unit joined; its mirror has not read its unit yet.
