@@ -8,6 +8,7 @@
 #include "engine/ReplyText.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
+#include "platform/ProcessCheck.h"
 #include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
@@ -166,6 +167,14 @@ bool PrintLines(const TiXmlDocument& document, std::vector<std::string>& lines)
     return true;
 }
 
+// True when the process that a temporary file's name gives may still be writing it.
+bool IsWriterRunning(const std::string& process)
+{
+    errno = 0;
+    const unsigned long long number = std::strtoull(process.c_str(), nullptr, 10);
+    return errno != ERANGE && IsProcessRunning(number);
+}
+
 void AddTextElement(TiXmlElement* parent, const char* name, const std::string& value)
 {
     TiXmlElement* element = new TiXmlElement(name);
@@ -233,14 +242,18 @@ std::size_t CBackup::RemoveStaleTemporaryFiles() const
     }
     // The checked writer's name for its temporary file: the file's name, the process, a number.
     static const std::regex kTemporaryName(std::regex_replace(std::string(kFileName), std::regex("\\."), "\\.")
-                                           + "\\.[0-9]+-[0-9]+\\.tmp");
+                                           + "\\.([0-9]+)-[0-9]+\\.tmp");
     std::size_t removed = 0;
     boost::system::error_code error;
     for (fs::directory_iterator entry(mFolder, error), end; !error && entry != end; entry.increment(error))
     {
         const fs::path path = entry->path();
+        const std::string name = path.filename().string();
+        std::smatch match;
         boost::system::error_code status;
-        if (!std::regex_match(path.filename().string(), kTemporaryName) || !fs::is_regular_file(path, status))
+        // A writer still running (another copy of the program on this data folder) keeps its file.
+        if (!std::regex_match(name, match, kTemporaryName) || !fs::is_regular_file(path, status)
+            || IsWriterRunning(match[1].str()))
         {
             continue;
         }

@@ -53,7 +53,8 @@ public:
     // The backup file's path in the data folder; empty without an absolute data folder.
     static boost::filesystem::path FilePath();
     // Removes what a backup interrupted for good (the program ended during the write) left
-    // beside the file: "backup.xml.<process>-<number>.tmp", nothing else. Returns how many.
+    // beside the file: "backup.xml.<process>-<number>.tmp" of a process that no longer runs,
+    // nothing else (another copy of the program may be writing its own). Returns how many.
     // Called once when the engine starts.
     std::size_t RemoveStaleTemporaryFiles() const;
     CBackup(const CBackup&) = delete;

@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -419,10 +421,16 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
 TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
 {
     const fs::path folder = File().parent_path();
-    const std::vector<std::string> stale = {"backup.xml.4242-0.tmp", "backup.xml.7-12.tmp"};
+    // Process numbers stay below the system's bound: one at the bound never runs. Those of this
+    // process and of the first one are running: their writers may still be at work.
+    std::string bound = ReadFile("/proc/sys/kernel/pid_max");
+    bound.erase(bound.find_last_not_of("\n") + 1);
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {"backup.xml." + bound + "-0.tmp", "backup.xml.4194305-12.tmp",
+                                            "backup.xml.0-1.tmp", "backup.xml.99999999999999999999999-3.tmp"};
     const std::vector<std::string> kept = {"backup.xml",         "backup.xml.tmp",     "backup.xml.1-2.tmp.keep",
                                            "other.xml.1-2.tmp",  "backup.xml.a-2.tmp", "backup.xml.1-2.tmp~",
-                                           "backupxxml.1-2.tmp"};
+                                           "backupxxml.1-2.tmp", "backup.xml.1-2.tmp", "backup.xml." + self + "-0.tmp"};
     for (const std::string& name : stale)
     {
         WriteFile(folder / name, "<backup>");
@@ -434,14 +442,16 @@ TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
     fs::create_directory(folder / "backup.xml.5-6.tmp");
 
     std::unique_ptr<CEngine> engine(new CEngine(MakeLoopbackSettings(0x7F000001u, 9)));
-    EXPECT_TRUE(WaitUntil([&]() { return !fs::exists(folder / stale[0]) && !fs::exists(folder / stale[1]); }));
+    EXPECT_TRUE(WaitUntil([&]() {
+        return std::none_of(stale.begin(), stale.end(), [&](const std::string& name) { return fs::exists(folder / name); });
+    }));
     engine.reset();
     for (const std::string& name : kept)
     {
         EXPECT_EQ(ReadFile(folder / name), "keep") << name;
     }
     EXPECT_TRUE(fs::is_directory(folder / "backup.xml.5-6.tmp"));
-    EXPECT_EQ(mLog->CountContaining("left by a backup that did not end"), 2u);
+    EXPECT_EQ(mLog->CountContaining("left by a backup that did not end"), stale.size());
 }
 
 TEST_F(BackupTest, WithoutADataFolderNothingIsWritten)
