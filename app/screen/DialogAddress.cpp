@@ -76,7 +76,7 @@ std::string CheckUnitAddress(const CIpAddress& address)
 }
 
 // A mask is a run of ones followed by zeros, with room for a network and a host.
-std::string CheckMask(const CIpAddress& mask)
+std::string CheckMaskAlone(const CIpAddress& mask)
 {
     const uint32_t bits = mask.GetAddress();
     if (bits == 0)
@@ -87,11 +87,58 @@ std::string CheckMask(const CIpAddress& mask)
     const uint32_t hosts = ~bits;
     if ((hosts & (hosts + 1)) != 0)
         return "Not a subnet mask";
+    // One host bit gives only the network and the broadcast address.
+    if (hosts < 3)
+        return "Mask leaves no host address";
+    return std::string();
+}
+
+// What the address is under the mask: "network", "broadcast", or empty for a host. Nothing
+// for a mask that is not usable (0.0.0.0 while the unit's mask has not been read).
+std::string AddressRole(const CIpAddress& address, const CIpAddress& mask)
+{
+    if (!CheckMaskAlone(mask).empty() || address.GetAddress() == 0)
+        return std::string();
+    const uint32_t hosts = ~mask.GetAddress();
+    const uint32_t host = address.GetAddress() & hosts;
+    if (host == 0)
+        return "network";
+    if (host == hosts)
+        return "broadcast";
+    return std::string();
+}
+
+// The unit's address must stay a host address of its subnet: at the network or the subnet
+// broadcast address it drops out of the list for good.
+std::string CheckUnitAddressIn(const CIpAddress& address, const CIpAddress& mask)
+{
+    const std::string alone = CheckUnitAddress(address);
+    if (!alone.empty())
+        return alone;
+    const std::string role = AddressRole(address, mask);
+    if (role == "network")
+        return "Network address";
+    if (role == "broadcast")
+        return "Subnet broadcast address";
+    return std::string();
+}
+
+std::string CheckMask(const CIpAddress& mask, const CIpAddress& address)
+{
+    const std::string alone = CheckMaskAlone(mask);
+    if (!alone.empty())
+        return alone;
+    const std::string role = AddressRole(address, mask);
+    if (role == "network")
+        return "Unit's IP would be the network address";
+    if (role == "broadcast")
+        return "Unit's IP would be the subnet broadcast";
     return std::string();
 }
 }  // namespace
 
-CDialogAddress::CDialogAddress(CArea* parent, TKind kind) : CDialogString(parent), mKind(kind)
+CDialogAddress::CDialogAddress(CArea* parent, TKind kind, const CIpAddress& counterpart)
+    : CDialogString(parent), mKind(kind), mCounterpart(counterpart)
 {
     SetName("CDialogAddress");
     Validate();
@@ -101,23 +148,24 @@ CDialogAddress::~CDialogAddress() = default;
 
 std::string CDialogAddress::CheckText(const std::string& text) const
 {
-    return CheckAddress(text, mKind);
+    return CheckAddress(text, mKind, mCounterpart);
 }
 
-std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind)
+std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind, const CIpAddress& counterpart)
 {
     std::vector<std::string> fields;
     const std::string form = CheckForm(text, fields);
     if (!form.empty())
         return form;
     const CIpAddress address = ReadFields(fields);
-    return kind == KIND_SUBNET_MASK ? CheckMask(address) : CheckUnitAddress(address);
+    return kind == KIND_SUBNET_MASK ? CheckMask(address, counterpart) : CheckUnitAddressIn(address, counterpart);
 }
 
-bool CDialogAddress::ParseAddress(const std::string& text, TKind kind, CIpAddress& address)
+bool CDialogAddress::ParseAddress(const std::string& text, TKind kind, CIpAddress& address,
+    const CIpAddress& counterpart)
 {
     std::vector<std::string> fields;
-    if (!CheckForm(text, fields).empty() || !CheckAddress(text, kind).empty())
+    if (!CheckForm(text, fields).empty() || !CheckAddress(text, kind, counterpart).empty())
         return false;
     address = ReadFields(fields);
     return true;
