@@ -12,6 +12,7 @@
 #include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
+#include "shared/foundation/Util.h"
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/XmlInput.h"
 #include "shared/values/Macro.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <regex>
 #include <strings.h>
@@ -35,6 +37,7 @@ namespace fs = boost::filesystem;
 
 const char* const CBackup::kFolderName = "Backups";
 const char* const CBackup::kFileName = "backup.xml";
+const char* const CBackup::kDeviceName = "Kalvind";
 
 namespace
 {
@@ -165,6 +168,104 @@ bool PrintLines(const TiXmlDocument& document, std::vector<std::string>& lines)
         start = end + 1;
     }
     return true;
+}
+
+// Numbers as a unit gives them: digits, for a signed value a minus in front, for a fraction a
+// point and digits after it. Nothing is a number too: a value the unit never gave stays empty.
+bool IsNumberText(const std::string& text, bool signedOrFraction)
+{
+    std::size_t pos = signedOrFraction && !text.empty() && text[0] == '-' ? 1 : 0;
+    const auto digits = [&]() {
+        const std::size_t start = pos;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+        {
+            ++pos;
+        }
+        return pos > start;
+    };
+    if (text.empty())
+    {
+        return true;
+    }
+    if (!digits())
+    {
+        return false;
+    }
+    if (signedOrFraction && pos < text.size() && text[pos] == '.')
+    {
+        ++pos;
+        if (!digits())
+        {
+            return false;
+        }
+    }
+    return pos == text.size();
+}
+
+// The first of the element's attributes that holds no number, as "name \"value\""; empty when
+// every one present does.
+std::string FirstNonNumber(const TiXmlElement& element, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        const std::string* value = element.Attribute(std::string(name));
+        if (value != nullptr && !IsNumberText(*value, true))
+        {
+            return std::string(name) + " \"" + Util::CutEnd(*value, 24) + "\"";
+        }
+    }
+    return std::string();
+}
+
+// What in the "actions" elements holds no number where the unit gives one, with its place
+// (counted from 1, the lists across every "actions" element as the restore numbers them).
+std::string FindNonNumberInLists(const TiXmlElement& root)
+{
+    unsigned list = 0;
+    for (const TiXmlElement* actions = root.FirstChildElement("actions"); actions != nullptr;
+         actions = actions->NextSiblingElement("actions"))
+    {
+        for (const TiXmlElement* actionList = actions->FirstChildElement("actionlist"); actionList != nullptr;
+             actionList = actionList->NextSiblingElement("actionlist"))
+        {
+            const std::string inList = " of list " + Number(++list);
+            unsigned action = 0;
+            for (const TiXmlElement* element = actionList->FirstChildElement("action"); element != nullptr;
+                 element = element->NextSiblingElement("action"))
+            {
+                const std::string inAction = inList + ", action " + Number(++action);
+                std::string found = FirstNonNumber(*element, {"type"});
+                if (!found.empty())
+                {
+                    return found + inAction;
+                }
+                for (const TiXmlElement* trigger = element->FirstChildElement("trigger"); trigger != nullptr;
+                     trigger = trigger->NextSiblingElement("trigger"))
+                {
+                    if (!(found = FirstNonNumber(*trigger, {"type", "value", "flank"})).empty())
+                    {
+                        return "trigger " + found + inAction;
+                    }
+                }
+                for (const TiXmlElement* tasks = element->FirstChildElement("tasks"); tasks != nullptr;
+                     tasks = tasks->NextSiblingElement("tasks"))
+                {
+                    unsigned task = 0;
+                    for (const TiXmlElement* item = tasks->FirstChildElement("task"); item != nullptr;
+                         item = item->NextSiblingElement("task"))
+                    {
+                        ++task;
+                        found = FirstNonNumber(*item, {"type", "feature", "function", "paramter0", "paramter1"});
+                        if (!found.empty())
+                        {
+                            return found + inAction + ", task " + Number(task);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return std::string();
 }
 
 // True when the process that a temporary file's name gives may still be writing it.
@@ -466,6 +567,10 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         }
         return false;
     }
+    if (!CheckAsWritten(*root, error))
+    {
+        return false;
+    }
     commands.push_back("samcl");
     // The lists are numbered across every "actions" element, as the unit creates them.
     unsigned nextList = 0;
@@ -505,6 +610,58 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         return false;
     }
     return true;
+}
+
+bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
+{
+    const std::string* device = root.Attribute(std::string("device"));
+    std::string problem;
+    if (root.FirstChildElement() == nullptr)
+    {
+        problem = "the file's backup is empty";
+    }
+    else if (device == nullptr)
+    {
+        problem = "the file does not name the kind of unit it is of";
+    }
+    else if (*device != kDeviceName)
+    {
+        problem = "the file is the backup of another kind of unit (\"" + Util::CutEnd(*device, 24) + "\")";
+    }
+    else if (root.FirstChildElement("settings") == nullptr)
+    {
+        problem = "the file has no \"settings\" element";
+    }
+    else if (root.FirstChildElement("actions") == nullptr)
+    {
+        problem = "the file has no \"actions\" element";
+    }
+    for (const TiXmlElement* settings = root.FirstChildElement("settings"); problem.empty() && settings != nullptr;
+         settings = settings->NextSiblingElement("settings"))
+    {
+        for (const TiXmlElement* memories = settings->FirstChildElement("memories"); memories != nullptr;
+             memories = memories->NextSiblingElement("memories"))
+        {
+            if (!IsNumberText(ElementText(memories), false))
+            {
+                problem = "memories \"" + Util::CutEnd(ElementText(memories), 24) + "\" is not a number";
+                break;
+            }
+        }
+    }
+    if (problem.empty())
+    {
+        const std::string found = FindNonNumberInLists(root);
+        if (!found.empty())
+        {
+            problem = found + " is not a number";
+        }
+    }
+    if (!problem.empty() && error != nullptr)
+    {
+        *error = problem;
+    }
+    return problem.empty();
 }
 
 void CBackup::RestoreSettings(const TiXmlElement* settings, std::vector<std::string>& commands)
