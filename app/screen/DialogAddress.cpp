@@ -76,7 +76,7 @@ std::string CheckUnitAddress(const CIpAddress& address)
 }
 
 // A mask is a run of ones followed by zeros, with room for a network and a host.
-std::string CheckMaskAlone(const CIpAddress& mask)
+std::string CheckMask(const CIpAddress& mask)
 {
     const uint32_t bits = mask.GetAddress();
     if (bits == 0)
@@ -93,46 +93,28 @@ std::string CheckMaskAlone(const CIpAddress& mask)
     return std::string();
 }
 
-// What the address is under the mask: "network", "broadcast", or empty for a host. Nothing
-// for a mask that is not usable (0.0.0.0 while the unit's mask has not been read).
-std::string AddressRole(const CIpAddress& address, const CIpAddress& mask)
+// What each dialog says when the unit's address would be its subnet's network or broadcast
+// address: at either it drops out of the list for good.
+struct TSubnetPhrases
 {
-    if (!CheckMaskAlone(mask).empty() || address.GetAddress() == 0)
+    const char* network;
+    const char* broadcast;
+};
+const TSubnetPhrases kAddressPhrases = {"Network address", "Subnet broadcast address"};
+const TSubnetPhrases kMaskPhrases = {"Unit's IP would be the network address", "Unit's IP would be the subnet broadcast"};
+
+// Empty while the address is a host of its subnet under the mask, and for a mask or address
+// not known yet (0.0.0.0 until the unit's value has been read).
+std::string CheckSubnetHost(const CIpAddress& address, const CIpAddress& mask, const TSubnetPhrases& phrases)
+{
+    if (!CheckMask(mask).empty() || address.GetAddress() == 0)
         return std::string();
     const uint32_t hosts = ~mask.GetAddress();
     const uint32_t host = address.GetAddress() & hosts;
     if (host == 0)
-        return "network";
+        return phrases.network;
     if (host == hosts)
-        return "broadcast";
-    return std::string();
-}
-
-// The unit's address must stay a host address of its subnet: at the network or the subnet
-// broadcast address it drops out of the list for good.
-std::string CheckUnitAddressIn(const CIpAddress& address, const CIpAddress& mask)
-{
-    const std::string alone = CheckUnitAddress(address);
-    if (!alone.empty())
-        return alone;
-    const std::string role = AddressRole(address, mask);
-    if (role == "network")
-        return "Network address";
-    if (role == "broadcast")
-        return "Subnet broadcast address";
-    return std::string();
-}
-
-std::string CheckMask(const CIpAddress& mask, const CIpAddress& address)
-{
-    const std::string alone = CheckMaskAlone(mask);
-    if (!alone.empty())
-        return alone;
-    const std::string role = AddressRole(address, mask);
-    if (role == "network")
-        return "Unit's IP would be the network address";
-    if (role == "broadcast")
-        return "Unit's IP would be the subnet broadcast";
+        return phrases.broadcast;
     return std::string();
 }
 }  // namespace
@@ -157,8 +139,12 @@ std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind, co
     const std::string form = CheckForm(text, fields);
     if (!form.empty())
         return form;
-    const CIpAddress address = ReadFields(fields);
-    return kind == KIND_SUBNET_MASK ? CheckMask(address, counterpart) : CheckUnitAddressIn(address, counterpart);
+    const CIpAddress value = ReadFields(fields);
+    const bool mask = kind == KIND_SUBNET_MASK;
+    const std::string alone = mask ? CheckMask(value) : CheckUnitAddress(value);
+    if (!alone.empty())
+        return alone;
+    return mask ? CheckSubnetHost(counterpart, value, kMaskPhrases) : CheckSubnetHost(value, counterpart, kAddressPhrases);
 }
 
 bool CDialogAddress::ParseAddress(const std::string& text, TKind kind, CIpAddress& address,
