@@ -12,8 +12,8 @@
 #include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
-#include "shared/foundation/Util.h"
 #include "shared/foundation/Logger.h"
+#include "shared/foundation/Util.h"
 #include "shared/foundation/XmlInput.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
@@ -247,10 +247,10 @@ std::string FindNonNumberInLists(const TiXmlElement& root)
                         return "trigger " + found + inAction;
                     }
                 }
+                unsigned task = 0;
                 for (const TiXmlElement* tasks = element->FirstChildElement("tasks"); tasks != nullptr;
                      tasks = tasks->NextSiblingElement("tasks"))
                 {
-                    unsigned task = 0;
                     for (const TiXmlElement* item = tasks->FirstChildElement("task"); item != nullptr;
                          item = item->NextSiblingElement("task"))
                     {
