@@ -42,6 +42,8 @@ const char* const CBackup::kDeviceName = "Kalvind";
 namespace
 {
 const char* const kSender = "Backup";
+// Most bytes of a value from the file that a refusal quotes.
+constexpr std::size_t kShownValueBytes = 16;
 
 void Log(const std::string& text)
 {
@@ -202,8 +204,8 @@ bool IsNumberText(const std::string& text, bool signedOrFraction)
     return pos == text.size();
 }
 
-// The first of the element's attributes that holds no number, as "name \"value\""; empty when
-// every one present does.
+// The first of the element's attributes that holds no number, as "name \"value\" is not a
+// number"; empty when every one present does.
 std::string FirstNonNumber(const TiXmlElement& element, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -211,14 +213,15 @@ std::string FirstNonNumber(const TiXmlElement& element, std::initializer_list<co
         const std::string* value = element.Attribute(std::string(name));
         if (value != nullptr && !IsNumberText(*value, true))
         {
-            return std::string(name) + " \"" + Util::CutEnd(*value, 24) + "\"";
+            return std::string(name) + " \"" + Util::CutEnd(*value, kShownValueBytes) + "\" is not a number";
         }
     }
     return std::string();
 }
 
-// What in the "actions" elements holds no number where the unit gives one, with its place
-// (counted from 1, the lists across every "actions" element as the restore numbers them).
+// What in the "actions" elements holds no number where the unit gives one, with its place after
+// it (counted from 1, the lists across every "actions" element as the restore numbers them): the
+// reason comes first, as a long line is cut at its end.
 std::string FindNonNumberInLists(const TiXmlElement& root)
 {
     unsigned list = 0;
@@ -228,7 +231,7 @@ std::string FindNonNumberInLists(const TiXmlElement& root)
         for (const TiXmlElement* actionList = actions->FirstChildElement("actionlist"); actionList != nullptr;
              actionList = actionList->NextSiblingElement("actionlist"))
         {
-            const std::string inList = " of list " + Number(++list);
+            const std::string inList = " (list " + Number(++list);
             unsigned action = 0;
             for (const TiXmlElement* element = actionList->FirstChildElement("action"); element != nullptr;
                  element = element->NextSiblingElement("action"))
@@ -237,14 +240,14 @@ std::string FindNonNumberInLists(const TiXmlElement& root)
                 std::string found = FirstNonNumber(*element, {"type"});
                 if (!found.empty())
                 {
-                    return found + inAction;
+                    return found + inAction + ")";
                 }
                 for (const TiXmlElement* trigger = element->FirstChildElement("trigger"); trigger != nullptr;
                      trigger = trigger->NextSiblingElement("trigger"))
                 {
                     if (!(found = FirstNonNumber(*trigger, {"type", "value", "flank"})).empty())
                     {
-                        return "trigger " + found + inAction;
+                        return "trigger " + found + inAction + ")";
                     }
                 }
                 unsigned task = 0;
@@ -258,7 +261,7 @@ std::string FindNonNumberInLists(const TiXmlElement& root)
                         found = FirstNonNumber(*item, {"type", "feature", "function", "paramter0", "paramter1"});
                         if (!found.empty())
                         {
-                            return found + inAction + ", task " + Number(task);
+                            return found + inAction + ", task " + Number(task) + ")";
                         }
                     }
                 }
@@ -626,7 +629,7 @@ bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
     }
     else if (*device != kDeviceName)
     {
-        problem = "the file is the backup of another kind of unit (\"" + Util::CutEnd(*device, 24) + "\")";
+        problem = "the file is the backup of another kind of unit (\"" + Util::CutEnd(*device, kShownValueBytes) + "\")";
     }
     else if (root.FirstChildElement("settings") == nullptr)
     {
@@ -644,18 +647,14 @@ bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
         {
             if (!IsNumberText(ElementText(memories), false))
             {
-                problem = "memories \"" + Util::CutEnd(ElementText(memories), 24) + "\" is not a number";
+                problem = "memories \"" + Util::CutEnd(ElementText(memories), kShownValueBytes) + "\" is not a number";
                 break;
             }
         }
     }
     if (problem.empty())
     {
-        const std::string found = FindNonNumberInLists(root);
-        if (!found.empty())
-        {
-            problem = found + " is not a number";
-        }
+        problem = FindNonNumberInLists(root);
     }
     if (!problem.empty() && error != nullptr)
     {
