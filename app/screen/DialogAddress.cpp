@@ -101,7 +101,7 @@ struct TSubnetPhrases
     const char* broadcast;
 };
 const TSubnetPhrases kAddressPhrases = {"Network address", "Subnet broadcast address"};
-const TSubnetPhrases kMaskPhrases = {"Unit's IP would be the network address", "Unit's IP would be the subnet broadcast"};
+const TSubnetPhrases kMaskPhrases = {"IP would be network address", "IP would be subnet broadcast"};
 
 // Empty while the address is a host of its subnet under the mask, and for a mask or address
 // not known yet (0.0.0.0 until the unit's value has been read).

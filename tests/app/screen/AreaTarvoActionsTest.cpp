@@ -305,7 +305,7 @@ TEST_F(AreaTarvoActionsTest, TheUnitsOwnSubnetBroadcastAndNetworkAddressAreNever
     const TCase cases[] = {
         {PROPERTY_IP_ADDRESS, "10.77.0.255", "Subnet broadcast address"},
         {PROPERTY_IP_ADDRESS, "10.77.0.0", "Network address"},
-        {PROPERTY_SUBNET_MASK, "255.255.255.252", "Unit's IP would be the network address"},
+        {PROPERTY_SUBNET_MASK, "255.255.255.252", "IP would be network address"},
         {PROPERTY_SUBNET_MASK, "255.255.255.254", "Mask leaves no host address"},
         {PROPERTY_IP_ADDRESS, "10.77.0.13", ""},
         {PROPERTY_SUBNET_MASK, "255.255.255.248", ""},

@@ -314,9 +314,9 @@ TEST_F(DialogMacAddressTest, TheUnitsAddressStaysAHostOfItsSubnet)
         // Until the unit's mask is read, only the address itself is checked.
         {"10.77.0.255", ip, unread, ""},
         {"10.77.0.0", ip, unread, ""},
-        {"255.255.255.252", mask, CIpAddress(10, 77, 0, 15), "Unit's IP would be the subnet broadcast"},
-        {"255.255.255.252", mask, CIpAddress(10, 77, 0, 12), "Unit's IP would be the network address"},
-        {"255.255.255.0", mask, CIpAddress(10, 77, 0, 255), "Unit's IP would be the subnet broadcast"},
+        {"255.255.255.252", mask, CIpAddress(10, 77, 0, 15), "IP would be subnet broadcast"},
+        {"255.255.255.252", mask, CIpAddress(10, 77, 0, 12), "IP would be network address"},
+        {"255.255.255.0", mask, CIpAddress(10, 77, 0, 255), "IP would be subnet broadcast"},
         {"255.255.255.254", mask, CIpAddress(10, 77, 0, 13), "Mask leaves no host address"},
         {"255.255.255.255", mask, CIpAddress(10, 77, 0, 13), "Mask cannot be 255.255.255.255"},
         {"255.255.255.252", mask, unread, ""},
