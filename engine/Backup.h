@@ -79,8 +79,9 @@ public:
     // than the bounds above, or has no "backup" root, with the cause in `error` (in the
     // operator's words).
     bool ReadCommands(std::vector<std::string>& commands, std::string& error) const;
-    // The commands of a parsed document; false when it has no "backup" root or holds more lists,
-    // actions or tasks than the bounds, with the cause in `error` when given.
+    // The commands of a parsed document; false when it has no "backup" root, is no file Save could
+    // have written (CheckAsWritten) or holds more lists, actions or tasks than the bounds, with
+    // the cause in `error` when given.
     static bool GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands,
                             std::string* error = nullptr);
 
