@@ -8,10 +8,12 @@
 #include "engine/ReplyText.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
+#include "platform/ProcessCheck.h"
 #include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
 #include "shared/foundation/Logger.h"
+#include "shared/foundation/Util.h"
 #include "shared/foundation/XmlInput.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <regex>
 #include <strings.h>
@@ -34,10 +37,13 @@ namespace fs = boost::filesystem;
 
 const char* const CBackup::kFolderName = "Backups";
 const char* const CBackup::kFileName = "backup.xml";
+const char* const CBackup::kDeviceName = "Kalvind";
 
 namespace
 {
 const char* const kSender = "Backup";
+// Most bytes of a value from the file that a refusal quotes.
+constexpr std::size_t kShownValueBytes = 16;
 
 void Log(const std::string& text)
 {
@@ -94,8 +100,9 @@ std::string WriteErrorText(int error)
     case EFBIG:
         return "the disk is full";
     case ENOENT:
-    case ENOTDIR:
         return "the folder is missing";
+    case ENOTDIR:
+        return "a part of the folder's path is not a folder";
     case EACCES:
     case EPERM:
     case EROFS:
@@ -165,6 +172,113 @@ bool PrintLines(const TiXmlDocument& document, std::vector<std::string>& lines)
     return true;
 }
 
+// Numbers as a unit gives them: digits, for a signed value a minus in front, for a fraction a
+// point and digits after it. Nothing is a number too: a value the unit never gave stays empty.
+bool IsNumberText(const std::string& text, bool signedOrFraction)
+{
+    std::size_t pos = signedOrFraction && !text.empty() && text[0] == '-' ? 1 : 0;
+    const auto digits = [&]() {
+        const std::size_t start = pos;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+        {
+            ++pos;
+        }
+        return pos > start;
+    };
+    if (text.empty())
+    {
+        return true;
+    }
+    if (!digits())
+    {
+        return false;
+    }
+    if (signedOrFraction && pos < text.size() && text[pos] == '.')
+    {
+        ++pos;
+        if (!digits())
+        {
+            return false;
+        }
+    }
+    return pos == text.size();
+}
+
+// The first of the element's attributes that holds no number, as "name \"value\" is not a
+// number"; empty when every one present does.
+std::string FirstNonNumber(const TiXmlElement& element, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        const std::string* value = element.Attribute(std::string(name));
+        if (value != nullptr && !IsNumberText(*value, true))
+        {
+            return std::string(name) + " \"" + Util::CutEnd(*value, kShownValueBytes) + "\" is not a number";
+        }
+    }
+    return std::string();
+}
+
+// What in the "actions" elements holds no number where the unit gives one, with its place after
+// it (counted from 1, the lists across every "actions" element as the restore numbers them): the
+// reason comes first, as a long line is cut at its end.
+std::string FindNonNumberInLists(const TiXmlElement& root)
+{
+    unsigned list = 0;
+    for (const TiXmlElement* actions = root.FirstChildElement("actions"); actions != nullptr;
+         actions = actions->NextSiblingElement("actions"))
+    {
+        for (const TiXmlElement* actionList = actions->FirstChildElement("actionlist"); actionList != nullptr;
+             actionList = actionList->NextSiblingElement("actionlist"))
+        {
+            const std::string inList = " (list " + Number(++list);
+            unsigned action = 0;
+            for (const TiXmlElement* element = actionList->FirstChildElement("action"); element != nullptr;
+                 element = element->NextSiblingElement("action"))
+            {
+                const std::string inAction = inList + ", action " + Number(++action);
+                std::string found = FirstNonNumber(*element, {"type"});
+                if (!found.empty())
+                {
+                    return found + inAction + ")";
+                }
+                for (const TiXmlElement* trigger = element->FirstChildElement("trigger"); trigger != nullptr;
+                     trigger = trigger->NextSiblingElement("trigger"))
+                {
+                    if (!(found = FirstNonNumber(*trigger, {"type", "value", "flank"})).empty())
+                    {
+                        return "trigger " + found + inAction + ")";
+                    }
+                }
+                unsigned task = 0;
+                for (const TiXmlElement* tasks = element->FirstChildElement("tasks"); tasks != nullptr;
+                     tasks = tasks->NextSiblingElement("tasks"))
+                {
+                    for (const TiXmlElement* item = tasks->FirstChildElement("task"); item != nullptr;
+                         item = item->NextSiblingElement("task"))
+                    {
+                        ++task;
+                        found = FirstNonNumber(*item, {"type", "feature", "function", "paramter0", "paramter1"});
+                        if (!found.empty())
+                        {
+                            return found + inAction + ", task " + Number(task) + ")";
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
+// True when the process that a temporary file's name gives may still be writing it.
+bool IsWriterRunning(const std::string& process)
+{
+    errno = 0;
+    const unsigned long long number = std::strtoull(process.c_str(), nullptr, 10);
+    return errno != ERANGE && IsProcessRunning(number);
+}
+
 void AddTextElement(TiXmlElement* parent, const char* name, const std::string& value)
 {
     TiXmlElement* element = new TiXmlElement(name);
@@ -232,14 +346,18 @@ std::size_t CBackup::RemoveStaleTemporaryFiles() const
     }
     // The checked writer's name for its temporary file: the file's name, the process, a number.
     static const std::regex kTemporaryName(std::regex_replace(std::string(kFileName), std::regex("\\."), "\\.")
-                                           + "\\.[0-9]+-[0-9]+\\.tmp");
+                                           + "\\.([0-9]+)-[0-9]+\\.tmp");
     std::size_t removed = 0;
     boost::system::error_code error;
     for (fs::directory_iterator entry(mFolder, error), end; !error && entry != end; entry.increment(error))
     {
         const fs::path path = entry->path();
+        const std::string name = path.filename().string();
+        std::smatch match;
         boost::system::error_code status;
-        if (!std::regex_match(path.filename().string(), kTemporaryName) || !fs::is_regular_file(path, status))
+        // A writer still running (another copy of the program on this data folder) keeps its file.
+        if (!std::regex_match(name, match, kTemporaryName) || !fs::is_regular_file(path, status)
+            || IsWriterRunning(match[1].str()))
         {
             continue;
         }
@@ -452,6 +570,10 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         }
         return false;
     }
+    if (!CheckAsWritten(*root, error))
+    {
+        return false;
+    }
     commands.push_back("samcl");
     // The lists are numbered across every "actions" element, as the unit creates them.
     unsigned nextList = 0;
@@ -491,6 +613,54 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         return false;
     }
     return true;
+}
+
+bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
+{
+    const std::string* device = root.Attribute(std::string("device"));
+    std::string problem;
+    if (root.FirstChildElement() == nullptr)
+    {
+        problem = "the file's backup is empty";
+    }
+    else if (device == nullptr)
+    {
+        problem = "the file does not name the kind of unit it is of";
+    }
+    else if (*device != kDeviceName)
+    {
+        problem = "the file is the backup of another kind of unit (\"" + Util::CutEnd(*device, kShownValueBytes) + "\")";
+    }
+    else if (root.FirstChildElement("settings") == nullptr)
+    {
+        problem = "the file has no \"settings\" element";
+    }
+    else if (root.FirstChildElement("actions") == nullptr)
+    {
+        problem = "the file has no \"actions\" element";
+    }
+    for (const TiXmlElement* settings = root.FirstChildElement("settings"); problem.empty() && settings != nullptr;
+         settings = settings->NextSiblingElement("settings"))
+    {
+        for (const TiXmlElement* memories = settings->FirstChildElement("memories"); memories != nullptr;
+             memories = memories->NextSiblingElement("memories"))
+        {
+            if (!IsNumberText(ElementText(memories), false))
+            {
+                problem = "memories \"" + Util::CutEnd(ElementText(memories), kShownValueBytes) + "\" is not a number";
+                break;
+            }
+        }
+    }
+    if (problem.empty())
+    {
+        problem = FindNonNumberInLists(root);
+    }
+    if (!problem.empty() && error != nullptr)
+    {
+        *error = problem;
+    }
+    return problem.empty();
 }
 
 void CBackup::RestoreSettings(const TiXmlElement* settings, std::vector<std::string>& commands)

@@ -22,6 +22,8 @@ class CBackup
 public:
     static const char* const kFolderName;  // "Backups"
     static const char* const kFileName;    // "backup.xml"
+    // The root's "device" of every backup: the kind of unit (CVind::GetTypeName) it restores to.
+    static const char* const kDeviceName;  // "Kalvind"
     // Longest command built from numbers and a text; a longer text is cut.
     static const std::size_t kMaxFormattedCommandLength = 255;
     // Deepest nesting of elements a restore reads (a backup nests six deep): the XML library
@@ -53,7 +55,8 @@ public:
     // The backup file's path in the data folder; empty without an absolute data folder.
     static boost::filesystem::path FilePath();
     // Removes what a backup interrupted for good (the program ended during the write) left
-    // beside the file: "backup.xml.<process>-<number>.tmp", nothing else. Returns how many.
+    // beside the file: "backup.xml.<process>-<number>.tmp" of a process that no longer runs,
+    // nothing else (another copy of the program may be writing its own). Returns how many.
     // Called once when the engine starts.
     std::size_t RemoveStaleTemporaryFiles() const;
     CBackup(const CBackup&) = delete;
@@ -76,10 +79,19 @@ public:
     // than the bounds above, or has no "backup" root, with the cause in `error` (in the
     // operator's words).
     bool ReadCommands(std::vector<std::string>& commands, std::string& error) const;
-    // The commands of a parsed document; false when it has no "backup" root or holds more lists,
-    // actions or tasks than the bounds, with the cause in `error` when given.
+    // The commands of a parsed document; false when it has no "backup" root, is no file Save could
+    // have written (CheckAsWritten) or holds more lists, actions or tasks than the bounds, with
+    // the cause in `error` when given.
     static bool GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands,
                             std::string* error = nullptr);
+
+    // True when Save could have written the file whose root this is: it names this kind of unit
+    // as its device, has a "settings" and an "actions" element (an empty one for a unit without
+    // lists), and holds a number or nothing where the unit gives numbers ("memories"; the
+    // trigger's and the action's type, value and flank; every value of a task). Otherwise false
+    // with the cause in `error` (in the operator's words) when given: a hand-edited file that
+    // would wipe the unit's lists and send nothing back, or send what no unit takes.
+    static bool CheckAsWritten(const TiXmlElement& root, std::string* error = nullptr);
 
     // The parts of a restore, appended to `commands`; nothing for a null element.
     static void RestoreSettings(const TiXmlElement* settings, std::vector<std::string>& commands);

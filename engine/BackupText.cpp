@@ -1,6 +1,8 @@
 // Carries texts of any bytes through the backup file's XML unchanged.
 #include "engine/BackupText.h"
 
+#include "shared/foundation/Util.h"
+
 #include <tinyxml.h>
 
 #include <cctype>
@@ -14,53 +16,6 @@ const unsigned char kEscapeLead = 0xEF;    // UTF-8 of U+F780..U+F7FF: EF 9E 80 
 bool IsContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
-}
-
-// Length of the well-formed UTF-8 sequence at `pos` (shortest form, no surrogates, at most
-// U+10FFFF) and its code point; 0 when the bytes there are not one.
-std::size_t ReadSequence(const std::string& text, std::size_t pos, std::uint32_t& codePoint)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[pos]);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF)
-    {
-        length = 2;
-        codePoint = lead & 0x1F;
-    }
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        codePoint = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        codePoint = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    else
-    {
-        return 0;
-    }
-    if (pos + length > text.size())
-    {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(text[pos + i]);
-        if (i == 1 ? (c < low || c > high) : !IsContinuation(c))
-        {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (c & 0x3F);
-    }
-    return length;
 }
 
 bool NeedsEscape(std::uint32_t codePoint)
@@ -127,7 +82,7 @@ std::string CBackupText::Encode(const std::string& text)
         else
         {
             std::uint32_t codePoint = 0;
-            const std::size_t length = ReadSequence(text, pos, codePoint);
+            const std::size_t length = Util::ReadUtf8Character(text, pos, codePoint);
             if (length == 0)
             {
                 AppendEscaped(out, c);

@@ -233,6 +233,9 @@ public:
     void RequestUpgrade(const std::string& path);
     // A file's size when it can be uploaded; otherwise false and the cause.
     static bool CheckFirmwareFile(const std::string& path, std::int64_t& size, std::string& problem);
+    // The unit leaves the list (engine thread): an upgrade that has not yet told the unit to
+    // reboot into the new version failed, and the failure is reported with the unit's name.
+    void ReportUpgradeCutShort();
 
     // --- Action-list download (VindDownload.cpp) ---
     // True while the download cascade has queries waiting, queued or unanswered.
@@ -324,8 +327,6 @@ private:
     void StartUpload();
     // Logs the cause, goes back to idle and asks for the failure sound.
     void FailUpgrade(const std::string& cause);
-    // Asks the front end for the failure sound (module 69).
-    void BeepFailure();
     // Moves restore commands into the queue while the window has room. The caller holds the lock.
     void PumpRestore();
     // "fprep", "fupld" and "fveri" replies (transport thread; takes the lock).

@@ -187,6 +187,7 @@ void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
             unit->ReportFailure("Restore failed: the unit left the list before all was sent\n"
                                 + unit->GetDisplayName());
         }
+        unit->ReportUpgradeCutShort();
         delete unit;
     }
     changed = changed || !gone.empty();

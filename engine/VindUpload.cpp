@@ -4,8 +4,6 @@
 #include "engine/ReplyText.h"
 
 #include "shared/foundation/Lock.h"
-#include "shared/values/Macro.h"
-#include "shared/values/Message.h"
 
 #include <sys/stat.h>
 
@@ -128,10 +126,31 @@ void CVind::SetUpgradeState(TUpgradeState value)
         CloseFirmwareFile();
     }
     SetProgress(0.0f);
-    if (value == UPGRADE_TIMEOUT || value == UPGRADE_BAD_CHECKSUM)
+    // The cell shows these only while the unit is selected: the failure dialog names the unit.
+    if (value == UPGRADE_TIMEOUT)
     {
-        BeepFailure();
+        ReportFailure("Upgrade failed: the unit did not answer\n" + GetDisplayName());
     }
+    else if (value == UPGRADE_BAD_CHECKSUM)
+    {
+        ReportFailure("Upgrade failed: the unit refused the file's checksum\n" + GetDisplayName());
+    }
+}
+
+void CVind::ReportUpgradeCutShort()
+{
+    CLock lock(mLock);
+    const bool toldToReboot = mUpgradeState == UPGRADE_REBOOTING && mRebootSentMs >= 0;
+    const bool running = mUpgradeRequested || mUpgradeState == UPGRADE_PREPARING || mUpgradeState == UPGRADE_UPLOADING
+                         || mUpgradeState == UPGRADE_VERIFYING || mUpgradeState == UPGRADE_REBOOTING;
+    if (!running || toldToReboot)
+    {
+        return;
+    }
+    Log("Firmware upgrade of unit " + mAddress.ToStringWithPort() + " failed: the unit left the list while "
+        + UpgradeStateName(mUpgradeState));
+    ReportFailure("Upgrade failed: the unit left the list before it rebooted into the new version\n"
+                  + GetDisplayName());
 }
 
 void CVind::OpenFirmwareFile()
@@ -278,13 +297,6 @@ void CVind::FailUpgrade(const std::string& cause)
     DropQueuedSteps();
     SetUpgradeState(UPGRADE_IDLE);
     ReportFailure("Upgrade failed: the file " + cause + "\n" + mFirmwarePath);
-}
-
-void CVind::BeepFailure()
-{
-    CMacro macro;
-    macro.Add(CMessage(TModuleId::Engine, TMessageId::ccBeepFailure));
-    PostReply(macro);
 }
 
 void CVind::StartUpload()

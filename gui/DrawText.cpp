@@ -163,7 +163,7 @@ void GetTextSize(const std::string& text, int32_t& width, int32_t& height)
         return;
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
+    if (TTF_SizeUTF8(font, Util::ReplaceInvalidUtf8(text).c_str(), &w, &h) != 0)
     {
         ReportTtfError();
         return;
@@ -196,10 +196,12 @@ SDL_Rect RenderText(SDL_Surface* surface, const std::string& text, const CPoint&
     if (t.font == nullptr || surface == nullptr || text.empty())
         return nothing;
     const SDL_Color colour = {t.colour.GetRed(), t.colour.GetGreen(), t.colour.GetBlue(), 0};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(t.font, text.c_str(), colour);
+    // The renderer reads a stray byte as the start of a character and swallows what follows it.
+    const std::string drawn = Util::ReplaceInvalidUtf8(text);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(t.font, drawn.c_str(), colour);
     int w = 0;
     int h = 0;
-    if (rendered == nullptr || TTF_SizeUTF8(t.font, text.c_str(), &w, &h) != 0)
+    if (rendered == nullptr || TTF_SizeUTF8(t.font, drawn.c_str(), &w, &h) != 0)
     {
         ReportTtfError();
         if (rendered != nullptr)

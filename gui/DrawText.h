@@ -16,7 +16,9 @@ class TFontEntry;
 
 // One open font is shared by every text primitive; every area selects its
 // own font and size before drawing or measuring. Without an open font text
-// draws nothing and measures 0 x 0. Texts are UTF-8 and drawn as given.
+// draws nothing and measures 0 x 0. Texts are UTF-8 and drawn as given, except that
+// each byte that is not part of a well-formed character is drawn (and measured) as one
+// replacement mark U+FFFD.
 
 // Reopen the font when the entry (or size) differs from the selected one.
 void SelectFont(TFontEntry* entry);

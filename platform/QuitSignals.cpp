@@ -2,6 +2,7 @@
 #include "platform/QuitSignals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -16,7 +17,11 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal flag must be lo
 
 void OnQuitSignal(int signal)
 {
-    gCaughtSignal.store(signal, std::memory_order_relaxed);
+    const int before = gCaughtSignal.exchange(signal, std::memory_order_relaxed);
+    // A second Ctrl+C or kill after the quit path started ends the program at once, so a quit
+    // path that hangs never needs SIGKILL. Only _exit is safe to call here.
+    if (before != 0 && (signal == SIGINT || signal == SIGTERM))
+        _exit(128 + signal);
 }
 }  // namespace
 

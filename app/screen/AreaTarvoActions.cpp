@@ -142,7 +142,8 @@ void CAreaTarvo::ShowWaitingMessage()
     else
         dialog->SetCaption(message.success ? "Success" : "Failure", true);
     dialog->SetMessage(Util::CutEnd(line, kShownFailureBytes), false);
-    dialog->SetLinkText(Util::CutEnd(detail, kShownFailureBytes), false);
+    // The detail is a unit's name or a path: a path keeps its file name.
+    dialog->SetLinkText(Util::CutMiddleOfPath(detail, kShownFailureBytes), false);
     if (!message.success)
         dialog->SetForeground(CPropertiesModel::kOrange);
     mFailureDialog = dialog;

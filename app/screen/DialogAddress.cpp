@@ -87,11 +87,40 @@ std::string CheckMask(const CIpAddress& mask)
     const uint32_t hosts = ~bits;
     if ((hosts & (hosts + 1)) != 0)
         return "Not a subnet mask";
+    // One host bit gives only the network and the broadcast address.
+    if (hosts < 3)
+        return "Mask leaves no host address";
+    return std::string();
+}
+
+// What each dialog says when the unit's address would be its subnet's network or broadcast
+// address: at either it drops out of the list for good.
+struct TSubnetPhrases
+{
+    const char* network;
+    const char* broadcast;
+};
+const TSubnetPhrases kAddressPhrases = {"Network address", "Subnet broadcast address"};
+const TSubnetPhrases kMaskPhrases = {"IP would be network address", "IP would be subnet broadcast"};
+
+// Empty while the address is a host of its subnet under the mask, and for a mask or address
+// not known yet (0.0.0.0 until the unit's value has been read).
+std::string CheckSubnetHost(const CIpAddress& address, const CIpAddress& mask, const TSubnetPhrases& phrases)
+{
+    if (!CheckMask(mask).empty() || address.GetAddress() == 0)
+        return std::string();
+    const uint32_t hosts = ~mask.GetAddress();
+    const uint32_t host = address.GetAddress() & hosts;
+    if (host == 0)
+        return phrases.network;
+    if (host == hosts)
+        return phrases.broadcast;
     return std::string();
 }
 }  // namespace
 
-CDialogAddress::CDialogAddress(CArea* parent, TKind kind) : CDialogString(parent), mKind(kind)
+CDialogAddress::CDialogAddress(CArea* parent, TKind kind, const CIpAddress& counterpart)
+    : CDialogString(parent), mKind(kind), mCounterpart(counterpart)
 {
     SetName("CDialogAddress");
     Validate();
@@ -101,23 +130,28 @@ CDialogAddress::~CDialogAddress() = default;
 
 std::string CDialogAddress::CheckText(const std::string& text) const
 {
-    return CheckAddress(text, mKind);
+    return CheckAddress(text, mKind, mCounterpart);
 }
 
-std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind)
+std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind, const CIpAddress& counterpart)
 {
     std::vector<std::string> fields;
     const std::string form = CheckForm(text, fields);
     if (!form.empty())
         return form;
-    const CIpAddress address = ReadFields(fields);
-    return kind == KIND_SUBNET_MASK ? CheckMask(address) : CheckUnitAddress(address);
+    const CIpAddress value = ReadFields(fields);
+    const bool mask = kind == KIND_SUBNET_MASK;
+    const std::string alone = mask ? CheckMask(value) : CheckUnitAddress(value);
+    if (!alone.empty())
+        return alone;
+    return mask ? CheckSubnetHost(counterpart, value, kMaskPhrases) : CheckSubnetHost(value, counterpart, kAddressPhrases);
 }
 
-bool CDialogAddress::ParseAddress(const std::string& text, TKind kind, CIpAddress& address)
+bool CDialogAddress::ParseAddress(const std::string& text, TKind kind, CIpAddress& address,
+    const CIpAddress& counterpart)
 {
     std::vector<std::string> fields;
-    if (!CheckForm(text, fields).empty() || !CheckAddress(text, kind).empty())
+    if (!CheckForm(text, fields).empty() || !CheckAddress(text, kind, counterpart).empty())
         return false;
     address = ReadFields(fields);
     return true;

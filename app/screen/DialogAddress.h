@@ -4,8 +4,7 @@
 #include <string>
 
 #include "gui/DialogString.h"
-
-class CIpAddress;
+#include "shared/values/IpAddress.h"
 
 // The string dialog with the address rule instead of the label rule: OK is
 // enabled only for a text that ParseAddress accepts, and the error line says
@@ -20,29 +19,40 @@ public:
         KIND_SUBNET_MASK
     };
 
-    CDialogAddress(CArea* parent, TKind kind);
+    // The counterpart is the unit's other value: its current subnet mask for
+    // the IP dialog, its current IP address for the mask dialog; 0.0.0.0 while
+    // it has not been read.
+    CDialogAddress(CArea* parent, TKind kind, const CIpAddress& counterpart = CIpAddress());
     ~CDialogAddress() override;
 
     TKind GetKind() const { return mKind; }
+    const CIpAddress& GetCounterpart() const { return mCounterpart; }
 
-    // CheckAddress for the dialog's kind.
+    // CheckAddress for the dialog's kind and counterpart.
     std::string CheckText(const std::string& text) const override;
 
     // Reads exactly four decimal numbers from 0 to 255 separated by dots into
     // the address (port 0); false, the address untouched, for anything that
     // CheckAddress refuses.
-    static bool ParseAddress(const std::string& text, TKind kind, CIpAddress& address);
+    static bool ParseAddress(const std::string& text, TKind kind, CIpAddress& address,
+        const CIpAddress& counterpart = CIpAddress());
     // The error phrase's reference for the text, empty when it is usable:
     // "Invalid address" for a character other than digits and dots or more
     // than four numbers; "Incomplete address" for fewer than four numbers or
     // an empty one; "No leading zeros" for a number of two or more digits
     // that starts with 0; "Numbers must be 0 to 255" for a number above 255.
     // Then, for an IP address, the addresses no unit can be reached at (this
-    // network, loopback, multicast, reserved, broadcast); for a subnet mask,
-    // anything but ones followed by zeros, and the masks that leave no
-    // network or no host.
-    static std::string CheckAddress(const std::string& text, TKind kind);
+    // network, loopback, multicast, reserved, broadcast) and, under the unit's
+    // current mask (the counterpart, when it is a usable mask), its subnet's
+    // network address and broadcast address; for a subnet mask, anything but
+    // ones followed by zeros, the masks that leave no network or fewer than two
+    // host bits, and those under which the unit's current IP address (the
+    // counterpart, when it is not 0.0.0.0) would be its network or broadcast
+    // address.
+    static std::string CheckAddress(const std::string& text, TKind kind,
+        const CIpAddress& counterpart = CIpAddress());
 
 private:
     TKind mKind;
+    CIpAddress mCounterpart;
 };

@@ -187,19 +187,24 @@ void TimeValue(const CPrxVind& unit, std::string& text, CColour8& colour)
 
 // The editors, one per row that can be changed.
 
-CArea* OpenAddress(CArea* parent, bool ip, const std::string& preset)
+// Each dialog checks against the unit's other value: the address against the mask, the mask
+// against the address.
+CArea* OpenAddress(CArea* parent, bool ip, const CPrxVind& unit)
 {
-    CDialogAddress* dialog =
-        new CDialogAddress(parent, ip ? CDialogAddress::KIND_IP_ADDRESS : CDialogAddress::KIND_SUBNET_MASK);
+    const CIpAddress address = unit.GetIpAddress();
+    const CIpAddress mask = unit.GetSubnetMask();
+    CDialogAddress* dialog = new CDialogAddress(parent,
+        ip ? CDialogAddress::KIND_IP_ADDRESS : CDialogAddress::KIND_SUBNET_MASK, ip ? mask : address);
     dialog->SetCaption(ip ? "Enter IP" : "Enter Subnet Mask");
-    dialog->SetText(preset);
+    dialog->SetText((ip ? address : mask).ToString());
     return dialog;
 }
 
 bool ParseAddress(CArea* dialog, TEditResult& result)
 {
     const CDialogAddress* address = static_cast<CDialogAddress*>(dialog);
-    return CDialogAddress::ParseAddress(address->GetText(), address->GetKind(), result.address);
+    return CDialogAddress::ParseAddress(address->GetText(), address->GetKind(), result.address,
+        address->GetCounterpart());
 }
 
 const TPropertyEditor kMacEditor = {
@@ -233,13 +238,13 @@ const TPropertyEditor kSerialEditor = {
 
 const TPropertyEditor kIpEditor = {
     false, REACH_FIRST,
-    [](CArea* parent, const CPrxVind& unit) { return OpenAddress(parent, true, unit.GetIpAddress().ToString()); },
+    [](CArea* parent, const CPrxVind& unit) { return OpenAddress(parent, true, unit); },
     ParseAddress,
     [](CPrxVind& unit, const TEditResult& result) { unit.SetIpAddress(result.address); }};
 
 const TPropertyEditor kMaskEditor = {
     false, REACH_FIRST,
-    [](CArea* parent, const CPrxVind& unit) { return OpenAddress(parent, false, unit.GetSubnetMask().ToString()); },
+    [](CArea* parent, const CPrxVind& unit) { return OpenAddress(parent, false, unit); },
     ParseAddress,
     [](CPrxVind& unit, const TEditResult& result) { unit.SetSubnetMask(result.address); }};
 

@@ -79,6 +79,78 @@ std::string Utf8Prefix(const std::string& text, std::size_t maxBytes)
     return text.substr(0, BoundaryAtOrBefore(text, maxBytes));
 }
 
+std::size_t ReadUtf8Character(const std::string& text, std::size_t pos, std::uint32_t& codePoint)
+{
+    if (pos >= text.size())
+        return 0;
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80)
+    {
+        codePoint = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        length = 2;
+        codePoint = lead & 0x1F;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        codePoint = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        codePoint = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    else
+    {
+        return 0;
+    }
+    if (pos + length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[pos + i]);
+        if (i == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (c & 0x3F);
+    }
+    return length;
+}
+
+std::string ReplaceInvalidUtf8(const std::string& text)
+{
+    static const char* const kReplacementMark = "\xEF\xBF\xBD";  // U+FFFD
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size())
+    {
+        std::uint32_t codePoint = 0;
+        const std::size_t length = ReadUtf8Character(text, pos, codePoint);
+        if (length == 0)
+        {
+            out += kReplacementMark;
+            ++pos;
+        }
+        else
+        {
+            out.append(text, pos, length);
+            pos += length;
+        }
+    }
+    return out;
+}
+
 std::string CutEnd(const std::string& text, std::size_t maxBytes)
 {
     return text.size() <= maxBytes ? text : Utf8Prefix(text, maxBytes) + "...";
@@ -112,6 +184,23 @@ void CutMiddle(std::string& text, std::size_t maxBytes)
     const std::size_t head = length / 2 - 1 - steps;
     const std::size_t tail = length - 2 * steps - kEllipsisLength - head;
     text = KeepEnds(text, head, length - tail);
+}
+
+std::string CutMiddleOfPath(const std::string& path, std::size_t maxBytes)
+{
+    if (path.size() <= maxBytes)
+        return path;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameBytes = slash == std::string::npos ? path.size() : path.size() - slash;
+    if (slash != std::string::npos && slash > 0 && nameBytes + kShortTextLength < maxBytes)
+    {
+        std::string folders = path.substr(0, slash);
+        CutMiddle(folders, maxBytes - nameBytes);
+        return folders + path.substr(slash);
+    }
+    std::string text = path;
+    CutMiddle(text, maxBytes);
+    return text;
 }
 
 std::string ShortenMiddleToFit(std::string text, const std::function<bool(const std::string&)>& fits,

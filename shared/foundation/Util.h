@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,14 @@ bool IsUtf8Boundary(const std::string& text, std::size_t index);
 
 // The text's first bytes, at most maxBytes of them, ending with a whole UTF-8 character.
 std::string Utf8Prefix(const std::string& text, std::size_t maxBytes);
+
+// Length of the well-formed UTF-8 character at pos (shortest form, no surrogates, at most
+// U+10FFFF; 1 for ASCII) and its code point; 0 when the bytes there are not one.
+std::size_t ReadUtf8Character(const std::string& text, std::size_t pos, std::uint32_t& codePoint);
+
+// The text with each byte that is not part of a well-formed UTF-8 character replaced by
+// U+FFFD, the replacement mark; a well-formed text comes back as it is.
+std::string ReplaceInvalidUtf8(const std::string& text);
 
 // The text cut to at most maxBytes at a whole UTF-8 character, "..." marking the cut
 // (then maxBytes + 3 bytes long); a text that fits is returned as it is.
@@ -45,6 +54,11 @@ bool ShortenMiddle(std::string& text);
 // characters), so that a huge text costs no more than a short one. A maxBytes below
 // kShortTextLength + 1 leaves the text alone.
 void CutMiddle(std::string& text, std::size_t maxBytes);
+
+// A path of more than maxBytes bytes cut to at most that in the middle of its folders, the file
+// name (after the last '/') kept whole; when the name leaves no room, the whole path is cut in
+// its middle (CutMiddle).
+std::string CutMiddleOfPath(const std::string& path, std::size_t maxBytes);
 
 // The text shortened in the middle until fits says yes or it is minLength bytes or
 // fewer: first cut to maxBytes at once (CutMiddle), then step by step (ShortenMiddle).

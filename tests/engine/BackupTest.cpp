@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -175,10 +177,7 @@ TEST_F(BackupTest, SettingsTextsTurnIntoCommands)
         {"<duplicate>yes</duplicate>", {"ssedu0"}},
         {"<duplicate />", {"ssedu0"}},
         {"<memories>24</memories>", {"sseme24"}},
-        {"<memories>24 slots</memories>", {"sseme24"}},
-        {"<memories> +7</memories>", {"sseme7"}},
-        {"<memories>-1</memories>", {"sseme4294967295"}},
-        {"<memories>many</memories>", {}},
+        {"<memories>4294967295</memories>", {"sseme4294967295"}},
         {"<memories />", {}},
         {"<label />", {"slabl"}},
         {"<label>  Two  </label>", {"slabl  Two  "}},
@@ -192,7 +191,7 @@ TEST_F(BackupTest, SettingsTextsTurnIntoCommands)
     {
         std::vector<std::string> expected = {"samcl"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        EXPECT_EQ(CommandsOf(Document(std::string("<settings>") + c.settings + "</settings>")), expected)
+        EXPECT_EQ(CommandsOf(Document(std::string("<settings>") + c.settings + "</settings><actions />")), expected)
             << c.settings;
     }
 }
@@ -233,8 +232,8 @@ TEST_F(BackupTest, AFormattedCommandIsCutAt255Characters)
 {
     const std::string longLabel(300, 'x');
     const std::vector<std::string> commands = CommandsOf(Document(
-        "<actions><actionlist source=\"S\"><action label=\"" + longLabel + "\"><trigger /></action></actionlist>"
-        "</actions>"));
+        "<settings /><actions><actionlist source=\"S\"><action label=\"" + longLabel + "\"><trigger /></action>"
+        "</actionlist></actions>"));
     ASSERT_GE(commands.size(), 4u);
     EXPECT_EQ(commands[3], ("sacla0 0 " + longLabel).substr(0, 255));
     EXPECT_EQ(mLog->CountContaining("is cut to 255"), 1u);
@@ -292,7 +291,7 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
 {
     // "backup" and depth - 1 levels of "a" inside, closed.
     const auto nested = [](std::size_t depth) {
-        std::string text = "<backup>";
+        std::string text = "<backup device=\"Kalvind\"><settings /><actions />";
         for (std::size_t i = 1; i < depth; ++i)
         {
             text += "<a>";
@@ -320,10 +319,11 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
     CVind unit(nullptr, kUnitAddress);
     EXPECT_EQ(mBackup->Restore(&unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup"), 1u);
-    WriteFile(File(), nested(CBackup::kMaxElements));
+    // "settings" and "actions" beside the levels count as elements too.
+    WriteFile(File(), nested(CBackup::kMaxElements - 2));
     EXPECT_EQ(mBackup->Restore(&unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file nests its elements "
-                                    + std::to_string(CBackup::kMaxElements) + " deep"),
+                                    + std::to_string(CBackup::kMaxElements - 2) + " deep"),
               1u);
     EXPECT_EQ(unit.GetQueuedCount(), 0u);
 }
@@ -333,7 +333,7 @@ namespace
 // A backup of lists with the given numbers of tasks per action; every list disabled.
 std::string ListsDocument(const std::vector<std::vector<unsigned>>& lists)
 {
-    std::string text = "<actions>";
+    std::string text = "<settings /><actions>";
     for (const std::vector<unsigned>& actions : lists)
     {
         text += "<actionlist enabled=\"false\" source=\"S\">";
@@ -419,10 +419,16 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
 TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
 {
     const fs::path folder = File().parent_path();
-    const std::vector<std::string> stale = {"backup.xml.4242-0.tmp", "backup.xml.7-12.tmp"};
+    // Process numbers stay below the system's bound: one at the bound never runs. Those of this
+    // process and of the first one are running: their writers may still be at work.
+    std::string bound = ReadFile("/proc/sys/kernel/pid_max");
+    bound.erase(bound.find_last_not_of("\n") + 1);
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {"backup.xml." + bound + "-0.tmp", "backup.xml.4194305-12.tmp",
+                                            "backup.xml.0-1.tmp", "backup.xml.99999999999999999999999-3.tmp"};
     const std::vector<std::string> kept = {"backup.xml",         "backup.xml.tmp",     "backup.xml.1-2.tmp.keep",
                                            "other.xml.1-2.tmp",  "backup.xml.a-2.tmp", "backup.xml.1-2.tmp~",
-                                           "backupxxml.1-2.tmp"};
+                                           "backupxxml.1-2.tmp", "backup.xml.1-2.tmp", "backup.xml." + self + "-0.tmp"};
     for (const std::string& name : stale)
     {
         WriteFile(folder / name, "<backup>");
@@ -434,14 +440,16 @@ TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
     fs::create_directory(folder / "backup.xml.5-6.tmp");
 
     std::unique_ptr<CEngine> engine(new CEngine(MakeLoopbackSettings(0x7F000001u, 9)));
-    EXPECT_TRUE(WaitUntil([&]() { return !fs::exists(folder / stale[0]) && !fs::exists(folder / stale[1]); }));
+    EXPECT_TRUE(WaitUntil([&]() {
+        return std::none_of(stale.begin(), stale.end(), [&](const std::string& name) { return fs::exists(folder / name); });
+    }));
     engine.reset();
     for (const std::string& name : kept)
     {
         EXPECT_EQ(ReadFile(folder / name), "keep") << name;
     }
     EXPECT_TRUE(fs::is_directory(folder / "backup.xml.5-6.tmp"));
-    EXPECT_EQ(mLog->CountContaining("left by a backup that did not end"), 2u);
+    EXPECT_EQ(mLog->CountContaining("left by a backup that did not end"), stale.size());
 }
 
 TEST_F(BackupTest, WithoutADataFolderNothingIsWritten)
@@ -656,7 +664,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
             for (unsigned t = 0; t < tasks; ++t)
             {
                 const std::string n = std::to_string(t);
-                action.tasks.push_back(CFakeTask{"t" + n, "f" + n, "u" + n, "p" + n, "q" + n});
+                action.tasks.push_back(CFakeTask{n, n, n, n, n});
             }
             list.actions.push_back(action);
         }
@@ -666,7 +674,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
         unit.ackSetCommands = true;
         unit.actionLists.resize(3);
     }));
-    const std::string last = "q" + std::to_string(secondTasks - 1);
+    const std::string last = std::to_string(secondTasks - 1);
 
     CVind source(nullptr, AddressOf(0));
     source.PollAt(0.025f, 0);
@@ -712,8 +720,8 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
 
     // One task more than the bounds allow: refused, nothing sent.
     std::string file = ReadFile(File());
-    const std::string lastTask = "<task type=\"t0\"";
-    file.insert(file.find(lastTask), "<task type=\"x\" />\n");
+    const std::string lastTask = "<task type=\"0\"";
+    file.insert(file.find(lastTask), "<task type=\"1\" />\n");
     WriteFile(File(), file);
     EXPECT_EQ(mBackup->Restore(&target), 0u);
     EXPECT_FALSE(target.IsRestoreRunning());
@@ -874,7 +882,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     WriteFile(File().parent_path(), "a file in place of the folder");
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the folder is missing" + path});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder" + path});
 
     // No data folder.
     gDataDirectory.clear();
@@ -888,6 +896,80 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
 
 // A restore never loses commands to a full queue: they wait in the unit's work list until there
 // is room. A second restore of the unit meanwhile is refused whole and told.
+// A file the program could never have written is refused before anything is sent, with the
+// reason on the screen: no lists to restore, another kind of unit, or text where the unit gives
+// numbers. Whatever the program writes restores, its backup of a unit without lists included.
+TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythingIsSent)
+{
+    const std::string path = "\n" + File().generic_string();
+    const std::string settings = "<settings><label>L</label><memories>16</memories></settings>";
+    const auto task = [](const std::string& attributes) {
+        return "<actions><actionlist enabled=\"true\" source=\"Show\"><action label=\"Go\">"
+               "<trigger type=\"1\" value=\"12\" flank=\"0\" /><tasks><task " + attributes
+               + " /></tasks></action></actionlist></actions>";
+    };
+    const std::string numbers = "type=\"3\" feature=\"4\" function=\"5\" paramter0=\"6\" paramter1=\"7\"";
+    struct Case
+    {
+        std::string content;
+        std::string reason;  // empty: restored
+    };
+    const Case cases[] = {
+        {"<backup />", "the file's backup is empty"},
+        {"<backup device=\"Kalvind\" version_firmware=\"1.05\"></backup>", "the file's backup is empty"},
+        {Document(settings), "the file has no \"actions\" element"},
+        {Document("<actions />"), "the file has no \"settings\" element"},
+        {"<backup><settings /><actions /></backup>", "the file does not name the kind of unit it is of"},
+        {"<backup device=\"Other unit\"><settings /><actions /></backup>",
+            "the file is the backup of another kind of unit (\"Other unit\")"},
+        {"<backup device=\"kalvind\"><settings /><actions /></backup>",
+            "the file is the backup of another kind of unit (\"kalvind\")"},
+        {Document(settings + task("type=\"3\" feature=\"4\" function=\"5\" paramter0=\"abc\" paramter1=\"7\"")),
+            "paramter0 \"abc\" is not a number (list 1, action 1, task 1)"},
+        {Document(settings + task("type=\"3\" feature=\"4\" function=\"5\" paramter0=\"6\" paramter1=\"7x\"")),
+            "paramter1 \"7x\" is not a number (list 1, action 1, task 1)"},
+        {Document(settings + task("type=\"three\"")), "type \"three\" is not a number (list 1, action 1, task 1)"},
+        {Document(settings + "<actions><actionlist source=\"S\" /><actionlist source=\"T\"><action label=\"A\">"
+                  "<trigger type=\"1\" value=\"note C\" /></action></actionlist></actions>"),
+            "trigger value \"note C\" is not a number (list 2, action 1)"},
+        {Document("<settings><memories>many</memories></settings><actions />"), "memories \"many\" is not a number"},
+        {Document("<settings><memories>24 slots</memories></settings><actions />"),
+            "memories \"24 slots\" is not a number"},
+        {Document("<settings><memories>-1</memories></settings><actions />"), "memories \"-1\" is not a number"},
+        // What the program writes: numbers, signed or with a fraction where the unit gives them so,
+        // and nothing where the unit gave nothing.
+        {Document(settings + task(numbers)), ""},
+        {Document(settings + task("type=\"3\" feature=\"\" function=\"-5\" paramter0=\"0.5\" paramter1=\"\"")), ""},
+        {Document(settings + "<actions />"), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.content);
+        WriteFile(File(), c.content);
+        const std::size_t sent = mBackup->Restore(mUnit.get());
+        if (c.reason.empty())
+        {
+            EXPECT_GT(sent, 0u);
+            EXPECT_EQ(Beeps(), 0u);
+            continue;
+        }
+        EXPECT_EQ(sent, 0u);
+        EXPECT_EQ(mUnit->GetQueuedCount(), 0u);
+        EXPECT_EQ(Beeps(), 1u);
+        EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: " + c.reason + path});
+    }
+
+    // The program's own backup of a unit without lists: an empty "actions", and it restores.
+    CVind unit(nullptr, kUnitAddress);
+    FillUnit(unit);
+    ASSERT_TRUE(mBackup->Save(unit));
+    EXPECT_NE(ReadFile(File()).find("    <actions />\n"), std::string::npos);
+    std::vector<std::string> commands;
+    std::string error;
+    EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+    EXPECT_EQ(commands, (std::vector<std::string>{"samcl", "slablStage left", "sseme16", "ssedu0"}));
+}
+
 TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
 {
     ASSERT_TRUE(mBackup->Save(*mUnit));

@@ -5,6 +5,10 @@
 
 #include "engine/Vind.h"
 #include "tests/engine/EngineProbe.h"
+#include "tests/engine/VindTestSupport.h"
+#include "support/TempDir.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -577,6 +581,63 @@ TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
     mEngine.DeliverToProxy();
     EXPECT_EQ(0u, mManager->GetCount());
     EXPECT_TRUE(mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty());
+}
+
+// A unit that leaves the list before its upgrade told it to reboot shows that the upgrade failed,
+// with its name; the failure is told once, and a unit without an upgrade leaves quietly.
+TEST_F(VindManagerTest, AUnitThatLeavesDuringItsUpgradeShowsThatTheUpgradeFailed)
+{
+    CTempDir folder;
+    const std::string firmware = folder / "fw.bin";
+    std::ofstream(firmware, std::ios::binary) << std::string(2500, 'x');
+    // The units were last seen at 1000 and leave at the pass after 1000 + kUnitExpiryMs; an
+    // upgrade asked for at 10000 has not given up its question by then, one asked at 1000 has.
+    const std::int64_t leaveMs = 1000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs;
+    ASSERT_LT(leaveMs - 10000, CVind::kStepGiveUpMs);
+    struct TCase
+    {
+        const char* name;
+        std::int64_t requestMs;  // 0: no upgrade
+        std::vector<std::string> replies;  // the unit's answers before it falls silent
+        std::vector<std::string> reasons;
+    };
+    const std::string left = "Upgrade failed: the unit left the list before it rebooted into the new version\n127.0.0.5";
+    const TCase cases[] = {
+        {"preparing", 10000, {"fprep0.3"}, {left}},
+        {"asked to prepare", 10000, {}, {left}},
+        // The question's time-out passes first: that is what is told, not the leaving too.
+        {"timed out before it left", 1000, {}, {"Upgrade failed: the unit did not answer\n127.0.0.5"}},
+        {"no upgrade", 0, {}, {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
+        CVind* unit = mManager->GetVind(0);
+        if (c.requestMs > 0)
+        {
+            mClock.Set(c.requestMs);
+            unit->Receive(MakeUnitRequest(TMessageId::ccUpgradeFirmware, CArgument(firmware)));
+        }
+        for (const std::string& reply : c.replies)
+        {
+            ASSERT_TRUE(unit->ParseReply(reply));
+        }
+        mEngine.DeliverToProxy();
+        mReceiver.Clear();
+
+        // Both units fall silent; the engine's clock moves on past their expiry.
+        mClock.Set(leaveMs);
+        Tick();
+        mEngine.DeliverToProxy();
+        ASSERT_EQ(0u, mManager->GetCount());
+        std::vector<std::string> reasons;
+        for (const CMessage& failure : mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure))
+        {
+            reasons.push_back(failure.GetArgument1().GetString());
+        }
+        EXPECT_EQ(c.reasons, reasons);
+    }
 }
 
 TEST_F(VindManagerTest, DeletingTheManagerWithUnitsNotifiesNothing)

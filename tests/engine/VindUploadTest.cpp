@@ -574,7 +574,8 @@ TEST_F(VindUploadTest, ARebootingUnitReturnsToIdle)
     }
 }
 
-// Time-outs and refused byte sums say so with the failure sound.
+// Time-outs and refused byte sums open the failure dialog with the unit and the reason; the
+// state stays for the cell.
 TEST(VindUploadEngineTest, AFailedUpgradeAsksForTheFailureSound)
 {
     CTempDir folder;
@@ -628,7 +629,13 @@ TEST(VindUploadEngineTest, AFailedUpgradeAsksForTheFailureSound)
         }));
         EXPECT_EQ(states.back().GetArgument1().GetUnsigned(),
                   static_cast<std::uint32_t>(refuse ? UPGRADE_BAD_CHECKSUM : UPGRADE_TIMEOUT));
-        EXPECT_EQ(receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).size(), 1u);
+        const std::vector<CMessage> failures = receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure);
+        ASSERT_EQ(failures.size(), 1u);
+        const std::string reason = failures[0].GetArgument1().GetString();
+        const std::string line = refuse ? "Upgrade failed: the unit refused the file's checksum\n"
+                                        : "Upgrade failed: the unit did not answer\n";
+        EXPECT_EQ(reason.find(line), 0u) << reason;
+        EXPECT_NE(reason.find("127.0.0.2", line.size()), std::string::npos) << reason;
         host.Stop();
     }
 }

@@ -205,6 +205,46 @@ TEST_F(DrawTextTest, FittingCutsBetweenWholeCharacters)
     }
 }
 
+// A label set in Latin-1 by another tool: each stray byte is one replacement mark and the
+// letters after it are drawn, measured as drawn. The text itself is not changed.
+TEST_F(DrawTextTest, EachByteThatIsNotUtf8IsDrawnAsOneReplacementMark)
+{
+    const std::string mark = "\xEF\xBF\xBD";
+    struct TCase
+    {
+        std::string text;
+        std::string drawnAs;
+    };
+    const TCase cases[] = {
+        {"B\xE9 S\xE9" "atin1", "B" + mark + " S" + mark + "atin1"},
+        {"Stage \xC3", "Stage " + mark},                          // a lead byte at the end
+        {"A\xE2\x82" "B", "A" + mark + mark + "B"},                // a character cut short
+        {"\xC0\xAF" "x", mark + mark + "x"},                        // an overlong form
+        {"\xED\xA0\x80" "x", mark + mark + mark + "x"},            // a surrogate
+        {"\x80" "Z\xC3\xBC" "rich", mark + "Z\xC3\xBC" "rich"},    // a stray continuation byte
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.drawnAs);
+        int32_t width = 0, height = 0, expectedWidth = 0;
+        GetTextSize(c.text, width, height);
+        GetTextSize(c.drawnAs, expectedWidth, height);
+        EXPECT_EQ(expectedWidth, width);
+        COffscreenScreen drawn(300, 40);
+        COffscreenScreen expected(300, 40);
+        const std::string text = c.text;
+        const SDL_Rect covered = RenderText(drawn.surface, text, CPoint(2, 2), 0, 0, true);
+        const SDL_Rect expectedCovered = RenderText(expected.surface, c.drawnAs, CPoint(2, 2), 0, 0, true);
+        EXPECT_EQ(expectedCovered.w, covered.w);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 300; ++x)
+                differing += PixelAt(drawn.surface, x, y) != PixelAt(expected.surface, x, y) ? 1 : 0;
+        EXPECT_EQ(0, differing);
+        EXPECT_EQ(c.text, text);
+    }
+}
+
 TEST_F(DrawTextTest, FittedTextUsesTheBoxOfItsDirection)
 {
     COffscreenScreen screen(300, 300);

@@ -294,6 +294,61 @@ TEST_F(AreaTarvoActionsTest, AddressesThatWouldLoseTheUnitAreNeitherConfirmedNor
     }
 }
 
+// Unit 10.77.0.12 with mask 255.255.255.0, changed with the keys SDL sends: its subnet's
+// broadcast and network addresses are refused in the IP dialog, and so is a mask that would make
+// its address one of them; ordinary values are sent.
+TEST_F(AreaTarvoActionsTest, TheUnitsOwnSubnetBroadcastAndNetworkAddressAreNeverSent)
+{
+    GiveAddress(0, CIpAddress(10, 77, 0, 12, 4001));
+    struct TCase
+    {
+        std::uint32_t row;
+        std::string typed;
+        std::string error;  // empty: sent
+    };
+    const TCase cases[] = {
+        {PROPERTY_IP_ADDRESS, "10.77.0.255", "Subnet broadcast address"},
+        {PROPERTY_IP_ADDRESS, "10.77.0.0", "Network address"},
+        {PROPERTY_SUBNET_MASK, "255.255.255.252", "IP would be network address"},
+        {PROPERTY_SUBNET_MASK, "255.255.255.254", "Mask leaves no host address"},
+        {PROPERTY_IP_ADDRESS, "10.77.0.13", ""},
+        {PROPERTY_SUBNET_MASK, "255.255.255.248", ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Select({0}, c.row);
+        sent.clear();
+        ClickEvent(screen->GetButton(BUTTON_CHANGE));
+        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        ASSERT_NE(nullptr, dialog);
+        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
+            KeyEvent(SDLK_BACKSPACE);
+        for (const char key : c.typed)
+            KeyEvent(SDLKey(key));
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        if (c.error.empty())
+        {
+            EXPECT_EQ(nullptr, screen->GetDialog());
+            const TMessageId id = c.row == PROPERTY_IP_ADDRESS ? TMessageId::ccSetIpAddress : TMessageId::ccSetSubnetMask;
+            CIpAddress value;
+            ASSERT_TRUE(CDialogAddress::ParseAddress(c.typed, CDialogAddress::KIND_IP_ADDRESS, value)
+                || CDialogAddress::ParseAddress(c.typed, CDialogAddress::KIND_SUBNET_MASK, value));
+            EXPECT_EQ((std::vector<TCommand>{Command(0, id, CArgument(value))}), Commands());
+            continue;
+        }
+        ASSERT_EQ(dialog, screen->GetDialog());
+        EXPECT_EQ(c.error, dialog->GetErrorLabel()->GetText());
+        EXPECT_TRUE(dialog->GetErrorLabel()->IsVisible());
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        KeyEvent(SDLK_ESCAPE);
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+        EXPECT_TRUE(Commands().empty());
+    }
+}
+
 TEST_F(AreaTarvoActionsTest, ChangeOpensTheRowsDialogWithCaptionAndPreset)
 {
     Give(1, TMessageId::ccGetPcbSerial, CArgument(std::uint32_t(1)));
@@ -489,6 +544,36 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
     Tick();
     ASSERT_NE(nullptr, Message());
     EXPECT_EQ(CAreaTarvo::kShownFailureBytes + 3, Message()->GetMessageLabel()->GetText().size());
+}
+
+// A path under a long home folder loses the middle of its folders, never its file name.
+TEST_F(AreaTarvoActionsTest, AFailuresLongPathKeepsItsFileName)
+{
+    const std::string home = "/home/" + std::string(90, 'o') + "/Documents/Tarvo";
+    struct TCase
+    {
+        std::string detail;
+        std::string start;
+        std::string end;
+    };
+    const TCase cases[] = {
+        {home + "/Backups/backup.xml", "/home/oooo", "/Backups/backup.xml"},
+        {home + "/Firmware/User/kalvind-1.12-release-candidate.bin", "/home/o", "/kalvind-1.12-release-candidate.bin"},
+        {"/data/Firmware/User/empty.bin", "/data/Firmware/User/empty.bin", ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.detail);
+        Fail("Backup failed: the disk is full\n" + c.detail);
+        Tick();
+        ASSERT_NE(nullptr, Message());
+        const std::string shown = Message()->GetLinkLabel()->GetText();
+        EXPECT_LE(shown.size(), CAreaTarvo::kShownFailureBytes);
+        EXPECT_EQ(0u, shown.find(c.start)) << shown;
+        EXPECT_EQ(shown.size() - c.end.size(), shown.rfind(c.end)) << shown;
+        ClickEvent(Message()->GetOkButton());
+        Tick();
+    }
 }
 
 TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuses)

@@ -263,7 +263,8 @@ TEST_F(DialogMacAddressTest, AddressesAUnitWouldBeLostAtAreRefused)
         {"255.255.254.0", mask, ""},
         {"128.0.0.0", mask, ""},
         {"255.255.255.252", mask, ""},
-        {"255.255.255.254", mask, ""},
+        // One host bit: only a network and a broadcast address.
+        {"255.255.255.254", mask, "Mask leaves no host address"},
         // The form comes first for a mask too.
         {"255.255.255.00", mask, "No leading zeros"},
     };
@@ -284,6 +285,61 @@ TEST_F(DialogMacAddressTest, AddressesAUnitWouldBeLostAtAreRefused)
         root.OpenDialog(dialog, false);
         EXPECT_EQ(c.error, ErrorOf(*dialog));
         EXPECT_EQ(c.error.empty(), dialog->GetOkButton()->IsEnabled());
+        Key(true, kEscape);
+        Key(false, kEscape);
+        root.DispatchTick(0.1f);
+    }
+}
+
+// The unit's own subnet: the IP dialog knows the unit's mask, the mask dialog its address, and
+// neither lets the unit's address become its network or subnet broadcast address.
+TEST_F(DialogMacAddressTest, TheUnitsAddressStaysAHostOfItsSubnet)
+{
+    const CDialogAddress::TKind ip = CDialogAddress::KIND_IP_ADDRESS;
+    const CDialogAddress::TKind mask = CDialogAddress::KIND_SUBNET_MASK;
+    struct TCase
+    {
+        std::string text;
+        CDialogAddress::TKind kind;
+        CIpAddress counterpart;  // the unit's mask for an address, its address for a mask
+        std::string error;
+    };
+    const CIpAddress unread;
+    const TCase cases[] = {
+        {"10.77.0.255", ip, CIpAddress(255, 255, 255, 0), "Subnet broadcast address"},
+        {"10.77.0.0", ip, CIpAddress(255, 255, 255, 0), "Network address"},
+        {"10.77.0.15", ip, CIpAddress(255, 255, 255, 252), "Subnet broadcast address"},
+        {"10.77.0.12", ip, CIpAddress(255, 255, 255, 252), "Network address"},
+        {"10.255.255.255", ip, CIpAddress(255, 0, 0, 0), "Subnet broadcast address"},
+        // Until the unit's mask is read, only the address itself is checked.
+        {"10.77.0.255", ip, unread, ""},
+        {"10.77.0.0", ip, unread, ""},
+        {"255.255.255.252", mask, CIpAddress(10, 77, 0, 15), "IP would be subnet broadcast"},
+        {"255.255.255.252", mask, CIpAddress(10, 77, 0, 12), "IP would be network address"},
+        {"255.255.255.0", mask, CIpAddress(10, 77, 0, 255), "IP would be subnet broadcast"},
+        {"255.255.255.254", mask, CIpAddress(10, 77, 0, 13), "Mask leaves no host address"},
+        {"255.255.255.255", mask, CIpAddress(10, 77, 0, 13), "Mask cannot be 255.255.255.255"},
+        {"255.255.255.252", mask, unread, ""},
+        // Ordinary pairs pass both ways.
+        {"10.0.0.5", ip, CIpAddress(255, 0, 0, 0), ""},
+        {"255.0.0.0", mask, CIpAddress(10, 0, 0, 5), ""},
+        {"192.168.1.20", ip, CIpAddress(255, 255, 255, 0), ""},
+        {"255.255.255.0", mask, CIpAddress(192, 168, 1, 20), ""},
+        {"172.16.0.1", ip, CIpAddress(255, 255, 0, 0), ""},
+        {"255.255.0.0", mask, CIpAddress(172, 16, 0, 1), ""},
+        {"10.77.0.13", ip, CIpAddress(255, 255, 255, 252), ""},
+        {"255.255.255.252", mask, CIpAddress(10, 77, 0, 13), ""},
+        {"10.77.0.12", ip, CIpAddress(255, 255, 255, 0), ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.text + (c.kind == ip ? " with mask " : " for address ") + c.counterpart.ToString());
+        EXPECT_EQ(c.error, CDialogAddress::CheckAddress(c.text, c.kind, c.counterpart));
+        CIpAddress parsed(1, 2, 3, 4);
+        EXPECT_EQ(c.error.empty(), CDialogAddress::ParseAddress(c.text, c.kind, parsed, c.counterpart));
+        CDialogAddress& dialog = Open<CDialogAddress>(c.text, c.kind, c.counterpart);
+        EXPECT_EQ(c.error, ErrorOf(dialog));
+        EXPECT_EQ(c.error.empty(), dialog.GetOkButton()->IsEnabled());
         Key(true, kEscape);
         Key(false, kEscape);
         root.DispatchTick(0.1f);

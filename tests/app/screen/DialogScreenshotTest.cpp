@@ -50,8 +50,9 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
     {
         GiveAddress(i, CIpAddress(192, 168, 1, std::uint8_t(20 + i), 4001));
         Feed(Reply(TModuleId::Vind, TMessageId::ccGetVersion, i, CArgument(CVersion(1, 12, 0))));
-        Feed(Reply(TModuleId::Vind, TMessageId::GetLabel, i, CArgument(std::string(i == 0 ? "Stage left" : "Foyer"))));
+        Feed(Reply(TModuleId::Vind, TMessageId::GetLabel, i, CArgument(std::string(i == 0 ? "Stage left" : "B\xE9 S\xE9" "atin1 Foyer"))));
         Feed(Reply(TModuleId::Vind, TMessageId::ccGetMacAddress, i, CArgument(CMacAddress(2, 0, 0, 0, 0, std::uint8_t(i + 1)))));
+        Feed(Reply(TModuleId::Vind, TMessageId::ccGetSubnetMask, i, CArgument(CIpAddress(255, 255, 255, 0))));
     }
     Feed(Reply(TModuleId::FirmwareManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(3))));
     const char* const files[] = {"Factory/kalvind-1.12.bin", "User/kalvind-1.13.bin", "User/kalvind-1.14-beta.bin"};
@@ -122,6 +123,7 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
         } refused[] = {
             {PROPERTY_IP_ADDRESS, std::string(12, '\b') + "224.0.0.1", "ip"},
             {PROPERTY_IP_ADDRESS, std::string(12, '\b') + "0001.2.3.4", "ip-zero"},
+            {PROPERTY_IP_ADDRESS, std::string(12, '\b') + "192.168.1.255", "ip-subnet-broadcast"},
             {PROPERTY_SUBNET_MASK, std::string(15, '\b') + "255.0.255.0", "mask"},
             {PROPERTY_SUBNET_MASK, std::string(15, '\b') + "255.255.255.255", "mask-ones"},
             {PROPERTY_MAC_ADDRESS, std::string(17, '\b') + "FF:FF:FF:FF:FF:FF", "mac-broadcast"},
@@ -189,12 +191,17 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
         Render();
         CMessage failure(TModuleId::Engine, TMessageId::ccBeepFailure);
         failure.SetArgument1(CArgument(std::string("Backup failed: the disk is full\n") +
-            "/home/operator/Documents/Tarvo/Backups/backup.xml"));
+            "/home/operator-of-the-main-stage/Documents/Productions/Winter season/Tarvo/Backups/backup.xml"));
         CMacro macro;
         macro.Add(failure);
         proxy.Receive(macro);
         screen.DispatchTick(0.1f);
         Save(screen, std::string(stem) + "-failure.png");
+        // A label set in Latin-1 by another tool: a mark for each stray byte, every letter kept.
+        screen.GetDialog()->SetResult(DIALOG_OK);
+        screen.DispatchTick(0.1f);
+        screen.GetSelection()->SelectList({Units()->GetPrxVind(1)});
+        Save(screen, std::string(stem) + "-latin1-label.png");
         gDataDirectory = savedData;
         SetRootArea(nullptr);
     }

@@ -94,6 +94,51 @@ TEST(Util, Utf8BoundaryAndPrefix)
     }
 }
 
+// Each byte outside a well-formed character becomes one U+FFFD; well-formed text stays.
+TEST(Util, ReplaceInvalidUtf8MarksEachStrayByte)
+{
+    const std::string mark = "\xEF\xBF\xBD";
+    const struct { std::string text; std::string replaced; } cases[] = {
+        {"", ""},
+        {"plain ASCII ~\x7F", "plain ASCII ~\x7F"},
+        {"a\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80z", "a\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80z"},
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},                    // U+10FFFF, the last one
+        {"B\xE9 S\xE9" "atin1", "B" + mark + " S" + mark + "atin1"},
+        {"\xF4\x90\x80\x80", mark + mark + mark + mark},             // beyond U+10FFFF
+        {"\xC0\x80", mark + mark},                                   // overlong
+        {"\xE0\x9F\xBF", mark + mark + mark},                        // overlong
+        {"\xED\xBF\xBF", mark + mark + mark},                        // surrogate
+        {"\xE6\xBC", mark + mark},                                   // cut short at the end
+        {"\xE6\xBC" "a", mark + mark + "a"},
+        {"\xBF\xF5\xFF", mark + mark + mark},
+        {mark, mark},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.replaced, Util::ReplaceInvalidUtf8(c.text)) << c.text;
+    }
+}
+
+// A long path loses the middle of its folders and keeps its file name.
+TEST(Util, CutMiddleOfPathKeepsTheFileName)
+{
+    const std::string home = "/home/" + std::string(60, 'h') + "/Documents/Tarvo";
+    const struct { std::string path; std::size_t maxBytes; std::string cut; } cases[] = {
+        {"/home/op/Backups/backup.xml", 72, "/home/op/Backups/backup.xml"},
+        {home + "/Backups/backup.xml", 40, "/home/hhhhhhh...arvo/Backups/backup.xml"},
+        {home + "/Backups/backup.xml", 26, "/home/...ckups/backup.xml"},
+        // No room for the folders beside the name: the whole path is cut in its middle.
+        {"/a/" + std::string(40, 'n') + ".bin", 20, "/a/nnnnn...nnnn.bin"},
+        {std::string(50, 'x'), 20, "xxxxxxxxx...xxxxxxxx"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string cut = Util::CutMiddleOfPath(c.path, c.maxBytes);
+        EXPECT_EQ(c.cut, cut) << c.path << " to " << c.maxBytes;
+        EXPECT_LE(cut.size(), c.maxBytes);
+    }
+}
+
 // The one middle shortening: ASCII texts give what they always gave; other texts
 // are cut between whole characters only.
 TEST(Util, ShortenMiddleKeepsAsciiResultsAndWholeCharacters)
