@@ -70,6 +70,15 @@ backup = [backup_doc % inside for inside in [
     '<scenes><scene label="not restored" /></scenes>',
     '<actions><actionlist source="S"><action label="%s"><trigger /></action></actionlist></actions>' % ("x" * 300),
     "<settings><label><![CDATA[a\r\nb]]></label></settings>",
+    # As the program writes them: past the check that refuses what it never writes.
+    "<settings><label> Stage &quot;left&quot;&#x09;</label><memories>24</memories><duplicate /><label /></settings>"
+    "<actions />",
+    '<settings /><actions><actionlist source="S"><action label="%s"><trigger /></action></actionlist></actions>'
+    % ("x" * 300),
+    "<settings><label><![CDATA[a\r\nb]]></label></settings><actions />",
+    '<settings /><actions><actionlist enabled="true" source="S"><action label="A"><trigger type="-1" value="0.5" '
+    'flank="abc" /><tasks><task type="1" feature="" function="2" paramter0="3" paramter1="x" /></tasks></action>'
+    '</actionlist></actions>',
 ]] + ["", "<backup><settings>",
       '<?xml version="1.0" ?>\n<restore><settings><label>x</label></settings></restore>\n']
 backup = [b.encode() for b in backup]
