@@ -124,6 +124,8 @@ CVindManager::~CVindManager()
             unit = mUnits.back();
             mUnits.pop_back();
         }
+        // The program ends: a backup or restore cut short is logged as such, not reported.
+        unit->EndServiceWork(true);
         delete unit;
     }
     {
@@ -181,12 +183,8 @@ void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
     // Outside the lock: deleting a unit waits for its transport thread, which may want the lock.
     for (CVind* unit : gone)
     {
-        if (unit->IsRestoreRunning())
-        {
-            // Its lists were cleared and only partly sent again: the operator must know.
-            unit->ReportFailure("Restore failed: the unit left the list before all was sent\n"
-                                + unit->GetDisplayName());
-        }
+        // A backup or restore it was doing failed, and the operator is told.
+        unit->EndServiceWork(false);
         delete unit;
     }
     changed = changed || !gone.empty();
@@ -324,6 +322,15 @@ void CVindManager::ReportFailure(const std::string& reason)
 {
     CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
     message.SetArgument1(CArgument(reason));
+    CMacro macro;
+    macro.Add(message);
+    SendToProxy(macro);
+}
+
+void CVindManager::ReportSuccess(const std::string& text)
+{
+    CMessage message(TModuleId::Engine, TMessageId::ccBeepSuccess);
+    message.SetArgument1(CArgument(text));
     CMacro macro;
     macro.Add(message);
     SendToProxy(macro);

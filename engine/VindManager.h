@@ -80,6 +80,9 @@ public:
     // Asks the front end for the failure sound and shows it the reason: a line in the operator's
     // words, optionally a line feed and a detail (a path, the unit). Any thread.
     void ReportFailure(const std::string& reason);
+    // Asks the front end for the success sound and shows it the outcome of a long work, in the
+    // same form ("Restore complete: ...\nStage 2 (10.77.0.11)"). Any thread.
+    void ReportSuccess(const std::string& text);
 
     // The unit at `index`, or null when the index is not below the count. Engine thread.
     CVind* GetVind(std::uint32_t index) const;

@@ -537,8 +537,9 @@ TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
 {
     ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
     // Nothing answers at the unit's address, so the restore stays behind the queue's window.
+    std::string busy;
     ASSERT_TRUE(mManager->GetVind(0)->StartRestore(
-        std::vector<std::string>(CVind::kRestoreWindow * 2, std::string("slablRestored"))));
+        std::vector<std::string>(CVind::kRestoreWindow * 2, std::string("slablRestored")), busy));
     ASSERT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
     mClock.Set(6000);
     EXPECT_TRUE(Announce(kUnitB, 8));

@@ -1,0 +1,113 @@
+// The queries of one read of a unit, asked again while their answers are late.
+#include "engine/ReadCascade.h"
+
+void CReadCascade::Begin(unsigned maxTries)
+{
+    End();
+    mMaxTries = maxTries == 0 ? 1 : maxTries;
+}
+
+void CReadCascade::End()
+{
+    mBacklog.clear();
+    mAwaited.clear();
+    mAsked = 0;
+    mAnswered = 0;
+    mMissing = 0;
+    mRefusal.clear();
+}
+
+void CReadCascade::Add(const std::string& query)
+{
+    mBacklog.push_back(query);
+}
+
+void CReadCascade::Sent(const std::string& query, std::int64_t nowMs)
+{
+    auto awaited = mAwaited.find(query);
+    if (awaited != mAwaited.end())
+    {
+        awaited->second.sentMs = nowMs;
+    }
+}
+
+bool CReadCascade::Take(const std::string& query, std::int64_t nowMs, std::int64_t& roundTripMs)
+{
+    roundTripMs = -1;
+    auto awaited = mAwaited.find(query);
+    if (awaited == mAwaited.end())
+    {
+        return false;
+    }
+    if (awaited->second.tries == 1 && awaited->second.sentMs >= 0 && nowMs >= awaited->second.sentMs)
+    {
+        roundTripMs = nowMs - awaited->second.sentMs;
+    }
+    mAwaited.erase(awaited);
+    ++mAnswered;
+    return true;
+}
+
+bool CReadCascade::IsAnyLate(std::int64_t nowMs, std::int64_t answerMs) const
+{
+    for (const auto& awaited : mAwaited)
+    {
+        const std::int64_t sent = awaited.second.sentMs;
+        if (sent >= 0 && (nowMs < sent || nowMs - sent > answerMs))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CReadCascade::Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs, bool paused,
+                        const TSend& send)
+{
+    for (auto it = mAwaited.begin(); it != mAwaited.end();)
+    {
+        CAwaited& awaited = it->second;
+        const bool late = awaited.sentMs >= 0
+                          && (nowMs < awaited.sentMs || nowMs - awaited.sentMs > answerMs(awaited.tries));
+        if (!late || paused)
+        {
+            ++it;
+            continue;
+        }
+        if (awaited.tries >= mMaxTries || !send(it->first))
+        {
+            ++mMissing;
+            it = mAwaited.erase(it);
+            continue;
+        }
+        ++awaited.tries;
+        awaited.sentMs = -1;
+        ++it;
+    }
+    while (mAwaited.size() < kWindow && !mBacklog.empty())
+    {
+        const std::string query = mBacklog.front();
+        mBacklog.pop_front();
+        if (mAwaited.count(query) != 0)
+        {
+            continue;
+        }
+        if (!send(query))
+        {
+            // Not even asked once: the read cannot be whole.
+            ++mAsked;
+            ++mMissing;
+            continue;
+        }
+        ++mAsked;
+        mAwaited[query] = CAwaited{-1, 1};
+    }
+}
+
+void CReadCascade::Refuse(const std::string& reason)
+{
+    if (mRefusal.empty())
+    {
+        mRefusal = reason;
+    }
+}

@@ -1,0 +1,294 @@
+// A restore's work: confirmed appends, then the read-back and the mending of what differs.
+#include "engine/RestoreWork.h"
+
+namespace
+{
+const std::size_t kWordLength = 5;
+
+std::string Words(std::size_t count, const char* one, const char* many)
+{
+    return GroupThousands(count) + " " + (count == 1 ? one : many);
+}
+}
+
+CRestoreWork::CRestoreWork(std::vector<std::string> commands, const CLink& link)
+    : mCommands(std::move(commands)), mWanted(CUnitImage::FromCommands(mCommands)), mLink(link)
+{
+    // The shape the commands build, step by step: what each append's count must read afterwards.
+    std::vector<std::vector<std::uint32_t>> tasks;  // per list, per action: the tasks
+    mConfirms.resize(mCommands.size());
+    for (std::size_t i = 0; i < mCommands.size(); ++i)
+    {
+        const std::string& command = mCommands[i];
+        const std::string word = command.substr(0, kWordLength);
+        const std::string argument = command.size() > kWordLength ? command.substr(kWordLength) : std::string();
+        std::uint32_t at[2] = {0, 0};
+        std::string rest;
+        CConfirm& confirm = mConfirms[i];
+        if (word == "samcl")
+        {
+            tasks.clear();
+            confirm = CConfirm{CONFIRM_CLEAR, "gamco", 0};
+        }
+        else if (word == "samad")
+        {
+            tasks.emplace_back();
+            confirm = CConfirm{CONFIRM_APPEND, "gamco", static_cast<std::uint32_t>(tasks.size())};
+        }
+        else if (word == "salad" && ReadCommandIndexes(argument, 1, at, rest) && at[0] < tasks.size())
+        {
+            tasks[at[0]].push_back(0);
+            confirm = CConfirm{CONFIRM_APPEND, "galco" + std::to_string(at[0]),
+                               static_cast<std::uint32_t>(tasks[at[0]].size())};
+        }
+        else if (word == "sacad" && ReadCommandIndexes(argument, 2, at, rest) && at[0] < tasks.size()
+                 && at[1] < tasks[at[0]].size())
+        {
+            confirm = CConfirm{CONFIRM_APPEND, "gacco" + std::to_string(at[0]) + " " + std::to_string(at[1]),
+                               ++tasks[at[0]][at[1]]};
+        }
+    }
+}
+
+float CRestoreWork::GetSentShare() const
+{
+    return mCommands.empty() ? 1.0f : static_cast<float>(mNext) / static_cast<float>(mCommands.size());
+}
+
+void CRestoreWork::Await(std::size_t command, unsigned sends)
+{
+    const CConfirm& confirm = mConfirms[command];
+    mAwait = CAwait();
+    mAwait.active = true;
+    mAwait.command = command;
+    mAwait.query = confirm.query;
+    mAwait.expected = confirm.expected;
+    mAwait.kind = confirm.kind;
+    mAwait.sends = sends;
+    mAwait.sentMs = kNotQueued;
+    Ask();
+}
+
+void CRestoreWork::Ask()
+{
+    if (mLink.send(mAwait.query, true))
+    {
+        ++mAwait.asks;
+        mAwait.sentMs = -1;
+    }
+}
+
+void CRestoreWork::Sent(const std::string& query, std::int64_t nowMs)
+{
+    if (IsAwaited(query) && mAwait.sentMs == -1)
+    {
+        mAwait.sentMs = nowMs;
+    }
+}
+
+bool CRestoreWork::WatchSilence(std::int64_t nowMs, bool unitSilent)
+{
+    if (!unitSilent)
+    {
+        mSilentSinceMs = -1;
+        return true;
+    }
+    if (mSilentSinceMs < 0 || nowMs < mSilentSinceMs)
+    {
+        mSilentSinceMs = nowMs;
+    }
+    if (nowMs - mSilentSinceMs > kMaxSilenceMs)
+    {
+        Finish(false, "the unit stopped answering");
+        return false;
+    }
+    return true;
+}
+
+void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs,
+                        bool unitSilent)
+{
+    if (mPhase == PHASE_DONE)
+    {
+        return;
+    }
+    if (mAwait.active)
+    {
+        // Nothing else goes out before the count is confirmed: a lost append would shift every
+        // index after it.
+        if (!WatchSilence(nowMs, unitSilent))
+        {
+            return;
+        }
+        if (mAwait.sentMs == kNotQueued)
+        {
+            Ask();
+            return;
+        }
+        const bool late = mAwait.sentMs >= 0
+                          && (nowMs < mAwait.sentMs || nowMs - mAwait.sentMs > answerMs(mAwait.asks));
+        if (late && !unitSilent)
+        {
+            if (mAwait.asks >= kMaxAskTries)
+            {
+                Finish(false, "the unit stopped answering");
+                return;
+            }
+            Ask();
+        }
+        return;
+    }
+    if (mPhase == PHASE_SEND)
+    {
+        while (mNext < mCommands.size() && mLink.queued() < kWindow && mLink.send(mCommands[mNext], false))
+        {
+            ++mNext;
+            if (mConfirms[mNext - 1].kind != CONFIRM_NONE)
+            {
+                Await(mNext - 1, 1);
+                return;
+            }
+        }
+        if (mNext == mCommands.size())
+        {
+            mPhase = PHASE_CHECK;
+            mRounds = 0;
+            BeginRead(std::vector<std::string>());
+        }
+        return;
+    }
+    // Checking: the mends of the last comparison go out, then what they set is read again.
+    if (!WatchSilence(nowMs, unitSilent && mReading))
+    {
+        return;
+    }
+    while (mNextMend < mPendingMends.size() && mLink.queued() < kWindow && mLink.send(mPendingMends[mNextMend], false))
+    {
+        ++mNextMend;
+    }
+    if (!mReading && !mPendingMends.empty() && mNextMend == mPendingMends.size())
+    {
+        mPendingMends.clear();
+        mNextMend = 0;
+        BeginRead(mReadQueries);
+    }
+}
+
+bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std::int64_t nowMs,
+                             std::int64_t& roundTripMs)
+{
+    roundTripMs = -1;
+    if (!IsAwaited(query) || mAwait.sentMs == kNotQueued)
+    {
+        return false;
+    }
+    if (mAwait.asks == 1 && mAwait.sentMs >= 0 && nowMs >= mAwait.sentMs)
+    {
+        roundTripMs = nowMs - mAwait.sentMs;
+    }
+    mSilentSinceMs = -1;
+    const bool confirmed = mAwait.kind == CONFIRM_CLEAR ? count == 0 : count == mAwait.expected;
+    if (confirmed)
+    {
+        mAwait.active = false;
+        return true;
+    }
+    // Clearing may be sent again; an append only when its count shows it did not arrive.
+    const bool lost = mAwait.kind == CONFIRM_CLEAR || count + 1 == mAwait.expected;
+    if (!lost)
+    {
+        mAwait.active = false;
+        Restart();
+        return true;
+    }
+    if (mAwait.sends >= kMaxAppendTries)
+    {
+        mAwait.active = false;
+        Finish(false, "the unit did not take \"" + mCommands[mAwait.command].substr(0, kWordLength) + "\" after "
+                          + std::to_string(mAwait.sends) + " tries");
+        return true;
+    }
+    if (!mLink.send(mCommands[mAwait.command], false))
+    {
+        // No room: the count is read again later and decides anew.
+        mAwait.sentMs = kNotQueued;
+        return true;
+    }
+    Await(mAwait.command, mAwait.sends + 1);
+    return true;
+}
+
+void CRestoreWork::Restart()
+{
+    if (mRestarts >= kMaxRestarts)
+    {
+        Finish(false, "the unit's lists kept another shape than the file's");
+        return;
+    }
+    ++mRestarts;
+    mPhase = PHASE_SEND;
+    mNext = 0;
+    mAwait = CAwait();
+    mPendingMends.clear();
+    mNextMend = 0;
+    mReading = false;
+}
+
+void CRestoreWork::BeginRead(const std::vector<std::string>& queries)
+{
+    ++mRounds;
+    mReading = true;
+    mReadQueries = queries;
+    mLink.beginRead(queries);
+}
+
+void CRestoreWork::ReadEnded(bool whole, std::size_t missing, std::size_t asked, const std::string& refusal)
+{
+    if (mPhase != PHASE_CHECK || !mReading)
+    {
+        return;
+    }
+    mReading = false;
+    if (!whole)
+    {
+        if (mRounds >= kMaxCheckRounds)
+        {
+            Finish(false, !refusal.empty() ? refusal
+                                           : GroupThousands(missing) + " answers of " + GroupThousands(asked)
+                                                 + " never came");
+            return;
+        }
+        BeginRead(mReadQueries);
+        return;
+    }
+    const CImageDifference difference = CImageDifference::Compare(mWanted, mLink.image());
+    if (difference.IsNone())
+    {
+        Finish(true, "the unit holds all of the file's " + Words(mWanted.lists.size(), "list", "lists") + ", "
+                         + Words(mWanted.CountActions(), "action", "actions") + " and "
+                         + Words(mWanted.CountTasks(), "task", "tasks"));
+        return;
+    }
+    if (mRounds >= kMaxCheckRounds)
+    {
+        Finish(false, difference.what);
+        return;
+    }
+    if (difference.structural)
+    {
+        Restart();
+        return;
+    }
+    mPendingMends = difference.mends;
+    mNextMend = 0;
+    mReadQueries = difference.queries;
+}
+
+void CRestoreWork::Finish(bool complete, const std::string& outcome)
+{
+    mPhase = PHASE_DONE;
+    mComplete = complete;
+    mOutcome = outcome;
+    mAwait = CAwait();
+    mReading = false;
+}
