@@ -1,6 +1,8 @@
 // The queries of one read of a unit, asked again while their answers are late.
 #include "engine/ReadCascade.h"
 
+#include "engine/UnitImage.h"
+
 void CReadCascade::Begin(unsigned maxTries)
 {
     End();
@@ -67,20 +69,21 @@ void CReadCascade::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
     for (auto it = mAwaited.begin(); it != mAwaited.end();)
     {
         CAwaited& awaited = it->second;
-        const bool late = awaited.sentMs >= 0
-                          && (nowMs < awaited.sentMs || nowMs - awaited.sentMs > answerMs(awaited.tries));
-        if (!late || paused)
+        std::int64_t waitMs = answerMs(awaited.tries);
+        waitMs = paused && waitMs < kPausedAskMs ? kPausedAskMs : waitMs;
+        const bool late = awaited.sentMs >= 0 && (nowMs < awaited.sentMs || nowMs - awaited.sentMs > waitMs);
+        if (!late)
         {
             ++it;
             continue;
         }
-        if (awaited.tries >= mMaxTries || !send(it->first))
+        if ((!paused && awaited.tries >= mMaxTries) || !send(it->first))
         {
             ++mMissing;
             it = mAwaited.erase(it);
             continue;
         }
-        ++awaited.tries;
+        awaited.tries += paused ? 0 : 1;
         awaited.sentMs = -1;
         ++it;
     }
@@ -110,4 +113,14 @@ void CReadCascade::Refuse(const std::string& reason)
     {
         mRefusal = reason;
     }
+}
+
+std::string CReadCascade::DescribeGap() const
+{
+    if (!mRefusal.empty())
+    {
+        return mRefusal;
+    }
+    return GroupThousands(mMissing) + (mMissing == 1 ? " answer of " : " answers of ") + GroupThousands(mAsked)
+           + " never came";
 }

@@ -33,7 +33,8 @@ public:
     bool IsAwaited(const std::string& query) const { return mAwaited.count(query) != 0; }
     // Asks again every query whose answer is later than `answerMs(tries)` (a clock that stepped
     // back counts as late), gives up those asked `maxTries` times, and fills the window from the
-    // backlog. While `paused` (the unit is silent) nothing is asked again nor given up.
+    // backlog. While `paused` (the unit is silent) nothing is given up and a late query is asked
+    // again only every kPausedAskMs, without counting a try.
     void Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs, bool paused,
               const TSend& send);
     // True while queries wait, are queued or await their answer.
@@ -49,11 +50,16 @@ public:
     // first reason is kept.
     void Refuse(const std::string& reason);
     const std::string& GetRefusal() const { return mRefusal; }
+    // Why the read is not whole, in the operator's words: the refusal, or "12 answers of 1,290
+    // never came".
+    std::string DescribeGap() const;
     // True when the read has ended with every query answered and nothing refused.
     bool IsWhole() const { return !IsRunning() && mMissing == 0 && mRefusal.empty(); }
 
     // Most queries queued or awaiting their answer at one time.
     static constexpr std::size_t kWindow = 32;
+    // Time between two asks of a query while the read is paused.
+    static constexpr std::int64_t kPausedAskMs = 1000;
 
 private:
     struct CAwaited

@@ -50,11 +50,6 @@ CRestoreWork::CRestoreWork(std::vector<std::string> commands, const CLink& link)
     }
 }
 
-float CRestoreWork::GetSentShare() const
-{
-    return mCommands.empty() ? 1.0f : static_cast<float>(mNext) / static_cast<float>(mCommands.size());
-}
-
 void CRestoreWork::Await(std::size_t command, unsigned sends)
 {
     const CConfirm& confirm = mConfirms[command];
@@ -90,6 +85,12 @@ bool CRestoreWork::WatchSilence(std::int64_t nowMs, bool unitSilent)
 {
     if (!unitSilent)
     {
+        // A unit back from silence gets the read-back's tries afresh (its answer, from any ask,
+        // no longer times a round trip).
+        if (mSilentSinceMs >= 0 && mAwait.active && mAwait.asks > 2)
+        {
+            mAwait.asks = 2;
+        }
         mSilentSinceMs = -1;
         return true;
     }
@@ -125,17 +126,21 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
             Ask();
             return;
         }
-        const bool late = mAwait.sentMs >= 0
-                          && (nowMs < mAwait.sentMs || nowMs - mAwait.sentMs > answerMs(mAwait.asks));
-        if (late && !unitSilent)
+        const std::int64_t waitMs = unitSilent ? kSilentAskMs : answerMs(mAwait.asks);
+        const bool late = mAwait.sentMs >= 0 && (nowMs < mAwait.sentMs || nowMs - mAwait.sentMs > waitMs);
+        if (!late)
         {
-            if (mAwait.asks >= kMaxAskTries)
-            {
-                Finish(false, "the unit stopped answering");
-                return;
-            }
-            Ask();
+            return;
         }
+        if (!unitSilent && mAwait.asks >= kMaxAskTries)
+        {
+            Finish(false, "the unit stopped answering");
+            return;
+        }
+        // Asks of a silent unit are not counted: it may come back.
+        const unsigned asks = mAwait.asks;
+        Ask();
+        mAwait.asks = unitSilent ? asks : mAwait.asks;
         return;
     }
     if (mPhase == PHASE_SEND)
@@ -242,7 +247,7 @@ void CRestoreWork::BeginRead(const std::vector<std::string>& queries)
     mLink.beginRead(queries);
 }
 
-void CRestoreWork::ReadEnded(bool whole, std::size_t missing, std::size_t asked, const std::string& refusal)
+void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
 {
     if (mPhase != PHASE_CHECK || !mReading)
     {
@@ -253,9 +258,7 @@ void CRestoreWork::ReadEnded(bool whole, std::size_t missing, std::size_t asked,
     {
         if (mRounds >= kMaxCheckRounds)
         {
-            Finish(false, !refusal.empty() ? refusal
-                                           : GroupThousands(missing) + " answers of " + GroupThousands(asked)
-                                                 + " never came");
+            Finish(false, gap);
             return;
         }
         BeginRead(mReadQueries);

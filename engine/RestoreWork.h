@@ -48,8 +48,10 @@ public:
     // and restores from "samcl" when the lists differ in shape.
     static constexpr unsigned kMaxCheckRounds = 8;
     static constexpr unsigned kMaxRestarts = 2;
-    // A unit silent this long while the restore waits for it has stopped answering.
+    // A unit silent this long while the restore waits for it has stopped answering; while it is
+    // silent the awaited read-back is asked only every kSilentAskMs, and nothing else is sent.
     static constexpr std::int64_t kMaxSilenceMs = 60000;
+    static constexpr std::int64_t kSilentAskMs = 1000;
 
     CRestoreWork(std::vector<std::string> commands, const CLink& link);
 
@@ -62,13 +64,11 @@ public:
     // CReadCascade::Take.
     bool TakeCount(const std::string& query, std::uint32_t count, std::int64_t nowMs, std::int64_t& roundTripMs);
     bool IsAwaited(const std::string& query) const { return mAwait.active && query == mAwait.query; }
-    // The read begun through the link has ended: `whole` when every answer came; otherwise
-    // `missing` of `asked` never came, or `refusal` says why it could not be whole.
-    void ReadEnded(bool whole, std::size_t missing, std::size_t asked, const std::string& refusal);
+    // The read begun through the link has ended: `whole` when every answer came; otherwise `gap`
+    // says what is missing ("12 answers of 1,290 never came").
+    void ReadEnded(bool whole, const std::string& gap);
 
     TPhase GetPhase() const { return mPhase; }
-    // Share of the file's commands sent (0 to 1).
-    float GetSentShare() const;
     // After PHASE_DONE: true when the unit holds what the file holds, and in the operator's words
     // what it holds or what still differs.
     bool IsComplete() const { return mComplete; }

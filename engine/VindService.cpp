@@ -142,15 +142,24 @@ void CVind::DriveService(std::int64_t nowMs)
     if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mReadWhole && !mRead.IsRunning())
     {
         mReadWhole = false;
-        mRestore->ReadEnded(mRead.IsWhole(), mRead.GetMissing(), mRead.GetAsked(), mRead.GetRefusal());
+        mRestore->ReadEnded(mRead.IsWhole(), mRead.DescribeGap());
         mRestore->Pump(nowMs, [this](unsigned tries) { return ServiceAnswerMs(tries); }, IsUnitSilent(nowMs));
     }
+    // Sending lasts until the last restore command has left the queue.
+    const std::size_t queued = mRestore->GetPhase() != CRestoreWork::PHASE_DONE ? CountQueuedRestore() : 0;
+    const float total = static_cast<float>(mRestore->GetCommandCount() > 0 ? mRestore->GetCommandCount() : 1);
+    const float sent = static_cast<float>(mRestore->GetCommandCount() - mRestore->GetUnhanded() - queued) / total;
     switch (mRestore->GetPhase())
     {
     case CRestoreWork::PHASE_SEND:
-        SetServiceWork(SERVICE_RESTORE, mRestore->GetSentShare());
+        SetServiceWork(SERVICE_RESTORE, sent);
         return;
     case CRestoreWork::PHASE_CHECK:
+        if (queued > 0)
+        {
+            SetServiceWork(SERVICE_RESTORE, sent);
+            return;
+        }
         SetServiceWork(SERVICE_CHECK, mRead.GetAsked() > 0 ? static_cast<float>(mRead.GetAnswered())
                                                                  / static_cast<float>(mRead.GetAsked())
                                                            : 0.0f);
@@ -188,10 +197,7 @@ void CVind::FinishBackup()
             return;
         }
         whole = mRead.IsWhole();
-        reason = !mRead.GetRefusal().empty()
-                     ? mRead.GetRefusal()
-                     : GroupThousands(mRead.GetMissing()) + " answers of " + GroupThousands(mRead.GetAsked())
-                           + " never came from " + GetDisplayName();
+        reason = mRead.DescribeGap() + (mRead.GetRefusal().empty() ? " from " + GetDisplayName() : std::string());
         mRead.End();
         mReadWhole = false;
         SetServiceWork(SERVICE_IDLE, 0.0f);
@@ -235,7 +241,7 @@ void CVind::EndServiceWork(bool programEnds)
     const std::string why = programEnds ? "the program ended" : "the unit left the list";
     if (mRestore)
     {
-        const bool checking = mRestore->GetPhase() != CRestoreWork::PHASE_SEND;
+        const bool checking = mRestore->GetPhase() != CRestoreWork::PHASE_SEND && CountQueuedRestore() == 0;
         const std::size_t unsent = mRestore->GetUnhanded() + CountQueuedRestore();
         Log("Restore of unit " + mAddress.ToStringWithPort() + " cut short: "
             + (checking ? std::string("it was not checked whole") : std::to_string(unsent) + " commands were not sent")

@@ -565,6 +565,43 @@ TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
     EXPECT_TRUE(mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty());
 }
 
+// A restore short enough to go into the queue at once runs until its outcome: a second one is
+// refused, and a unit that leaves with it shows that it failed. When the program ends during a
+// restore, that is what the log says, and nothing is reported.
+TEST_F(VindManagerTest, AShortRestoreRunsUntilItsOutcomeAndAQuitCutsItShortQuietly)
+{
+    ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
+    // Nothing answers: the clearing is never confirmed and the rest waits behind it.
+    const std::vector<std::string> commands = {"samcl", "slablShort", "sseme4"};
+    std::string busy;
+    ASSERT_TRUE(mManager->GetVind(0)->StartRestore(std::vector<std::string>{"slablShort"}, busy));
+    EXPECT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
+    EXPECT_FALSE(mManager->GetVind(0)->StartRestore(commands, busy));
+    EXPECT_EQ("the previous restore is still being sent", busy);
+    ASSERT_TRUE(mManager->GetVind(1)->StartRestore(commands, busy));
+    mClock.Set(1000 + CVindManager::kUnitExpiryMs / 2);
+    EXPECT_TRUE(Announce(kUnitB, 8));
+    Tick();
+    mEngine.DeliverToProxy();
+    mReceiver.Clear();
+
+    mClock.Set(1000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
+    Tick();
+    mEngine.DeliverToProxy();
+    ASSERT_EQ(1u, mManager->GetCount());
+    std::vector<CMessage> failures = mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure);
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_EQ(0u, failures[0].GetArgument1().GetString().find("Restore failed: the unit left the list before "))
+        << failures[0].GetArgument1().GetString();
+
+    mReceiver.Clear();
+    mManager.reset();
+    mEngine.DeliverToProxy();
+    EXPECT_TRUE(mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty());
+    EXPECT_EQ(1u, mLog.CountContaining("commands were not sent, the program ended"));
+    EXPECT_EQ(1u, mLog.CountContaining("the unit left the list"));
+}
+
 TEST_F(VindManagerTest, DeletingTheManagerWithUnitsNotifiesNothing)
 {
     Make();
