@@ -203,7 +203,7 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
     if (!lost)
     {
         mAwait.active = false;
-        Restart();
+        Restart("the unit's lists changed while they were restored");
         return true;
     }
     if (mAwait.sends >= kMaxAppendTries)
@@ -223,11 +223,11 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
     return true;
 }
 
-void CRestoreWork::Restart()
+void CRestoreWork::Restart(const std::string& why)
 {
     if (mRestarts >= kMaxRestarts)
     {
-        Finish(false, "the unit's lists kept another shape than the file's");
+        Finish(false, why);
         return;
     }
     ++mRestarts;
@@ -279,7 +279,7 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
     }
     if (difference.structural)
     {
-        Restart();
+        Restart(difference.what);
         return;
     }
     mPendingMends = difference.mends;

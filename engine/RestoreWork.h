@@ -109,7 +109,8 @@ private:
     // Reads the count back after the command, which has been sent `sends` times.
     void Await(std::size_t command, unsigned sends);
     void Ask();
-    void Restart();
+    // Sends the file again from "samcl", or ends with `why` after kMaxRestarts.
+    void Restart(const std::string& why);
     void Finish(bool complete, const std::string& outcome);
     void BeginRead(const std::vector<std::string>& queries);
     // True (and the silence measured) while the restore may go on.

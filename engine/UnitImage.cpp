@@ -316,8 +316,9 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
     }
     if (!difference.mends.empty())
     {
-        difference.what = "the unit holds " + Plural(difference.mends.size(), "value", "values")
-                          + " that differ from the file's";
+        difference.what = "the unit holds "
+                          + Plural(difference.mends.size(), "value that differs", "values that differ")
+                          + " from the file's";
     }
     return difference;
 }

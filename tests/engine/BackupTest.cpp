@@ -953,6 +953,45 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\n"});
 }
 
+// While a backup runs, the unit answers what it does and how far it is, and notifies each change;
+// afterwards it is idle again.
+TEST_F(BackupSoundTest, AServiceWorkAndItsProgressAreAnsweredAndNotified)
+{
+    const auto ask = [&]() {
+        mProbe.Clear();
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccGetServiceWork));
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccGetServiceProgress));
+        mEngine->DeliverToProxy();
+        const auto work = mProbe.GetReplies(TModuleId::Vind, TMessageId::ccGetServiceWork);
+        const auto progress = mProbe.GetReplies(TModuleId::Vind, TMessageId::ccGetServiceProgress);
+        EXPECT_EQ(work.size(), 1u);
+        EXPECT_EQ(progress.size(), 1u);
+        return std::make_pair(work.empty() ? 99u : work[0].GetArgument1().GetUnsigned(),
+                              progress.empty() ? -1.0f : progress[0].GetArgument1().GetFloat());
+    };
+    EXPECT_EQ(ask(), std::make_pair(std::uint32_t(SERVICE_IDLE), 0.0f));
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+    mEngine->DeliverToProxy();
+    EXPECT_EQ(mProbe.CountNotify(TModuleId::Vind, NOTIFY_SERVICE_WORK), 1u);
+    EXPECT_EQ(ask(), std::make_pair(std::uint32_t(SERVICE_BACKUP), 0.0f));
+    // Half of the poll values answered: half of what was asked so far.
+    for (const char* reply : {"gtoem0", "gverf1.05.2", "gverp2.01.0", "gsubn255.255.255.0", "gdate2024-01-01",
+                              "gtime12:00:00", "gpser1234", "gseme16", "gsedu0"})
+    {
+        mUnit->ParseReply(reply);
+    }
+    mUnit->PollAt(0.025f, 0);
+    mEngine->DeliverToProxy();
+    EXPECT_GE(mProbe.CountNotify(TModuleId::Vind, NOTIFY_SERVICE_WORK), 1u);
+    const auto half = ask();
+    EXPECT_EQ(half.first, std::uint32_t(SERVICE_BACKUP));
+    EXPECT_FLOAT_EQ(half.second, 9.0f / 17.0f);
+    AnswerWholeRead(*mUnit, "Stage left");
+    mEngine->DeliverToProxy();
+    EXPECT_GE(mProbe.CountNotify(TModuleId::Vind, NOTIFY_SERVICE_WORK), 2u);
+    EXPECT_EQ(ask(), std::make_pair(std::uint32_t(SERVICE_IDLE), 0.0f));
+}
+
 // A restore never loses commands to a full queue: they wait in the unit's work list until there
 // is room. A second restore of the unit meanwhile is refused whole and told.
 TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
