@@ -50,19 +50,6 @@ bool CReadCascade::Take(const std::string& query, std::int64_t nowMs, std::int64
     return true;
 }
 
-bool CReadCascade::IsAnyLate(std::int64_t nowMs, std::int64_t answerMs) const
-{
-    for (const auto& awaited : mAwaited)
-    {
-        const std::int64_t sent = awaited.second.sentMs;
-        if (sent >= 0 && (nowMs < sent || nowMs - sent > answerMs))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 void CReadCascade::Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs, bool paused,
                         const TSend& send)
 {

@@ -39,13 +39,10 @@ public:
               const TSend& send);
     // True while queries wait, are queued or await their answer.
     bool IsRunning() const { return !mBacklog.empty() || !mAwaited.empty(); }
-    // True when an asked query has waited longer than `answerMs` for its answer.
-    bool IsAnyLate(std::int64_t nowMs, std::int64_t answerMs) const;
 
-    // Distinct queries of this read asked so far, answered, and given up.
+    // Distinct queries of this read asked so far, and answered.
     std::size_t GetAsked() const { return mAsked; }
     std::size_t GetAnswered() const { return mAnswered; }
-    std::size_t GetMissing() const { return mMissing; }
     // Marks the read as one that cannot be whole (the unit announced more than can be read); the
     // first reason is kept.
     void Refuse(const std::string& reason);

@@ -50,10 +50,20 @@ CRestoreWork::CRestoreWork(std::vector<std::string> commands, const CLink& link)
     }
 }
 
-void CRestoreWork::Await(std::size_t command, unsigned sends)
+void CRestoreWork::Retire(std::int64_t nowMs)
+{
+    if (mAwait.active && mAwait.unanswered > 0)
+    {
+        std::deque<std::int64_t>& stale = mStale[mAwait.query];
+        stale.insert(stale.end(), mAwait.unanswered, nowMs);
+    }
+    mAwait = CAwait();
+}
+
+void CRestoreWork::Await(std::size_t command, unsigned sends, std::int64_t nowMs)
 {
     const CConfirm& confirm = mConfirms[command];
-    mAwait = CAwait();
+    Retire(nowMs);
     mAwait.active = true;
     mAwait.command = command;
     mAwait.query = confirm.query;
@@ -69,6 +79,7 @@ void CRestoreWork::Ask()
     if (mLink.send(mAwait.query, true))
     {
         ++mAwait.asks;
+        ++mAwait.unanswered;
         mAwait.sentMs = -1;
     }
 }
@@ -150,7 +161,7 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
             ++mNext;
             if (mConfirms[mNext - 1].kind != CONFIRM_NONE)
             {
-                Await(mNext - 1, 1);
+                Await(mNext - 1, 1, nowMs);
                 return;
             }
         }
@@ -179,38 +190,76 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
     }
 }
 
+bool CRestoreWork::TakeStale(const std::string& query, std::int64_t nowMs)
+{
+    auto stale = mStale.find(query);
+    if (stale == mStale.end())
+    {
+        return false;
+    }
+    std::deque<std::int64_t>& times = stale->second;
+    while (!times.empty() && (nowMs < times.front() || nowMs - times.front() > kStaleAnswerMs))
+    {
+        times.pop_front();
+    }
+    const bool taken = !times.empty();
+    if (taken)
+    {
+        times.pop_front();
+    }
+    if (times.empty())
+    {
+        mStale.erase(stale);
+    }
+    return taken;
+}
+
 bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std::int64_t nowMs,
                              std::int64_t& roundTripMs)
 {
     roundTripMs = -1;
-    if (!IsAwaited(query) || mAwait.sentMs == kNotQueued)
+    const bool awaited = IsAwaited(query) && mAwait.unanswered > 0;
+    const bool confirmed =
+        awaited && (mAwait.kind == CONFIRM_CLEAR ? count == 0 : count == mAwait.expected);
+    // The unit answers in order, so an ask made before the awaited command went out is answered
+    // first, with the count from before: such an answer confirms nothing and shows nothing lost.
+    if (!confirmed && TakeStale(query, nowMs))
+    {
+        if (awaited && mAwait.asks > 1)
+        {
+            --mAwait.asks;  // the unit answers: this ask does not count against it
+        }
+        return true;
+    }
+    if (!awaited)
     {
         return false;
     }
+    --mAwait.unanswered;
     if (mAwait.asks == 1 && mAwait.sentMs >= 0 && nowMs >= mAwait.sentMs)
     {
         roundTripMs = nowMs - mAwait.sentMs;
     }
     mSilentSinceMs = -1;
-    const bool confirmed = mAwait.kind == CONFIRM_CLEAR ? count == 0 : count == mAwait.expected;
     if (confirmed)
     {
-        mAwait.active = false;
+        Retire(nowMs);
         return true;
     }
     // Clearing may be sent again; an append only when its count shows it did not arrive.
     const bool lost = mAwait.kind == CONFIRM_CLEAR || count + 1 == mAwait.expected;
     if (!lost)
     {
-        mAwait.active = false;
+        Retire(nowMs);
         Restart("the unit's lists changed while they were restored");
         return true;
     }
     if (mAwait.sends >= kMaxAppendTries)
     {
-        mAwait.active = false;
-        Finish(false, "the unit did not take \"" + mCommands[mAwait.command].substr(0, kWordLength) + "\" after "
-                          + std::to_string(mAwait.sends) + " tries");
+        const std::string word = mCommands[mAwait.command].substr(0, kWordLength);
+        const unsigned sends = mAwait.sends;
+        Retire(nowMs);
+        Finish(false, "the unit did not take \"" + word + "\" after " + std::to_string(sends) + " tries");
         return true;
     }
     if (!mLink.send(mCommands[mAwait.command], false))
@@ -219,7 +268,7 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
         mAwait.sentMs = kNotQueued;
         return true;
     }
-    Await(mAwait.command, mAwait.sends + 1);
+    Await(mAwait.command, mAwait.sends + 1, nowMs);
     return true;
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ public:
     // and restores from "samcl" when the lists differ in shape.
     static constexpr unsigned kMaxCheckRounds = 8;
     static constexpr unsigned kMaxRestarts = 2;
+    // An ask of a count made before the awaited command went out may still be answered this
+    // long: such an answer says nothing about the command and is not taken for its confirmation.
+    static constexpr std::int64_t kStaleAnswerMs = 2000;
     // A unit silent this long while the restore waits for it has stopped answering; while it is
     // silent the awaited read-back is asked only every kSilentAskMs, and nothing else is sent.
     static constexpr std::int64_t kMaxSilenceMs = 60000;
@@ -60,7 +65,8 @@ public:
     void Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs, bool unitSilent);
     // A read-back went out.
     void Sent(const std::string& query, std::int64_t nowMs);
-    // A count answered `query`; true when it was the awaited read-back. `roundTripMs` as in
+    // A count answered `query`; true when the restore took it: the awaited read-back, or the
+    // answer to an earlier ask of the same count (which it drops). `roundTripMs` as in
     // CReadCascade::Take.
     bool TakeCount(const std::string& query, std::uint32_t count, std::int64_t nowMs, std::int64_t& roundTripMs);
     bool IsAwaited(const std::string& query) const { return mAwait.active && query == mAwait.query; }
@@ -76,8 +82,6 @@ public:
     // The file's commands not yet handed to the queue.
     std::size_t GetUnhanded() const { return mCommands.size() - mNext; }
     std::size_t GetCommandCount() const { return mCommands.size(); }
-    // The file's image: what the unit must hold in the end.
-    const CUnitImage& GetWanted() const { return mWanted; }
 
 private:
     // How the count read back after a command confirms it.
@@ -102,12 +106,17 @@ private:
         TConfirm kind = CONFIRM_NONE;
         std::int64_t sentMs = -1;  // -1: queued; kNotQueued: waits for room
         unsigned asks = 0;
+        unsigned unanswered = 0;  // asks queued or sent without an answer yet
         unsigned sends = 1;  // of the command
     };
     static constexpr std::int64_t kNotQueued = -2;
 
     // Reads the count back after the command, which has been sent `sends` times.
-    void Await(std::size_t command, unsigned sends);
+    void Await(std::size_t command, unsigned sends, std::int64_t nowMs);
+    // Ends the await; its asks still unanswered become stale.
+    void Retire(std::int64_t nowMs);
+    // True, and one dropped, when an ask of the query is stale.
+    bool TakeStale(const std::string& query, std::int64_t nowMs);
     void Ask();
     // Sends the file again from "samcl", or ends with `why` after kMaxRestarts.
     void Restart(const std::string& why);
@@ -123,6 +132,8 @@ private:
     TPhase mPhase = PHASE_SEND;
     std::size_t mNext = 0;
     CAwait mAwait;
+    // Per count query, when each of its stale asks became stale.
+    std::map<std::string, std::deque<std::int64_t>> mStale;
     unsigned mRestarts = 0;
     unsigned mRounds = 0;
     // The queries of the last read begun (empty: whole), and the mends waiting to be queued.

@@ -17,6 +17,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/ReadCascade.h"
 #include "engine/ResendTimer.h"
+#include "engine/RestoreWork.h"
 #include "engine/ServiceWork.h"
 #include "engine/UpgradeState.h"
 #include "shared/foundation/MutexCell.h"
@@ -32,14 +33,13 @@ class CActionList;
 class CLabelItem;
 class CMacro;
 class CMessage;
-class CRestoreWork;
 class CVindManager;
 
 // Threads: the engine thread makes and deletes the unit and calls Poll, Receive and the
 // last-seen accessors; the unit's own transport thread sends the queued commands and feeds the
 // replies to ParseReply. The unit's lock (recursive) guards the command queues, every property,
-// the upgrade members, the action lists, the scene slots, the download cascade and the counted
-// complaints. Lock order: the unit's lock before the manager's list lock and the engine's
+// the upgrade members, the action lists, the scene slots, the download cascade, the backup and
+// restore work and the counted complaints. Lock order: the unit's lock before the manager's list lock and the engine's
 // outbound lock (setters notify while holding it).
 // What one unit can cost is bounded: at most kMaxQueuedCommands commands wait; one poll list at a
 // time; the download cascade keeps at most kDownloadWindow queries waiting and takes only the
@@ -199,7 +199,7 @@ public:
     // --- Backup and restore (engine thread) ---
     // Restore commands queued at one time; the rest waits in the restore's work and follows as
     // the queue drains, so a restore of any length goes out whole.
-    static constexpr std::size_t kRestoreWindow = 64;
+    static constexpr std::size_t kRestoreWindow = CRestoreWork::kWindow;
     // The operator's backup: the unit is read whole (every poll value and every item of the
     // download, each query asked again while its answer is late, up to kWholeReadTries times),
     // and only a whole read is written to the backup file (CBackup::Save) on the engine thread.

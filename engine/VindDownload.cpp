@@ -91,8 +91,7 @@ bool CVind::TakeRestoreCount(const std::string& key, const std::string& count)
 {
     std::uint32_t number = 0;
     std::int64_t roundTripMs = -1;
-    if (!mRestore || !mRestore->IsAwaited(key) || !ReadUnsigned(count, number)
-        || !mRestore->TakeCount(key, number, Now(), roundTripMs))
+    if (!mRestore || !ReadUnsigned(count, number) || !mRestore->TakeCount(key, number, Now(), roundTripMs))
     {
         return false;
     }

@@ -88,12 +88,21 @@ public:
         mWork.reset(new CRestoreWork(std::move(commands), link));
     }
 
+    // Replies reach the work this long after the unit sent them (the answer time is 20 ms).
+    void SetReplyDelay(std::int64_t delayMs) { mReplyDelayMs = delayMs; }
+
     // Runs until the outcome or `maxSteps`; true when it came.
     bool Run(unsigned maxSteps = 100000)
     {
         const auto answerMs = [](unsigned) { return std::int64_t(20); };
         for (unsigned step = 0; step < maxSteps && mWork->GetPhase() != CRestoreWork::PHASE_DONE; ++step)
         {
+            while (!mReplies.empty() && mReplies.front().atMs <= mNowMs)
+            {
+                std::int64_t roundTripMs = 0;
+                mWork->TakeCount(mReplies.front().query, mReplies.front().count, mNowMs, roundTripMs);
+                mReplies.pop_front();
+            }
             mWork->Pump(mNowMs, answerMs, false);
             if (!mQueue.empty())
             {
@@ -130,6 +139,12 @@ private:
         std::string text;
         bool query;
     };
+    struct Reply
+    {
+        std::int64_t atMs;
+        std::string query;
+        std::uint32_t count;
+    };
 
     void Deliver()
     {
@@ -152,13 +167,14 @@ private:
         const std::size_t last = reply.rfind(' ');
         std::uint32_t count = 0;
         ASSERT_TRUE(ReadUnsigned(last == std::string::npos ? reply.substr(5) : reply.substr(last + 1), count));
-        std::int64_t roundTripMs = 0;
-        mWork->TakeCount(item.text, count, mNowMs, roundTripMs);
+        mReplies.push_back(Reply{mNowMs + mReplyDelayMs, item.text, count});
     }
 
     CFakeUnitState& mUnit;
     std::unique_ptr<CRestoreWork> mWork;
     std::deque<Item> mQueue;
+    std::deque<Reply> mReplies;
+    std::int64_t mReplyDelayMs = 0;
     std::vector<std::string> mSent;
     std::int64_t mNowMs = 0;
     bool mReading = false;
@@ -198,6 +214,25 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
             EXPECT_EQ(bench.Reads(), 1u);
         }
     }
+}
+
+// Answers later than the answer time: the count is asked again, and the late answers to asks made
+// before an append (showing the count from before it) never make it go twice.
+TEST(RestoreWorkTest, LateAnswersNeverDoubleAnAppend)
+{
+    CFakeUnitState source;
+    FillLists(source, 3, 3, 3);
+    const std::vector<std::string> commands = RestoreCommandsOf(source);
+    CFakeUnitState unit;
+    CRestoreBench bench(unit, commands);
+    bench.SetReplyDelay(70);
+    ASSERT_TRUE(bench.Run());
+    EXPECT_TRUE(bench.Work().IsComplete()) << bench.Work().GetOutcome();
+    EXPECT_EQ(RestoreCommandsOf(unit), commands);
+    EXPECT_EQ(bench.Sent("samad"), 3u);
+    EXPECT_EQ(bench.Sent("salad"), 9u);
+    EXPECT_EQ(bench.Sent("sacad"), 27u);
+    EXPECT_GT(bench.Sent("gacco"), 27u);
 }
 
 // What cannot be mended is told: lists that read back in another shape are restored again from
