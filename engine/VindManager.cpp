@@ -320,16 +320,17 @@ void CVindManager::NotifyProxy(const CMessage& message)
 
 void CVindManager::ReportFailure(const std::string& reason)
 {
-    CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
-    message.SetArgument1(CArgument(reason));
-    CMacro macro;
-    macro.Add(message);
-    SendToProxy(macro);
+    PostSound(TMessageId::ccBeepFailure, reason);
 }
 
 void CVindManager::ReportSuccess(const std::string& text)
 {
-    CMessage message(TModuleId::Engine, TMessageId::ccBeepSuccess);
+    PostSound(TMessageId::ccBeepSuccess, text);
+}
+
+void CVindManager::PostSound(TMessageId sound, const std::string& text)
+{
+    CMessage message(TModuleId::Engine, sound);
     message.SetArgument1(CArgument(text));
     CMacro macro;
     macro.Add(message);

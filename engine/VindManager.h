@@ -13,6 +13,7 @@
 #include "engine/DropCounter.h"
 #include "engine/EngineSettings.h"
 #include "shared/foundation/MutexCell.h"
+#include "shared/foundation/names/MessageId.h"
 #include "shared/foundation/names/Notify.h"
 #include "shared/values/IpAddress.h"
 
@@ -119,6 +120,8 @@ private:
     static void FlushDrop(CDropCounter& drop);
     void ExpireUnits(std::int64_t nowMs, bool& changed);
     void TakeInAddresses(std::int64_t nowMs, bool& changed);
+    // Asks the front end for a sound (module Engine) and shows it the text.
+    void PostSound(TMessageId sound, const std::string& text);
     // A number no listed unit has and, short of 2^31 units in one run, none had before.
     std::int32_t NewIdentity();
 
