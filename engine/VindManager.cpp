@@ -294,12 +294,26 @@ void CVindManager::Receive(const CMessage& message)
     CMacro macro;
     if (message.GetId() == TMessageId::GetCount)
     {
+        ListIdentities(message, macro);
         reply.SetArgument1(CArgument(static_cast<std::uint32_t>(mUnits.size())));
         macro.Add(reply);
     }
     if (macro.GetCount() > 0)
     {
         SendToProxy(macro);
+    }
+}
+
+void CVindManager::ListIdentities(const CMessage& request, CMacro& macro) const
+{
+    CMessage entry(request);
+    entry.ClearArguments();
+    entry.SetId(TMessageId::ccGetIdentity);
+    for (std::size_t i = 0; i < mUnits.size(); ++i)
+    {
+        entry.SetIndex1(static_cast<std::int32_t>(i));
+        entry.SetArgument1(CArgument(static_cast<std::uint32_t>(mUnits[i]->GetIdentity())));
+        macro.Add(entry);
     }
 }
 

@@ -71,7 +71,8 @@ public:
     // without goes to the unit at its first index. Either way only when its sender is unset
     // (0.0.0.0 port 0) or is that unit's address and port.
     void Dispatch(const CMessage& message);
-    // A module-89 request: GetCount is answered with the number of units.
+    // A module-89 request: GetCount is answered with the number of units, after the units'
+    // identities in list order (ListIdentities), all in one macro.
     void Receive(const CMessage& message);
     // Posts a module-89 notification.
     void Notify(TNotify code);
@@ -122,6 +123,9 @@ private:
     void TakeInAddresses(std::int64_t nowMs, bool& changed);
     // Asks the front end for a sound (module Engine) and shows it the text.
     void PostSound(TMessageId sound, const std::string& text);
+    // One ccGetIdentity message per unit, in list order: first index its position, argument 1
+    // its identity. The front end keeps each unit's mirror with its unit by them. Engine thread.
+    void ListIdentities(const CMessage& request, CMacro& macro) const;
     // A number no listed unit has and, short of 2^31 units in one run, none had before.
     std::int32_t NewIdentity();
 

@@ -1,12 +1,15 @@
 // The front end's end of the macro queues: posts requests to the engine and routes its answers to the mirrors.
 #include "app/proxy/Proxy.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <utility>
+
+#include <boost/filesystem/operations.hpp>
 
 #include "app/proxy/PrxFirmwareManager.h"
 #include "app/proxy/PrxVindManager.h"
+#include "engine/Backup.h"
 #include "engine/Engine.h"
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/names/ModuleId.h"
@@ -30,7 +33,8 @@ CProxy::CProxy(TEngineInbox inbox)
     : mInbox(std::move(inbox)),
       mVindManager(nullptr),
       mFirmwareManager(nullptr),
-      mReceived(0)
+      mReceived(0),
+      mReportOwner(nullptr)
 {
     mVindManager = new CPrxVindManager(this);
     mFirmwareManager = new CPrxFirmwareManager(this);
@@ -112,15 +116,6 @@ void CProxy::ReceiveEngine(const CMessage& message)
         break;
     case TMessageId::ccBeepFailure:
         sound = "failure";
-        if (message.GetArgument1().GetType() == ARGUMENT_STRING)
-        {
-            const std::string reason = message.GetArgument1().GetString();
-            const bool waiting = std::find(mFailures.begin(), mFailures.end(), reason) != mFailures.end();
-            if (!reason.empty() && !waiting && mFailures.size() < kMaxFailures)
-            {
-                mFailures.push_back(reason);
-            }
-        }
         break;
     case TMessageId::ccBeepPositive:
         sound = "positive";
@@ -131,20 +126,37 @@ void CProxy::ReceiveEngine(const CMessage& message)
     default:
         break;
     }
+    const bool reports = message.GetId() == TMessageId::ccBeepSuccess || message.GetId() == TMessageId::ccBeepFailure;
+    const CArgument text = message.GetArgument1();
+    if (reports && text.GetType() == ARGUMENT_STRING && !text.GetString().empty() && mReportListener)
+    {
+        mReportListener(text.GetString(), message.GetId() == TMessageId::ccBeepSuccess);
+    }
     if (sound && mSoundPlayer)
     {
         mSoundPlayer(sound);
     }
 }
 
-bool CProxy::TakeFailure(std::string& reason)
+bool CProxy::FindBackupFile(std::string& path, std::string& writtenAt) const
 {
-    if (mFailures.empty())
+    const boost::filesystem::path file = CBackup::FilePath();
+    path = file.generic_string();
+    writtenAt.clear();
+    boost::system::error_code error;
+    if (file.empty() || !boost::filesystem::is_regular_file(file, error))
     {
         return false;
     }
-    reason = mFailures.front();
-    mFailures.pop_front();
+    const std::time_t written = boost::filesystem::last_write_time(file, error);
+    std::tm local{};
+    char text[32];
+    if (error || localtime_r(&written, &local) == nullptr
+        || std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local) == 0)
+    {
+        return false;
+    }
+    writtenAt = text;
     return true;
 }
 
@@ -179,6 +191,21 @@ void CProxy::Redo()
 void CProxy::SetSoundPlayer(TSoundPlayer player)
 {
     mSoundPlayer = std::move(player);
+}
+
+void CProxy::SetReportListener(const void* owner, TReportListener listener)
+{
+    mReportOwner = owner;
+    mReportListener = std::move(listener);
+}
+
+void CProxy::RemoveReportListener(const void* owner)
+{
+    if (owner == mReportOwner)
+    {
+        mReportOwner = nullptr;
+        mReportListener = nullptr;
+    }
 }
 
 void CProxy::Update(float)

@@ -26,6 +26,9 @@ public:
     typedef std::function<void(const CMacro&)> TEngineInbox;
     // Plays a named sound ("success", "failure", "positive", "negative").
     typedef std::function<void(const std::string&)> TSoundPlayer;
+    // Hears a text the engine reported with a failure or success beep: "What: why", optionally
+    // a line feed and a detail.
+    typedef std::function<void(const std::string& text, bool success)> TReportListener;
 
     // At most this many macros in the undo history.
     static const std::size_t kUndoDepth = 16;
@@ -47,15 +50,13 @@ public:
     void Send(const CMacro& macro);
     // Takes in one macro from the engine and routes each message by its module.
     void Receive(const CMacro& macro) override;
-    // One message of the engine's own module: the beeps become sounds; a failure that carries
-    // its reason keeps it for the screen.
+    // One message of the engine's own module: the beeps become sounds; a failure or success
+    // beep that carries a text passes it on to the report listener.
     void ReceiveEngine(const CMessage& message);
 
-    // At most this many failure reasons wait for the screen; one that repeats a waiting reason,
-    // or comes while the list is full, is dropped (its sound still plays).
-    static const std::size_t kMaxFailures = 8;
-    // Takes the oldest failure reason the engine reported; false when none waits.
-    bool TakeFailure(std::string& reason);
+    // The engine's backup file: its path, and when it was last written as local date and time.
+    // False, with the path (empty without a data folder), when there is no such file.
+    bool FindBackupFile(std::string& path, std::string& writtenAt) const;
 
     void Undo();
     void Redo();
@@ -68,6 +69,10 @@ public:
     // The sound hook for the engine's beeps; set while sounds can play, empty
     // otherwise (the beeps are then ignored).
     void SetSoundPlayer(TSoundPlayer player);
+    // Where the engine's reported texts go (the screen, which shows them), set by its owner;
+    // without one they go nowhere. Removing takes effect only for the owner that set it.
+    void SetReportListener(const void* owner, TReportListener listener);
+    void RemoveReportListener(const void* owner);
 
     // Once per GUI frame, after the engine's macros were taken in: ends the frame.
     void Update(float elapsedSeconds);
@@ -83,5 +88,6 @@ private:
     std::deque<CMacro> mRedo;
     std::uint32_t mReceived;
     TSoundPlayer mSoundPlayer;
-    std::deque<std::string> mFailures;
+    TReportListener mReportListener;
+    const void* mReportOwner;
 };

@@ -1,6 +1,7 @@
 // The front end's mirror of one unit: its last known values, and the operator's commands for it.
 #include "app/proxy/PrxVind.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/proxy/PrxVindManager.h"
@@ -14,25 +15,48 @@ namespace
 {
 const char* const kLogSender = "Proxy";
 const TLogLevel kLogLevel = 1;
-
-// The get requests of a full re-read, in the order they are sent.
-// The identity comes first, so that a new unit at this position is known before its values.
-const TMessageId kAllGets[] = {
-    TMessageId::ccGetIdentity,
-    TMessageId::ccGetVersionPcb, TMessageId::ccGetVersion,    TMessageId::ccGetDate,
-    TMessageId::ccGetTime,       TMessageId::ccGetIpAddress,  TMessageId::ccGetSubnetMask,
-    TMessageId::ccGetMacAddress, TMessageId::GetLabel,        TMessageId::GetState,
-    TMessageId::ccGetProgress,   TMessageId::ccGetPcbSerial,  TMessageId::ccGetOem,
-};
 }
 
-CPrxVind::CPrxVind(CPrxVindManager* owner)
+const std::vector<CPrxVind::TField>& CPrxVind::Fields()
+{
+    static const std::vector<TField> fields = {
+        {TMessageId::ccGetVersionPcb, NOTIFY_VERSION,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mVersionPcb, a.GetVersion()); }},
+        {TMessageId::ccGetVersion, NOTIFY_VERSION,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mVersion, a.GetVersion()); }},
+        {TMessageId::ccGetDate, NOTIFY_DATE, [](CPrxVind& v, const CArgument& a) { return Set(v.mDate, a.GetDate()); }},
+        {TMessageId::ccGetTime, NOTIFY_TIME, [](CPrxVind& v, const CArgument& a) { return Set(v.mTime, a.GetTime()); }},
+        {TMessageId::ccGetIpAddress, NOTIFY_IP_ADDRESS,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mIpAddress, a.GetIpAddress()); }},
+        {TMessageId::ccGetSubnetMask, NOTIFY_SUBNET_MASK,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mSubnetMask, a.GetIpAddress()); }},
+        {TMessageId::ccGetMacAddress, NOTIFY_MAC_ADDRESS,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mMacAddress, a.GetMacAddress()); }},
+        {TMessageId::GetLabel, NOTIFY_LABEL, [](CPrxVind& v, const CArgument& a) { return Set(v.mLabel, a.GetString()); }},
+        {TMessageId::GetState, NOTIFY_STATE,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mState, static_cast<TUpgradeState>(a.GetUnsigned())); }},
+        {TMessageId::ccGetProgress, NOTIFY_PROGRESS,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mProgress, a.GetFloat()); }},
+        {TMessageId::ccGetPcbSerial, NOTIFY_PCB_SERIAL,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mPcbSerial, a.GetUnsigned()); }},
+        {TMessageId::ccGetOem, NOTIFY_OEM, [](CPrxVind& v, const CArgument& a) { return Set(v.mOem, a.GetUnsigned()); }},
+        {TMessageId::ccGetServiceWork, NOTIFY_SERVICE_WORK,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mServiceWork, static_cast<TServiceWork>(a.GetUnsigned())); }},
+        {TMessageId::ccGetServiceProgress, NOTIFY_SERVICE_WORK,
+            [](CPrxVind& v, const CArgument& a) { return Set(v.mServiceProgress, a.GetFloat()); }},
+    };
+    return fields;
+}
+
+CPrxVind::CPrxVind(CPrxVindManager* owner, std::int32_t identity)
     : mOwner(owner),
       mProgress(0.0f),
       mState(UPGRADE_IDLE),
       mPcbSerial(0),
       mOem(0),
-      mIdentity(0),
+      mServiceWork(SERVICE_IDLE),
+      mServiceProgress(0.0f),
+      mIdentity(identity > 0 ? identity : 0),
       mReReadFrame(0)
 {
 }
@@ -44,22 +68,32 @@ int CPrxVind::GetIndex() const
     return mOwner ? mOwner->IndexOf(this) : -1;
 }
 
-void CPrxVind::ReadPosition()
+template <typename TFilter>
+void CPrxVind::Ask(TFilter takes)
 {
-    // The next full re-read for a unit's own notification is let through again.
-    mReReadCodes.clear();
     CMessage request(TModuleId::Vind, TMessageId::Notify);
     request.SetIndex1(GetIndex());
+    request.SetIndex2(HasIdentity() ? mIdentity : -1);
     CMacro macro;
-    for (TMessageId id : kAllGets)
+    for (const TField& field : Fields())
     {
-        request.SetId(id);
-        macro.Add(request);
+        if (takes(field))
+        {
+            request.SetId(field.request);
+            macro.Add(request);
+        }
     }
     if (mOwner)
     {
         mOwner->Send(macro);
     }
+}
+
+void CPrxVind::ReadAll()
+{
+    // The next full re-read for a unit's own notification is let through again.
+    mReReadCodes.clear();
+    Ask([](const TField&) { return true; });
 }
 
 void CPrxVind::Receive(const CMessage& message)
@@ -88,147 +122,55 @@ bool CPrxVind::TakeReReadTurn(std::uint32_t code)
 void CPrxVind::ReceiveNotify(const CMessage& message)
 {
     const std::uint32_t code = message.GetArgument1().GetUnsigned();
-    CMessage request = message;
-    request.SetSender(CIpAddress());
-    request.SetIndex2(HasIdentity() ? mIdentity : -1);
-    CMacro macro;
-    auto ask = [&](TMessageId id) {
-        request.SetId(id);
-        macro.Add(request);
-    };
-
-    switch (code)
+    if (code == NOTIFY_MODIFIED || code == NOTIFY_RELEASE)
     {
-    case NOTIFY_LABEL:
-        ask(TMessageId::GetLabel);
-        break;
-    case NOTIFY_MODIFIED:
-    case NOTIFY_RELEASE:
-        break;
-    case NOTIFY_VERSION:
-        ask(TMessageId::ccGetVersionPcb);
-        ask(TMessageId::ccGetVersion);
-        break;
-    case NOTIFY_STATE:
-        ask(TMessageId::GetState);
-        break;
-    case NOTIFY_TIME:
-        ask(TMessageId::ccGetTime);
-        break;
-    case NOTIFY_PROGRESS:
-        ask(TMessageId::ccGetProgress);
-        break;
-    case NOTIFY_DATE:
-        ask(TMessageId::ccGetDate);
-        break;
-    case NOTIFY_IP_ADDRESS:
-        ask(TMessageId::ccGetIpAddress);
-        break;
-    case NOTIFY_SUBNET_MASK:
-        ask(TMessageId::ccGetSubnetMask);
-        break;
-    case NOTIFY_MAC_ADDRESS:
-        ask(TMessageId::ccGetMacAddress);
-        break;
-    case NOTIFY_PCB_SERIAL:
-        ask(TMessageId::ccGetPcbSerial);
-        break;
-    case NOTIFY_OEM:
-        ask(TMessageId::ccGetOem);
-        break;
-    default:
-        // A code without its own requests re-reads everything, once per code and
-        // frame: the requests of one frame are all answered after every change
-        // that was notified in it, so a second round would bring nothing new.
-        if (TakeReReadTurn(code))
-        {
-            for (TMessageId id : kAllGets)
-            {
-                ask(id);
-            }
-        }
-        break;
+        return;
     }
-    if (mOwner)
+    const std::vector<TField>& fields = Fields();
+    const bool named = std::any_of(fields.begin(), fields.end(),
+                                   [code](const TField& field) { return field.code == static_cast<int>(code); });
+    if (named)
     {
-        mOwner->Send(macro);
+        Ask([code](const TField& field) { return field.code == static_cast<int>(code); });
+    }
+    // A code without its own requests re-reads everything, once per code and frame: the
+    // requests of one frame are all answered after every change that was notified in it, so a
+    // second round would bring nothing new.
+    else if (TakeReReadTurn(code))
+    {
+        Ask([](const TField&) { return true; });
     }
 }
 
 template <typename T>
-void CPrxVind::Store(T& field, const T& value, int code)
+bool CPrxVind::Set(T& field, const T& value)
 {
-    if (field != value)
+    if (!(field != value))
     {
-        field = value;
-        Notify(code);
+        return false;
     }
+    field = value;
+    return true;
 }
 
 void CPrxVind::ReceiveReply(const CMessage& message)
 {
-    // An answer about the unit that stood here before this mirror read its new one.
+    // An answer about another unit than this mirror's is not taken for one about it.
     const std::int32_t about = message.GetIndex2();
     if (about > 0 && HasIdentity() && about != mIdentity)
     {
         return;
     }
-    const CArgument value = message.GetArgument1();
-    switch (message.GetId())
+    for (const TField& field : Fields())
     {
-    case TMessageId::ccGetIdentity:
-    {
-        const std::int32_t identity = static_cast<std::int32_t>(value.GetUnsigned());
-        if (identity <= 0 || identity == mIdentity)
+        if (field.request == message.GetId())
         {
-            break;
+            if (field.store(*this, message.GetArgument1()))
+            {
+                Notify(field.code);
+            }
+            return;
         }
-        const bool other = HasIdentity();
-        mIdentity = identity;
-        if (other)
-        {
-            Notify(kNotifyOtherUnit);
-        }
-        break;
-    }
-    case TMessageId::GetLabel:
-        Store(mLabel, value.GetString(), NOTIFY_LABEL);
-        break;
-    case TMessageId::GetState:
-        Store(mState, static_cast<TUpgradeState>(value.GetUnsigned()), NOTIFY_STATE);
-        break;
-    case TMessageId::ccGetDate:
-        Store(mDate, value.GetDate(), NOTIFY_DATE);
-        break;
-    case TMessageId::ccGetVersionPcb:
-        Store(mVersionPcb, value.GetVersion(), NOTIFY_VERSION);
-        break;
-    case TMessageId::ccGetVersion:
-        Store(mVersion, value.GetVersion(), NOTIFY_VERSION);
-        break;
-    case TMessageId::ccGetTime:
-        Store(mTime, value.GetTime(), NOTIFY_TIME);
-        break;
-    case TMessageId::ccGetProgress:
-        Store(mProgress, value.GetFloat(), NOTIFY_PROGRESS);
-        break;
-    case TMessageId::ccGetIpAddress:
-        Store(mIpAddress, value.GetIpAddress(), NOTIFY_IP_ADDRESS);
-        break;
-    case TMessageId::ccGetSubnetMask:
-        Store(mSubnetMask, value.GetIpAddress(), NOTIFY_SUBNET_MASK);
-        break;
-    case TMessageId::ccGetMacAddress:
-        Store(mMacAddress, value.GetMacAddress(), NOTIFY_MAC_ADDRESS);
-        break;
-    case TMessageId::ccGetPcbSerial:
-        Store(mPcbSerial, value.GetUnsigned(), NOTIFY_PCB_SERIAL);
-        break;
-    case TMessageId::ccGetOem:
-        Store(mOem, value.GetUnsigned(), NOTIFY_OEM);
-        break;
-    default:
-        break;
     }
 }
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/ServiceWork.h"
 #include "engine/UpgradeState.h"
 #include "shared/foundation/names/MessageId.h"
 #include "shared/foundation/names/Notify.h"
@@ -19,25 +21,22 @@
 class CMessage;
 class CPrxVindManager;
 
-// Stands for the engine's unit at its own position in the owner's list. The engine
-// notifies a change, the mirror asks back, and a reply that differs from the stored
-// value is stored and notified to the observers with the matching code.
+// Stands for one engine unit, named by the engine's number for it (its identity), which the unit
+// keeps for as long as it is listed. The owner keeps the mirror at its unit's position in the
+// list and deletes it when the unit leaves. The engine notifies a change, the mirror asks back,
+// and a reply that differs from the stored value is stored and notified to the observers with
+// the matching code.
 //
-// The mirror also reads the engine's number for that unit (its identity), which a unit
-// keeps for as long as it is listed. Commands and get requests carry it as their second
-// index, so the engine hands them to that unit wherever the list has moved it, and to
-// none once it has left. Until the identity has been read the mirror sends no command.
-// When a re-read of its position finds another unit there, the mirror notifies
-// kNotifyOtherUnit before the new unit's values come in.
+// Commands and get requests carry the identity as their second index, so the engine hands them
+// to that unit wherever it stands, and to none once it has left. A mirror without an identity
+// (none was listed for its position) asks by position and sends no command.
 //
 // GUI thread only; runs inside CProxy::Receive.
 class CPrxVind : public CSubject
 {
 public:
-    // Notified when the mirror comes to stand for another unit: every value may change.
-    static constexpr int kNotifyOtherUnit = NOTIFY_UNKNOWN;
-
-    explicit CPrxVind(CPrxVindManager* owner);
+    // identity: the engine's number of the unit, 0 when it is not known.
+    explicit CPrxVind(CPrxVindManager* owner, std::int32_t identity = 0);
     ~CPrxVind() override;
 
     CPrxVind(const CPrxVind&) = delete;
@@ -46,12 +45,11 @@ public:
     // A module-90 notification or reply for the unit at this mirror's position.
     void Receive(const CMessage& message);
 
-    // The unit list was read again: reads every value, the identity first, of whatever
-    // unit now stands at this position.
-    void ReadPosition();
-    // True once the identity of the mirror's unit has been read.
+    // Reads every value of the unit again (after the unit list was read).
+    void ReadAll();
+    // True when the mirror knows its unit's identity.
     bool HasIdentity() const { return mIdentity > 0; }
-    // The engine's number of the unit, 0 before it was read.
+    // The engine's number of the unit, 0 when not known.
     std::int32_t GetIdentity() const { return mIdentity; }
 
     CVersion GetVersion() const { return mVersion; }
@@ -66,6 +64,9 @@ public:
     TUpgradeState GetState() const { return mState; }
     std::uint32_t GetPcbSerial() const { return mPcbSerial; }
     std::uint32_t GetOem() const { return mOem; }
+    // The backup or restore the unit is doing, and its progress from 0 to 1.
+    TServiceWork GetServiceWork() const { return mServiceWork; }
+    float GetServiceProgress() const { return mServiceProgress; }
     // Position in the owner's list, or -1.
     int GetIndex() const;
 
@@ -86,16 +87,31 @@ public:
     void Restore();
     void ToggleOem();
 
+    // One mirrored value: the get request that reads it, the notification code that asks for it
+    // again and that its change is notified with, and its store, which is true when the value
+    // changed.
+    struct TField
+    {
+        TMessageId request;
+        int code;
+        bool (*store)(CPrxVind& mirror, const CArgument& value);
+    };
+    // Every mirrored value, in the order of a full re-read.
+    static const std::vector<TField>& Fields();
+
 private:
     void ReceiveNotify(const CMessage& message);
     void ReceiveReply(const CMessage& message);
-    // Posts a command carrying the unit's identity; held back and logged while the
-    // identity is not known.
+    // Posts the get requests of the fields the filter takes, with this mirror's position and identity.
+    template <typename TFilter>
+    void Ask(TFilter takes);
+    // Posts a command carrying the unit's identity; held back and logged without one.
     void SendCommand(TMessageId id, const CArgument* argument);
     // True when a full re-read for this code may go out in the owner's current frame.
     bool TakeReReadTurn(std::uint32_t code);
+    // Stores a value that differs; true when it did.
     template <typename T>
-    void Store(T& field, const T& value, int code);
+    static bool Set(T& field, const T& value);
 
     CPrxVindManager* mOwner;
     CVersion mVersion;
@@ -110,9 +126,11 @@ private:
     TUpgradeState mState;
     std::uint32_t mPcbSerial;
     std::uint32_t mOem;
+    TServiceWork mServiceWork;
+    float mServiceProgress;
 
-    // The engine's number of the unit this mirror stands for; 0 until read.
-    std::int32_t mIdentity;
+    // The engine's number of the unit this mirror stands for; 0 when not known.
+    const std::int32_t mIdentity;
     // The codes without requests of their own that made a full re-read in the
     // owner's frame mReReadFrame.
     std::uint64_t mReReadFrame;

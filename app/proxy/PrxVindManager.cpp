@@ -2,6 +2,7 @@
 #include "app/proxy/PrxVindManager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/proxy/ObservedSet.h"
 #include "app/proxy/Proxy.h"
@@ -74,6 +75,19 @@ void CPrxVindManager::ReceiveList(const CMessage& message)
         Send(macro);
         break;
     }
+    case TMessageId::ccGetIdentity:
+    {
+        const std::int32_t position = message.GetIndex1();
+        if (position >= 0 && static_cast<std::uint32_t>(position) < kMaxListed)
+        {
+            if (mListed.size() <= static_cast<std::size_t>(position))
+            {
+                mListed.resize(static_cast<std::size_t>(position) + 1, 0);
+            }
+            mListed[static_cast<std::size_t>(position)] = static_cast<std::int32_t>(message.GetArgument1().GetUnsigned());
+        }
+        break;
+    }
     case TMessageId::GetCount:
         ReceiveCount(message.GetArgument1().GetUnsigned());
         break;
@@ -84,26 +98,53 @@ void CPrxVindManager::ReceiveList(const CMessage& message)
 
 void CPrxVindManager::ReceiveCount(std::uint32_t count)
 {
-    bool changed = false;
-    // The surplus goes from the front of the list.
-    while (mList.size() > count)
-    {
-        CPrxVind* mirror = mList.front();
-        mList.erase(std::remove(mList.begin(), mList.end(), mirror), mList.end());
-        delete mirror;
-        changed = true;
-    }
-    while (mList.size() < count)
-    {
-        mList.push_back(new CPrxVind(this));
-        changed = true;
-    }
-
-    // Every mirror reads all its values again under its position, which may now
-    // stand for another unit than before; its identity tells.
+    std::map<std::int32_t, CPrxVind*> byIdentity;
     for (CPrxVind* mirror : mList)
     {
-        mirror->ReadPosition();
+        if (mirror->HasIdentity())
+        {
+            byIdentity[mirror->GetIdentity()] = mirror;
+        }
+    }
+    // Each listed unit keeps its mirror; a unit without one (or without an identity) gets a new one.
+    std::vector<CPrxVind*> next;
+    next.reserve(count);
+    for (std::uint32_t position = 0; position < count; ++position)
+    {
+        const std::int32_t identity = position < mListed.size() ? mListed[position] : 0;
+        const auto kept = identity > 0 ? byIdentity.find(identity) : byIdentity.end();
+        if (kept != byIdentity.end())
+        {
+            next.push_back(kept->second);
+            byIdentity.erase(kept);
+        }
+        else
+        {
+            next.push_back(new CPrxVind(this, identity));
+        }
+    }
+    mListed.clear();
+    const bool changed = next != mList;
+
+    // The mirrors of the units that left go, in list order; their release drops them
+    // from every selection.
+    std::vector<CPrxVind*> gone;
+    for (CPrxVind* mirror : mList)
+    {
+        if (std::find(next.begin(), next.end(), mirror) == next.end())
+        {
+            gone.push_back(mirror);
+        }
+    }
+    mList.swap(next);
+    for (CPrxVind* mirror : gone)
+    {
+        delete mirror;
+    }
+
+    for (CPrxVind* mirror : mList)
+    {
+        mirror->ReadAll();
     }
 
     if (changed)

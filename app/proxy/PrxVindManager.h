@@ -14,9 +14,11 @@ class CPrxVind;
 struct TObservedSet;
 
 // Owns its unit mirrors: the mirror at position i stands for the engine's unit at
-// index i. A count reply deletes surplus mirrors from the front of the list, appends
-// missing ones, and makes every mirror read all its values again under its position.
-// GUI thread only; runs inside CProxy::Receive.
+// index i. The engine answers a count request with the identity of the unit at each
+// position, then the count. The count reply reconciles the list by identity: each mirror
+// stays with its unit (moved to the unit's position), only the mirrors of units that left
+// are deleted, units that joined get new mirrors, and every mirror reads all its values
+// again. GUI thread only; runs inside CProxy::Receive.
 class CPrxVindManager : public CSubject
 {
 public:
@@ -35,6 +37,9 @@ public:
 
     // Passes a macro of a mirror on to the proxy.
     void Send(const CMacro& macro);
+    // Positions beyond this many are not listed by identity (the engine lists far fewer units).
+    static constexpr std::uint32_t kMaxListed = 4096;
+
     // Module 89 goes to ReceiveList, module 90 to the mirror at the first index.
     void Receive(const CMessage& message);
     void ReceiveList(const CMessage& message);
@@ -48,6 +53,9 @@ private:
     void ReceiveCount(std::uint32_t count);
 
     std::vector<CPrxVind*> mList;
+    // The identity of the unit at each position as the engine listed it before its count
+    // reply; 0 where none was listed.
+    std::vector<std::int32_t> mListed;
     CProxy* mProxy;
     std::uint64_t mFrame;
 };

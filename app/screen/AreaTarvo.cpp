@@ -39,7 +39,8 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
 
     mProperties = new CGrid(this, true);
     mProperties->SetColumnTitleCallback(&mPropertiesModel, GridModel::Title<CPropertiesModel>);
-    mProperties->SetCellCallback(&mPropertiesModel, GridModel::Cell<CPropertiesModel>);
+    // The Firmware Version cell shows a running backup's or restore's share as a band.
+    mProperties->SetCellProgressCallback(&mPropertiesModel, GridModel::ProgressCell<CPropertiesModel>);
     mProperties->SetSelectionCallback(this, OnPropertySelect);
     mProperties->SetRowCount(PROPERTY_ROW_COUNT);
     mProperties->SetColumnCount(2);
@@ -74,12 +75,16 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
 
     Observe(mPrxVindManager);
     Observe(mSelection);
+    if (mProxy != nullptr)
+        mProxy->SetReportListener(this, [this](const std::string& text, bool success) { ShowMessage(text, success); });
 
     Update(mPrxVindManager, NOTIFY_UNKNOWN);
 }
 
 CAreaTarvo::~CAreaTarvo()
 {
+    if (mProxy != nullptr)
+        mProxy->RemoveReportListener(this);
     Unobserve(mSelection);
     for (CSubject* subject : mObserved.subjects)
         Unobserve(subject);
@@ -165,7 +170,7 @@ void CAreaTarvo::Tick(float)
 {
     if (gClock != nullptr)
         gClock->Flush();
-    ShowWaitingFailure();
+    ShowWaitingMessage();
 }
 
 void CAreaTarvo::OnUserEvent(TUserEvent code, bool& handled)
@@ -227,6 +232,8 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
         mMirrorOf.clear();
         Unobserve(mPrxVindManager);
         mPrxVindManager = nullptr;
+        // Only the proxy's destructor deletes its unit list.
+        mProxy = nullptr;
         mDevicesModel.SetUnits(nullptr);
         mSelection->Clear();
         UpdateButtons();
@@ -239,6 +246,8 @@ void CAreaTarvo::OnPrxVindManagerChanged(int code)
         if (CPrxVind* mirror = mPrxVindManager->GetPrxVind(i))
             mMirrorOf[mirror] = mirror;
     }
+    // The units that stayed may stand in other rows now.
+    mDevices->Invalidate();
     UpdateButtons();
 }
 
@@ -262,13 +271,6 @@ void CAreaTarvo::OnPrxVindChanged(CPrxVind* mirror, int code)
         mObserved.subjects.erase(mirror);
         mMirrorOf.erase(mirror);
         Unobserve(mirror);
-        mSelection->Remove(mirror);
-        return;
-    }
-    if (code == CPrxVind::kNotifyOtherUnit)
-    {
-        // The row now shows another unit: the choice of the unit before is not moved to it.
-        InvalidateDeviceRow(mirror);
         mSelection->Remove(mirror);
         return;
     }

@@ -28,8 +28,8 @@ class CViewButton;
 // grids and the buttons current. Each grid reads its own model; the rows and the buttons
 // are tables (PropertiesModel, ScreenButtons), which this screen looks up.
 //
-// A selected mirror that comes to stand for another unit after the unit list changed
-// leaves the selection, so the selection shrinks rather than jumps to another unit.
+// A mirror stays with its unit when the unit list changes, so the selection follows the
+// selected units to their new rows; a unit that leaves takes only itself out of it.
 class CAreaTarvo : public CArea
 {
 public:
@@ -38,9 +38,9 @@ public:
     static constexpr int32_t kSidebarWidth = 50;
     static constexpr uint32_t kButtonHeight = 50;
     static constexpr int32_t kGap = 4;
-    // At most this many failures wait; a repeat of a waiting one is dropped.
-    static constexpr std::size_t kMaxWaitingFailures = 8;
-    // Bytes of a failure's line shown; a longer one is shortened.
+    // At most this many messages wait; a repeat of a waiting one is dropped.
+    static constexpr std::size_t kMaxWaitingMessages = 8;
+    // Bytes of a message's line shown; a longer one is shortened.
     static constexpr std::size_t kShownFailureBytes = 72;
 
     CAreaTarvo(CArea* parent, CProxy* proxy);
@@ -58,10 +58,12 @@ public:
     void UpdateButtons();
     // What the pressed button's table entry opens or sends (AreaTarvoActions.cpp).
     virtual void OnButton(CAreaButton* button);
-    // A failure for the operator: a line in the operator's words, optionally a line feed and a
-    // detail (a path, the unit). It waits until no dialog is open and then shows in the message
-    // dialog, one at a time.
-    void ShowFailure(const std::string& reason);
+    // A message for the operator: a line in the operator's words ("What: why"), optionally a
+    // line feed and a detail (a path, the unit). It waits until no dialog is open and then shows
+    // in the message dialog, one at a time; a failure in the warning colour. The engine's
+    // reports come here too, so this is the one queue of messages.
+    void ShowMessage(const std::string& text, bool success);
+    void ShowFailure(const std::string& reason) { ShowMessage(reason, false); }
 
     CGridSmart<CPrxVind>* GetDevicesGrid() const { return mDevices; }
     CGrid* GetPropertiesGrid() const { return mProperties; }
@@ -97,8 +99,8 @@ private:
     void FinishEdit(CArea* dialog, bool ok);
     // Sends the confirmed command to exactly the unit the confirmation named; false when it left.
     bool FinishConfirmation(CArea* dialog, bool ok);
-    // Takes the engine's failures and, when no dialog is open, shows the oldest waiting one.
-    void ShowWaitingFailure();
+    // When no dialog is open, shows the oldest waiting message.
+    void ShowWaitingMessage();
 
     CGridSmart<CPrxVind>* mDevices = nullptr;
     CGrid* mProperties = nullptr;
@@ -123,7 +125,12 @@ private:
     CArea* mFailureDialog = nullptr;
     // The unit a dialog was opened for, as messages name it.
     std::string mDialogUnitName;
-    std::deque<std::string> mWaitingFailures;
+    struct TWaitingMessage
+    {
+        std::string text;
+        bool success;
+    };
+    std::deque<TWaitingMessage> mWaitingMessages;
 
     CProxy* mProxy = nullptr;
     CPrxVindManager* mPrxVindManager = nullptr;

@@ -52,7 +52,7 @@ void CAreaTarvo::OnButton(CAreaButton* button)
         if (first == nullptr)
             break;
         std::string refusal;
-        CDialogMessage* dialog = entry.confirm(this, *first, refusal);
+        CDialogMessage* dialog = entry.confirm(this, mProxy, *first, refusal);
         if (dialog == nullptr)
         {
             PlayRefused();
@@ -117,33 +117,34 @@ bool CAreaTarvo::FinishConfirmation(CArea* dialog, bool ok)
     return true;
 }
 
-void CAreaTarvo::ShowFailure(const std::string& reason)
+void CAreaTarvo::ShowMessage(const std::string& text, bool success)
 {
-    const bool waiting = std::find(mWaitingFailures.begin(), mWaitingFailures.end(), reason) != mWaitingFailures.end();
-    if (!reason.empty() && !waiting && mWaitingFailures.size() < kMaxWaitingFailures)
-        mWaitingFailures.push_back(reason);
+    const bool waiting = std::any_of(mWaitingMessages.begin(), mWaitingMessages.end(),
+        [&text](const TWaitingMessage& message) { return message.text == text; });
+    if (!text.empty() && !waiting && mWaitingMessages.size() < kMaxWaitingMessages)
+        mWaitingMessages.push_back({text, success});
 }
 
-void CAreaTarvo::ShowWaitingFailure()
+void CAreaTarvo::ShowWaitingMessage()
 {
-    std::string reason;
-    while (mProxy != nullptr && mProxy->TakeFailure(reason))
-        ShowFailure(reason);
-    if (GetDialog() != nullptr || mWaitingFailures.empty())
+    if (GetDialog() != nullptr || mWaitingMessages.empty())
         return;
-    reason = mWaitingFailures.front();
-    mWaitingFailures.pop_front();
-    // "What failed: why", then the detail on the second line.
-    const std::size_t lineEnd = reason.find('\n');
-    const std::string line = reason.substr(0, lineEnd);
-    const std::string detail = lineEnd == std::string::npos ? std::string() : reason.substr(lineEnd + 1);
+    const TWaitingMessage message = mWaitingMessages.front();
+    mWaitingMessages.pop_front();
+    // "What failed: why" (or "What was done: what"), then the detail on the second line.
+    const std::size_t lineEnd = message.text.find('\n');
+    const std::string line = message.text.substr(0, lineEnd);
+    const std::string detail = lineEnd == std::string::npos ? std::string() : message.text.substr(lineEnd + 1);
     const std::size_t colon = line.find(':');
     CDialogMessage* dialog = new CDialogMessage(this);
-    dialog->SetCaption(colon == std::string::npos ? "Failure" : Util::CutEnd(line.substr(0, colon), kShownFailureBytes),
-        colon == std::string::npos);
+    if (colon != std::string::npos)
+        dialog->SetCaption(Util::CutEnd(line.substr(0, colon), kShownFailureBytes), false);
+    else
+        dialog->SetCaption(message.success ? "Success" : "Failure", true);
     dialog->SetMessage(Util::CutEnd(line, kShownFailureBytes), false);
     dialog->SetLinkText(Util::CutEnd(detail, kShownFailureBytes), false);
-    dialog->SetForeground(CPropertiesModel::kOrange);
+    if (!message.success)
+        dialog->SetForeground(CPropertiesModel::kOrange);
     mFailureDialog = dialog;
     OpenDialog(dialog, false);
 }

@@ -59,8 +59,13 @@ void CDevicesModel::Request(const std::vector<CPrxVind*>& picked, TSelectMode mo
 void CDevicesModel::Activate(int32_t row)
 {
     CPrxVind* unit = Item(row);
-    if (unit != nullptr && unit->GetVersion().IsAbove(kBlinkFirmware))
-        unit->Blink();
+    if (unit == nullptr)
+        return;
+    // The Blink button's rule for that one unit; a unit it leaves out is passed over quietly.
+    const TScreenButtonEntry& blink = ScreenButtons::Entry(BUTTON_BLINK);
+    bool leftOut = false;
+    for (CPrxVind* reached : ScreenButtons::Reached(blink, {unit}, leftOut))
+        blink.command(*reached);
 }
 
 bool CDevicesModel::Repaints(int code)

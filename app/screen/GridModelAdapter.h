@@ -25,6 +25,13 @@ void Cell(void* owner, CGrid*, uint32_t column, uint32_t row, std::string& text,
     static_cast<const TModel*>(owner)->Cell(column, row, text, colour, highlighted, images);
 }
 
+template <typename TModel>
+void ProgressCell(void* owner, CGrid*, uint32_t column, uint32_t row, std::string& text, CColour8& colour,
+    bool& highlighted, std::vector<CImage>& images, float& progress)
+{
+    static_cast<const TModel*>(owner)->Cell(column, row, text, colour, highlighted, images, progress);
+}
+
 template <typename TModel, typename TItem>
 uint32_t Count(void* owner, CGridSmart<TItem>*)
 {

@@ -60,9 +60,39 @@ bool IsTimeWrong(const CTime& time)
     return difference > kMaxTimeDifferenceMs;
 }
 
+// While a backup or restore runs, the cell shows it instead of the version.
+std::string ServiceWorkText(const CPrxVind& unit)
+{
+    const char* format = nullptr;
+    switch (unit.GetServiceWork())
+    {
+    case SERVICE_BACKUP:
+        format = "Backing up... %.0f%%";
+        break;
+    case SERVICE_RESTORE:
+        format = "Restoring... %.0f%%";
+        break;
+    case SERVICE_CHECK:
+        format = "Checking... %.0f%%";
+        break;
+    default:
+        return std::string();
+    }
+    char text[64] = {};
+    std::snprintf(text, sizeof(text), format, double(unit.GetServiceProgress()) * 100.0);
+    return text;
+}
+
+float ServiceProgress(const CPrxVind& unit)
+{
+    return unit.GetServiceWork() != SERVICE_IDLE ? unit.GetServiceProgress() : -1.0f;
+}
+
 std::string FirmwareText(const CPrxVind& unit, bool& red)
 {
     red = false;
+    if (unit.GetServiceWork() != SERVICE_IDLE)
+        return ServiceWorkText(unit);
     char text[64] = {};
     const double percent = double(unit.GetProgress()) * 100.0;
     switch (unit.GetState())
@@ -246,7 +276,8 @@ const std::vector<TPropertyRowEntry>& CPropertiesModel::Rows()
         {"Label", LabelValue, {NOTIFY_LABEL}, &kLabelEditor},
         // Both versions notify the same code.
         {"PCB Version", PcbVersionValue, {NOTIFY_VERSION}, nullptr},
-        {"Firmware Version", FirmwareValue, {NOTIFY_VERSION, NOTIFY_STATE, NOTIFY_PROGRESS}, nullptr},
+        {"Firmware Version", FirmwareValue, {NOTIFY_VERSION, NOTIFY_STATE, NOTIFY_PROGRESS, NOTIFY_SERVICE_WORK},
+            nullptr, ServiceProgress},
         {"Date", DateValue, {NOTIFY_DATE}, &kDateEditor},
         {"Time", TimeValue, {NOTIFY_TIME}, &kTimeEditor},
     };
@@ -267,6 +298,16 @@ void CPropertiesModel::Title(uint32_t column, std::string& text) const
 {
     if (column == 0)
         text = ShownText("Properties", true, true);
+}
+
+void CPropertiesModel::Cell(uint32_t column, uint32_t row, std::string& text, CColour8& colour, bool& highlighted,
+    std::vector<CImage>& images, float& progress) const
+{
+    Cell(column, row, text, colour, highlighted, images);
+    const TPropertyRowEntry* entry = Row(row);
+    if (entry != nullptr && entry->progress != nullptr && column == 1 && mSelection != nullptr &&
+        !mSelection->GetItems().empty())
+        progress = entry->progress(*mSelection->GetItems().front());
 }
 
 void CPropertiesModel::Cell(uint32_t column, uint32_t row, std::string& text, CColour8& colour, bool&,

@@ -66,6 +66,9 @@ struct TPropertyRowEntry
     std::vector<int> repaintCodes;
     // Null for a row that cannot be changed.
     const TPropertyEditor* editor;
+    // The share of a unit's work the value cell shows as a band, 0 to 1, or below 0 for none;
+    // null for a row without one.
+    float (*progress)(const CPrxVind& unit) = nullptr;
 };
 
 // Titles and cells of the Properties grid: names in column 0, the first selected unit's
@@ -90,6 +93,9 @@ public:
     void Title(uint32_t column, std::string& text) const;
     void Cell(uint32_t column, uint32_t row, std::string& text, CColour8& colour, bool& highlighted,
         std::vector<CImage>& images) const;
+    // The cell and the share of the row's progress band, below 0 for none.
+    void Cell(uint32_t column, uint32_t row, std::string& text, CColour8& colour, bool& highlighted,
+        std::vector<CImage>& images, float& progress) const;
 
 private:
     const CSelection<CPrxVind>* mSelection;

@@ -1,35 +1,16 @@
 // The main screen's button table: enabling, reach, commands and the confirmations of Factory Defaults and Restore.
 #include "app/screen/ScreenButtons.h"
 
-#include <ctime>
-
-#include <boost/filesystem/operations.hpp>
-
+#include "app/proxy/Proxy.h"
 #include "app/proxy/PrxVind.h"
 #include "app/screen/UnitConfirmation.h"
-#include "engine/Backup.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
 #include "shared/values/Version.h"
 
 namespace
 {
-// When the file was last written, as local date and time; empty when there is no such file.
-std::string WrittenAt(const boost::filesystem::path& path)
-{
-    boost::system::error_code error;
-    if (path.empty() || !boost::filesystem::is_regular_file(path, error))
-        return std::string();
-    const std::time_t written = boost::filesystem::last_write_time(path, error);
-    std::tm local{};
-    char text[32];
-    if (error || localtime_r(&written, &local) == nullptr ||
-        std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local) == 0)
-        return std::string();
-    return text;
-}
-
-CDialogMessage* ConfirmFactoryDefaults(CArea* parent, const CPrxVind& unit, std::string&)
+CDialogMessage* ConfirmFactoryDefaults(CArea* parent, const CProxy*, const CPrxVind& unit, std::string&)
 {
     CUnitConfirmation* dialog = new CUnitConfirmation(parent, unit, "Factory Defaults");
     dialog->SetMessage("All user data will be lost.", false);
@@ -37,13 +18,13 @@ CDialogMessage* ConfirmFactoryDefaults(CArea* parent, const CPrxVind& unit, std:
     return dialog;
 }
 
-CDialogMessage* ConfirmRestore(CArea* parent, const CPrxVind& unit, std::string& refusal)
+CDialogMessage* ConfirmRestore(CArea* parent, const CProxy* proxy, const CPrxVind& unit, std::string& refusal)
 {
-    const boost::filesystem::path file = CBackup::FilePath();
-    const std::string written = WrittenAt(file);
-    if (written.empty())
+    std::string path;
+    std::string written;
+    if (proxy == nullptr || !proxy->FindBackupFile(path, written))
     {
-        refusal = "Restore refused: there is no backup file\n" + file.generic_string();
+        refusal = "Restore refused: there is no backup file\n" + path;
         return nullptr;
     }
     CUnitConfirmation* dialog = new CUnitConfirmation(parent, unit, "Restore");
@@ -52,26 +33,81 @@ CDialogMessage* ConfirmRestore(CArea* parent, const CPrxVind& unit, std::string&
     return dialog;
 }
 
+// Time before date, unit by unit.
+void SetDateAndTime(CPrxVind& unit)
+{
+    unit.SetTime(gClock->GetTime());
+    unit.SetDate(gClock->GetDate());
+}
+
+TScreenButtonEntry Button(const char* caption, TButtonAction action)
+{
+    TScreenButtonEntry entry;
+    entry.caption = caption;
+    entry.action = action;
+    return entry;
+}
+
+const CFirmwareGate kBlinkGate = CFirmwareGate::EachUnitAbove(kBlinkFirmware);
+const CFirmwareGate kBackupGate = CFirmwareGate::FirstUnitAbove(kBackupFirmware);
+
 const TScreenButtonEntry kButtons[BUTTON_COUNT] = {
-    {"Change", false, 1, 0, false, REACH_FIRST, ACTION_EDIT_PROPERTY, nullptr, nullptr},
-    {"Upgrade Firmware", false, 1, 0, false, REACH_EVERY, ACTION_CHOOSE_FIRMWARE, nullptr, nullptr},
-    // Time before date, unit by unit.
-    {"Set Date & Time", false, 0, 0, false, REACH_EVERY, ACTION_SEND,
-        [](CPrxVind& unit) {
-            unit.SetTime(gClock->GetTime());
-            unit.SetDate(gClock->GetDate());
-        },
-        nullptr},
-    {"Blink", false, 0, kBlinkFirmware, true, REACH_EVERY, ACTION_SEND, [](CPrxVind& unit) { unit.Blink(); }, nullptr},
-    {"Factory Defaults", false, 0, kBlinkFirmware, true, REACH_FIRST, ACTION_CONFIRM,
-        [](CPrxVind& unit) { unit.FactoryDefaults(); }, ConfirmFactoryDefaults},
-    {"Backup", true, 1, kBackupFirmware, false, REACH_EVERY, ACTION_SEND, [](CPrxVind& unit) { unit.Backup(); }, nullptr},
-    {"Restore", true, 1, kBackupFirmware, false, REACH_FIRST, ACTION_CONFIRM, [](CPrxVind& unit) { unit.Restore(); },
-        ConfirmRestore},
-    {"Toggle OEM", true, 0, kBlinkFirmware, true, REACH_EVERY, ACTION_SEND, [](CPrxVind& unit) { unit.ToggleOem(); },
-        nullptr},
+    Button("Change", ACTION_EDIT_PROPERTY).AtMost(1).Reach(REACH_FIRST),
+    Button("Upgrade Firmware", ACTION_CHOOSE_FIRMWARE).AtMost(1),
+    Button("Set Date & Time", ACTION_SEND).Sends(SetDateAndTime),
+    Button("Blink", ACTION_SEND).Firmware(kBlinkGate).Sends([](CPrxVind& unit) { unit.Blink(); }),
+    Button("Factory Defaults", ACTION_CONFIRM).Firmware(kBlinkGate).Reach(REACH_FIRST)
+        .Sends([](CPrxVind& unit) { unit.FactoryDefaults(); }).AsksFirst(ConfirmFactoryDefaults),
+    Button("Backup", ACTION_SEND).ServiceOnly().AtMost(1).Firmware(kBackupGate)
+        .Sends([](CPrxVind& unit) { unit.Backup(); }),
+    Button("Restore", ACTION_CONFIRM).ServiceOnly().AtMost(1).Firmware(kBackupGate).Reach(REACH_FIRST)
+        .Sends([](CPrxVind& unit) { unit.Restore(); }).AsksFirst(ConfirmRestore),
+    Button("Toggle OEM", ACTION_SEND).ServiceOnly().Firmware(kBlinkGate).Sends([](CPrxVind& unit) { unit.ToggleOem(); }),
 };
 }  // namespace
+
+TScreenButtonEntry TScreenButtonEntry::ServiceOnly() const
+{
+    TScreenButtonEntry entry = *this;
+    entry.serviceOnly = true;
+    return entry;
+}
+
+TScreenButtonEntry TScreenButtonEntry::AtMost(std::size_t units) const
+{
+    TScreenButtonEntry entry = *this;
+    entry.maxSelected = units;
+    return entry;
+}
+
+TScreenButtonEntry TScreenButtonEntry::Firmware(CFirmwareGate gate) const
+{
+    TScreenButtonEntry entry = *this;
+    entry.firmware = gate;
+    return entry;
+}
+
+TScreenButtonEntry TScreenButtonEntry::Reach(TReach to) const
+{
+    TScreenButtonEntry entry = *this;
+    entry.reach = to;
+    return entry;
+}
+
+TScreenButtonEntry TScreenButtonEntry::Sends(void (*send)(CPrxVind& unit)) const
+{
+    TScreenButtonEntry entry = *this;
+    entry.command = send;
+    return entry;
+}
+
+TScreenButtonEntry TScreenButtonEntry::AsksFirst(
+    CDialogMessage* (*ask)(CArea* parent, const CProxy* proxy, const CPrxVind& unit, std::string& refusal)) const
+{
+    TScreenButtonEntry entry = *this;
+    entry.confirm = ask;
+    return entry;
+}
 
 namespace ScreenButtons
 {
@@ -84,15 +120,15 @@ bool IsEnabled(const TScreenButtonEntry& entry, std::size_t selected, const CVer
 {
     if (selected == 0 || (entry.maxSelected != 0 && selected > entry.maxSelected))
         return false;
-    return entry.firmwareAbove <= 0.0 || firstFirmware.IsAbove(entry.firmwareAbove);
+    return entry.firmware.Above() <= 0.0 || firstFirmware.IsAbove(entry.firmware.Above());
 }
 
 std::vector<CPrxVind*> Reached(const TScreenButtonEntry& entry, const std::vector<CPrxVind*>& selected, bool& leftOut)
 {
     leftOut = false;
     const std::vector<CPrxVind*> reached = UnitCommands::Reached(selected, entry.reach);
-    if (entry.filtersFirmware)
-        return UnitCommands::FirmwareAbove(reached, entry.firmwareAbove, leftOut);
+    if (entry.firmware.FiltersEachUnit())
+        return UnitCommands::FirmwareAbove(reached, entry.firmware.Above(), leftOut);
     return reached;
 }
 }  // namespace ScreenButtons

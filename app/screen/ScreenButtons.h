@@ -9,6 +9,7 @@
 #include "app/screen/UnitCommands.h"
 
 class CArea;
+class CProxy;
 class CDialogMessage;
 class CPrxVind;
 class CVersion;
@@ -45,22 +46,49 @@ enum TButtonAction : uint32_t
     ACTION_CONFIRM
 };
 
+// The firmware a button asks of the units. A threshold always says whom it gates: only the first
+// selected unit (it enables the button), or each unit (the command also reaches only the selected
+// units above it, and leaving one out is refused).
+class CFirmwareGate
+{
+public:
+    static constexpr CFirmwareGate Any() { return CFirmwareGate(0.0, false); }
+    static constexpr CFirmwareGate FirstUnitAbove(double version) { return CFirmwareGate(version, false); }
+    static constexpr CFirmwareGate EachUnitAbove(double version) { return CFirmwareGate(version, true); }
+
+    // 0 for any firmware.
+    constexpr double Above() const { return mAbove; }
+    constexpr bool FiltersEachUnit() const { return mEachUnit; }
+
+private:
+    constexpr CFirmwareGate(double above, bool eachUnit) : mAbove(above), mEachUnit(eachUnit) {}
+
+    double mAbove;
+    bool mEachUnit;
+};
+
 struct TScreenButtonEntry
 {
-    const char* caption;
+    const char* caption = "";
     // Shown only in service mode.
-    bool serviceOnly;
+    bool serviceOnly = false;
     // Enabled for at least one selected unit and at most this many (0: any number).
-    std::size_t maxSelected;
-    // Enabled only when the first selected unit's firmware is above it (0: any firmware).
-    double firmwareAbove;
-    // The command reaches only the units above firmwareAbove; leaving one out is refused.
-    bool filtersFirmware;
-    TReach reach;
-    TButtonAction action;
-    void (*command)(CPrxVind& unit);
+    std::size_t maxSelected = 0;
+    CFirmwareGate firmware = CFirmwareGate::Any();
+    TReach reach = REACH_EVERY;
+    TButtonAction action = ACTION_SEND;
+    void (*command)(CPrxVind& unit) = nullptr;
     // For ACTION_CONFIRM: the confirmation for the unit, or null with the reason it cannot be asked.
-    CDialogMessage* (*confirm)(CArea* parent, const CPrxVind& unit, std::string& refusal);
+    CDialogMessage* (*confirm)(CArea* parent, const CProxy* proxy, const CPrxVind& unit, std::string& refusal) = nullptr;
+
+    // Builders, so that an entry reads by its fields' names where it is written.
+    TScreenButtonEntry ServiceOnly() const;
+    TScreenButtonEntry AtMost(std::size_t units) const;
+    TScreenButtonEntry Firmware(CFirmwareGate gate) const;
+    TScreenButtonEntry Reach(TReach to) const;
+    TScreenButtonEntry Sends(void (*send)(CPrxVind& unit)) const;
+    TScreenButtonEntry AsksFirst(
+        CDialogMessage* (*ask)(CArea* parent, const CProxy* proxy, const CPrxVind& unit, std::string& refusal)) const;
 };
 
 namespace ScreenButtons
@@ -71,7 +99,7 @@ const TScreenButtonEntry& Entry(TScreenButton button);
 // (the Change button also needs an editable row, which the screen looks up).
 bool IsEnabled(const TScreenButtonEntry& entry, std::size_t selected, const CVersion& firstFirmware);
 // The units the button's command reaches among the selected ones: its reach, then, for a
-// button that filters by firmware, only the units above its threshold (the button is enabled
-// by the first selected unit). leftOut says whether the filter left any out.
+// button whose firmware gate filters each unit, only the units above its threshold (the button is
+// enabled by the first selected unit). leftOut says whether the filter left any out.
 std::vector<CPrxVind*> Reached(const TScreenButtonEntry& entry, const std::vector<CPrxVind*>& selected, bool& leftOut);
 }  // namespace ScreenButtons

@@ -86,46 +86,46 @@ protected:
 
     void Feed(const CMessage& message) { proxy.Receive(MacroOf(message)); }
 
-    // Makes the unit list hold count mirrors and forgets what that posted.
-    void GiveUnits(std::uint32_t count)
+    // The engine's answer to a count request: the identity of the unit at each position, then the count.
+    static CMacro ListOf(const std::vector<std::int32_t>& identities)
     {
-        Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(count)));
+        CMacro macro;
+        for (std::size_t i = 0; i < identities.size(); ++i)
+        {
+            macro.Add(Reply(TModuleId::VindManager, TMessageId::ccGetIdentity, static_cast<std::int32_t>(i),
+                            CArgument(static_cast<std::uint32_t>(identities[i]))));
+        }
+        macro.Add(Reply(TModuleId::VindManager, TMessageId::GetCount, -1,
+                        CArgument(static_cast<std::uint32_t>(identities.size()))));
+        return macro;
+    }
+
+    // Makes the unit list hold the units of these identities, in this order, and forgets what
+    // that posted.
+    void GiveList(const std::vector<std::int32_t>& identities)
+    {
+        proxy.Receive(ListOf(identities));
         sent.clear();
     }
 
-    // Tells the mirror at index its unit's identity and address, as the engine's replies do.
-    // Here another address is another unit; the all-zero address gives no identity.
+    // Makes the unit list hold the units numbered 1 to count.
+    void GiveUnits(std::uint32_t count)
+    {
+        std::vector<std::int32_t> identities;
+        for (std::uint32_t i = 1; i <= count; ++i)
+        {
+            identities.push_back(static_cast<std::int32_t>(i));
+        }
+        GiveList(identities);
+    }
+
+    // Tells the mirror at index its unit's address, as the engine's replies do.
     void GiveAddress(std::int32_t index, const CIpAddress& address)
     {
-        const std::int32_t identity = IdentityOf(address);
-        if (identity > 0)
-        {
-            Feed(Reply(TModuleId::Vind, TMessageId::ccGetIdentity, index,
-                       CArgument(static_cast<std::uint32_t>(identity))));
-        }
         Feed(Reply(TModuleId::Vind, TMessageId::ccGetIpAddress, index, CArgument(address)));
         sent.clear();
     }
 
-    // The identity these tests give the unit at an address: numbered in order of first use.
-    std::int32_t IdentityOf(const CIpAddress& address)
-    {
-        if (address == CIpAddress())
-        {
-            return 0;
-        }
-        for (std::size_t i = 0; i < identities.size(); ++i)
-        {
-            if (identities[i] == address)
-            {
-                return static_cast<std::int32_t>(i + 1);
-            }
-        }
-        identities.push_back(address);
-        return static_cast<std::int32_t>(identities.size());
-    }
-
-    std::vector<CIpAddress> identities;
     std::vector<CMacro> sent;
     CProxy proxy;
 };

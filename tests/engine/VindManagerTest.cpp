@@ -396,11 +396,17 @@ TEST_F(VindManagerTest, AfterTheSourceSteppedBackASilentUnitStillLeavesAfterTenS
     EXPECT_LE(left, CVindManager::kUnitExpiryMs + 1000 + 25);
 }
 
-TEST_F(VindManagerTest, GetCountIsAnsweredWithTheRequestsIndexesAndOtherRequestsAreNot)
+// The count comes last, after one identity per unit in list order, all in one macro: the front end
+// learns which unit stands where without asking each position.
+TEST_F(VindManagerTest, GetCountIsAnsweredAfterTheUnitsIdentitiesInListOrderAndOtherRequestsAreNot)
 {
     Make();
     EXPECT_TRUE(Announce(kUnitA, 7));
+    EXPECT_TRUE(Announce(kUnitB, 8));
     Tick();
+    ASSERT_EQ(2u, mManager->GetCount());
+    mEngine.DeliverToProxy();
+    mReceiver.Clear();
     CMessage request = MakeRequest(TModuleId::VindManager, TMessageId::GetCount, 4);
     request.SetIndex7(9);
     request.SetArgument1(CArgument(std::string("ignored")));
@@ -409,15 +415,24 @@ TEST_F(VindManagerTest, GetCountIsAnsweredWithTheRequestsIndexesAndOtherRequests
     mManager->Dispatch(MakeRequest(TModuleId::VindManager, TMessageId::GetLabel));
     mEngine.DeliverToProxy();
 
-    std::vector<CMessage> messages = mReceiver.GetMessagesOf(TModuleId::VindManager);
-    ASSERT_EQ(2u, messages.size()) << "the list notification and one reply";
-    const CMessage& reply = messages[1];
+    const std::vector<CMessage> messages = mReceiver.GetMessagesOf(TModuleId::VindManager);
+    ASSERT_EQ(3u, messages.size());
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(TMessageId::ccGetIdentity, messages[i].GetId());
+        EXPECT_EQ(static_cast<std::int32_t>(i), messages[i].GetIndex1());
+        EXPECT_EQ(9, messages[i].GetIndex7());
+        EXPECT_EQ(static_cast<std::uint32_t>(mManager->GetVind(i)->GetIdentity()),
+                  messages[i].GetArgument1().GetUnsigned());
+        EXPECT_EQ(ARGUMENT_UNKNOWN, messages[i].GetArgument2().GetType());
+    }
+    const CMessage& reply = messages[2];
     EXPECT_EQ(TModuleId::VindManager, reply.GetModule());
     EXPECT_EQ(TMessageId::GetCount, reply.GetId());
     EXPECT_EQ(4, reply.GetIndex1());
     EXPECT_EQ(9, reply.GetIndex7());
     EXPECT_EQ(ARGUMENT_UNSIGNED, reply.GetArgument1().GetType());
-    EXPECT_EQ(1u, reply.GetArgument1().GetUnsigned());
+    EXPECT_EQ(2u, reply.GetArgument1().GetUnsigned());
     EXPECT_EQ(ARGUMENT_UNKNOWN, reply.GetArgument2().GetType());
 }
 

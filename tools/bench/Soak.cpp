@@ -4,6 +4,7 @@
 #include "app/proxy/PrxVind.h"
 #include "app/proxy/PrxVindManager.h"
 #include "engine/Engine.h"
+#include "shared/foundation/Observer.h"
 #include "tools/bench/BenchOptions.h"
 #include "tools/fakeunit/FakeUnitHost.h"
 
@@ -42,6 +43,7 @@ const long kCountSlack = 2;        // flat: threads and descriptors per listed u
 // Commands from the soak to the fake units' process, one byte each.
 const char kCommandChurn = 'C';   // the group that left comes back, the next group leaves
 const char kCommandAllBack = 'A'; // every unit is present
+const char kCommandBlinks = 'B';  // answers "blinks N": the blinks the first unit received
 
 struct COptions
 {
@@ -49,6 +51,8 @@ struct COptions
     unsigned units = 500;
     double lossPercent = 5.0;
     std::uint32_t seed = 1;
+    // Seconds between two blinks sent to the first unit's mirror, which stays listed; 0: none.
+    unsigned blinkEverySeconds = 0;
 };
 
 // The next usable host address after `address` (the fake unit program counts the same way).
@@ -117,10 +121,12 @@ bool WriteAll(int fd, const std::string& text)
 
     // A left unit answers neither discovery nor commands; the engine then expires it.
     std::mt19937 random(options.seed);
-    std::vector<std::size_t> order(options.units);
+    // With blinks measured the first unit never leaves.
+    const std::size_t firstLeaving = options.blinkEverySeconds > 0 ? 1 : 0;
+    std::vector<std::size_t> order(options.units - std::min<std::size_t>(firstLeaving, options.units));
     for (std::size_t i = 0; i < order.size(); ++i)
     {
-        order[i] = i;
+        order[i] = i + firstLeaving;
     }
     const std::size_t groupSize = std::max<std::size_t>(1, options.units / 10);
     std::vector<std::size_t> away;
@@ -141,6 +147,11 @@ bool WriteAll(int fd, const std::string& text)
         if (n <= 0)
         {
             break;
+        }
+        if (command == kCommandBlinks)
+        {
+            WriteAll(report, "blinks " + std::to_string(host.GetUnit(0).blinkCount) + "\n");
+            continue;
         }
         for (std::size_t unit : away)
         {
@@ -208,6 +219,17 @@ public:
     bool Command(char command)
     {
         return WriteAll(mControl, std::string(1, command)) && ReadLine(30000) == "done";
+    }
+
+    // The blinks the first unit received; -1 when it did not answer.
+    long Blinks()
+    {
+        if (!WriteAll(mControl, std::string(1, kCommandBlinks)))
+        {
+            return -1;
+        }
+        const std::string line = ReadLine(30000);
+        return line.compare(0, 7, "blinks ") == 0 ? std::atol(line.c_str() + 7) : -1;
     }
 
     void Stop()
@@ -309,17 +331,54 @@ long OwnDescriptors()
     return count - 1;
 }
 
+// Holds one unit's mirror as the screen's selection does, and lets it go when the mirror is released.
+class CHeldMirror : public CObserver
+{
+public:
+    CPrxVind* Get() const { return mMirror; }
+    void Hold(CPrxVind* mirror)
+    {
+        mMirror = mirror;
+        Observe(mirror);
+    }
+    void Update(CSubject* subject, int code) override
+    {
+        if (subject == mMirror && code == NOTIFY_RELEASE)
+        {
+            Unobserve(mMirror);
+            mMirror = nullptr;
+        }
+    }
+
+private:
+    CPrxVind* mMirror = nullptr;
+};
+
 class CSoak
 {
 public:
-    CSoak(CEngine& engine, CProxy& proxy) : mEngine(engine), mProxy(proxy) {}
+    CSoak(CEngine& engine, CProxy& proxy, std::uint32_t blinkedAddress, unsigned blinkEverySeconds)
+        : mEngine(engine), mProxy(proxy), mBlinkedAddress(blinkedAddress), mBlinkEvery(std::chrono::seconds(blinkEverySeconds))
+    {
+    }
 
-    // One front-end frame: the engine's macros to the proxy, then the frame's end.
+    // One front-end frame: the engine's macros to the proxy, then the frame's end; and the
+    // operator's blink when one is due.
     void Frame()
     {
         mEngine.DeliverToProxy();
         mProxy.Update(kFramePauseMs / 1000.0f);
+        if (mBlinkEvery.count() > 0 && TClock::now() >= mNextBlink)
+        {
+            Blink();
+            mNextBlink = TClock::now() + mBlinkEvery;
+        }
     }
+
+    // Blinks sent through the held mirror, and presses that found no mirror held (the
+    // operator's selection was lost; the unit is chosen again for the next one).
+    unsigned BlinksSent() const { return mBlinksSent; }
+    unsigned BlinksLost() const { return mBlinksLost; }
 
     void RunUntil(TClock::time_point end)
     {
@@ -368,8 +427,41 @@ public:
     }
 
 private:
+    void Blink()
+    {
+        if (mHeld.Get() != nullptr && mHeld.Get()->HasIdentity())
+        {
+            mHeld.Get()->Blink();
+            ++mBlinksSent;
+        }
+        else if (mStarted)
+        {
+            ++mBlinksLost;
+        }
+        if (mHeld.Get() == nullptr)
+        {
+            const CPrxVindManager* units = mProxy.GetPrxVindManager();
+            for (std::uint32_t i = 0; i < units->GetCount(); ++i)
+            {
+                CPrxVind* unit = units->GetPrxVind(i);
+                if (unit->HasIdentity() && unit->GetIpAddress().GetAddress() == mBlinkedAddress)
+                {
+                    mHeld.Hold(unit);
+                    mStarted = true;
+                }
+            }
+        }
+    }
+
     CEngine& mEngine;
     CProxy& mProxy;
+    const std::uint32_t mBlinkedAddress;
+    const std::chrono::seconds mBlinkEvery;
+    TClock::time_point mNextBlink;
+    CHeldMirror mHeld;
+    bool mStarted = false;
+    unsigned mBlinksSent = 0;
+    unsigned mBlinksLost = 0;
 };
 
 std::string FormatAddress(std::uint32_t address)
@@ -393,7 +485,10 @@ void PrintUsage(const char* program)
                 "descriptors and the units listed by the proxy. The verdict: every unit listed at the end,\n"
                 "and after the warm-up (the first 3 minutes, or the first one in runs under 10 minutes)\n"
                 "memory at most 10%% above its warm-up high, threads and descriptors per listed unit at most\n"
-                "%ld above theirs.\n",
+                "%ld above theirs.\n"
+                "  --blink-every S  every S seconds blink the first unit (which then never leaves) through\n"
+                "                   its mirror, held as the screen's selection holds it, and report how many\n"
+                "                   blinks reached it (default 0: none)\n",
                 program, CEngineSettings::kMaxUnits, kCountSlack);
 }
 
@@ -412,7 +507,8 @@ int main(int argc, char** argv)
               options.lossPercent = std::strtod(value, &end);
               return end != value && *end == '\0' && options.lossPercent >= 0.0 && options.lossPercent <= 100.0;
           }},
-         {"--seed", bench::Number(options.seed, 0, 0xFFFFFFFFll)}},
+         {"--seed", bench::Number(options.seed, 0, 0xFFFFFFFFll)},
+         {"--blink-every", bench::Number(options.blinkEverySeconds, 0, 3600)}},
         PrintUsage);
     if (parsed != bench::PARSED_RUN)
         return parsed == bench::PARSED_HELP ? 0 : 2;
@@ -442,7 +538,7 @@ int main(int argc, char** argv)
         CEngine engine(settings);
         CProxy proxy(&engine);
         engine.SetProxy(&proxy);
-        CSoak soak(engine, proxy);
+        CSoak soak(engine, proxy, addresses.front(), options.blinkEverySeconds);
 
         const TClock::time_point start = TClock::now();
         bool commandsOk = true;
@@ -478,6 +574,14 @@ int main(int argc, char** argv)
             std::printf("%s%s", i == 0 ? ": " : ", ", FormatAddress(missing[i]).c_str());
         }
         std::printf("%s\n", missing.size() > 10 ? ", ..." : "");
+        if (options.blinkEverySeconds > 0)
+        {
+            // Let the last blinks arrive before counting.
+            soak.RunUntil(TClock::now() + std::chrono::seconds(3));
+            std::printf("blinks to %s, which stayed listed: %u pressed with its mirror held, %ld reached it; "
+                        "%u pressed after its mirror was lost\n",
+                        FormatAddress(addresses.front()).c_str(), soak.BlinksSent(), fakes.Blinks(), soak.BlinksLost());
+        }
     }
     fakes.Stop();
 

@@ -1,4 +1,4 @@
-// Tests of the unit list mirror: count replies grow and shrink the list from the front and re-read every mirror by position.
+// Tests of the unit list mirror: the engine's list reply reconciles the mirrors by identity and every mirror reads its unit again.
 #include "app/ProxyFixture.h"
 
 #include "gui/Area.h"
@@ -8,11 +8,6 @@
 namespace
 {
 typedef ProxyFixture PrxVindManagerTest;
-
-CMessage CountReply(std::uint32_t count)
-{
-    return Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(count));
-}
 
 TEST_F(PrxVindManagerTest, AListNotificationAsksForTheCountOnceAndModifiedOrReleaseAskNothing)
 {
@@ -40,64 +35,59 @@ TEST_F(PrxVindManagerTest, AListNotificationAsksForTheCountOnceAndModifiedOrRele
     }
 }
 
-TEST_F(PrxVindManagerTest, GrowingAppendsMirrorsThatEachReadAllTheirValues)
+// Units 2 (before unit 3) and 4 (after it) leave and unit 5 joins in one change of the engine's
+// list: each mirror stays with its unit, only the mirrors of the units that left are released,
+// and every mirror reads its unit again under its position and identity.
+TEST_F(PrxVindManagerTest, AListChangeKeepsEachMirrorWithItsUnit)
 {
-    CRecordingObserver observer;
-    observer.Observe(Units());
-    Feed(CountReply(2));
-    ASSERT_EQ(2u, Units()->GetCount());
-    ASSERT_EQ(2u, sent.size());
-    for (std::int32_t k = 0; k < 2; ++k)
+    CRecordingObserver watcher;
+    watcher.Observe(Units());
+    proxy.Receive(ListOf({1, 2, 3, 4}));
+    ASSERT_EQ(4u, Units()->GetCount());
+    EXPECT_EQ(1, watcher.Count(NOTIFY_LIST));
+    std::vector<CPrxVind*> mirrors;
+    for (std::uint32_t i = 0; i < 4; ++i)
     {
-        ASSERT_EQ(13u, sent[k].GetCount());
-        EXPECT_EQ(TMessageId::ccGetIdentity, sent[k].GetMessageAt(0).GetId());
-        for (unsigned i = 0; i < 13; ++i)
+        mirrors.push_back(Units()->GetPrxVind(i));
+        EXPECT_EQ(std::int32_t(i + 1), mirrors[i]->GetIdentity());
+        watcher.Observe(mirrors[i]);
+    }
+    watcher.codes.clear();
+    sent.clear();
+
+    proxy.Receive(ListOf({1, 3, 5}));
+    ASSERT_EQ(3u, Units()->GetCount());
+    EXPECT_EQ(mirrors[0], Units()->GetPrxVind(0));
+    EXPECT_EQ(mirrors[2], Units()->GetPrxVind(1));
+    EXPECT_EQ(1, mirrors[2]->GetIndex());
+    EXPECT_EQ(5, Units()->GetPrxVind(2)->GetIdentity());
+    const std::vector<std::pair<CSubject*, int>> told = {
+        {mirrors[1], NOTIFY_RELEASE}, {mirrors[3], NOTIFY_RELEASE}, {Units(), NOTIFY_LIST}};
+    EXPECT_EQ(told, watcher.codes);
+    ASSERT_EQ(3u, sent.size());
+    const std::int32_t identities[] = {1, 3, 5};
+    for (std::int32_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(CPrxVind::Fields().size(), sent[k].GetCount());
+        for (unsigned i = 0; i < sent[k].GetCount(); ++i)
         {
-            EXPECT_EQ(k, sent[k].GetMessageAt(i).GetIndex1());
-            // By position: whatever unit stands there now answers.
-            EXPECT_EQ(-1, sent[k].GetMessageAt(i).GetIndex2());
             EXPECT_EQ(TModuleId::Vind, sent[k].GetMessageAt(i).GetModule());
+            EXPECT_EQ(k, sent[k].GetMessageAt(i).GetIndex1());
+            EXPECT_EQ(identities[k], sent[k].GetMessageAt(i).GetIndex2());
         }
     }
-    EXPECT_EQ(1, observer.Count(NOTIFY_LIST));
 
-    // The same count again: every mirror re-reads, the list does not notify.
+    // The same list again: every mirror re-reads, the list does not notify.
+    watcher.codes.clear();
     sent.clear();
-    Feed(CountReply(2));
-    EXPECT_EQ(2u, sent.size());
-    EXPECT_EQ(1, observer.Count(NOTIFY_LIST));
-}
+    proxy.Receive(ListOf({1, 3, 5}));
+    EXPECT_EQ(3u, sent.size());
+    EXPECT_TRUE(watcher.codes.empty());
 
-TEST_F(PrxVindManagerTest, ShrinkingTakesTheSurplusFromTheFront)
-{
-    GiveUnits(3);
-    CPrxVind* first = Units()->GetPrxVind(0);
-    CPrxVind* second = Units()->GetPrxVind(1);
-    CPrxVind* third = Units()->GetPrxVind(2);
-    CRecordingObserver watcher;
-    watcher.Observe(first);
-    watcher.Observe(second);
-    watcher.Observe(third);
-    watcher.Observe(Units());
-
-    Feed(CountReply(1));
-    ASSERT_EQ(1u, Units()->GetCount());
-    EXPECT_EQ(third, Units()->GetPrxVind(0));
-    EXPECT_EQ(0, third->GetIndex());
-    ASSERT_EQ(3u, watcher.codes.size());
-    EXPECT_EQ(std::make_pair(static_cast<CSubject*>(first), int(NOTIFY_RELEASE)), watcher.codes[0]);
-    EXPECT_EQ(std::make_pair(static_cast<CSubject*>(second), int(NOTIFY_RELEASE)), watcher.codes[1]);
-    EXPECT_EQ(std::make_pair(static_cast<CSubject*>(Units()), int(NOTIFY_LIST)), watcher.codes[2]);
-    // The former third mirror re-reads the values of engine index 0.
-    ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(13u, sent[0].GetCount());
-    EXPECT_EQ(0, sent[0].GetMessageAt(0).GetIndex1());
-
-    sent.clear();
-    Feed(CountReply(0));
+    // Down to none.
+    proxy.Receive(ListOf({}));
     EXPECT_EQ(0u, Units()->GetCount());
-    EXPECT_EQ(2, watcher.Count(NOTIFY_LIST));
-    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(1, watcher.Count(NOTIFY_LIST));
 }
 
 TEST_F(PrxVindManagerTest, UnitMessagesOutsideTheListAreDropped)

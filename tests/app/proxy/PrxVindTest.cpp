@@ -9,11 +9,11 @@ namespace
 typedef ProxyFixture PrxVindTest;
 
 const std::vector<TMessageId> kAllGets = {
-    TMessageId::ccGetIdentity,
     TMessageId::ccGetVersionPcb, TMessageId::ccGetVersion,    TMessageId::ccGetDate,
     TMessageId::ccGetTime,       TMessageId::ccGetIpAddress,  TMessageId::ccGetSubnetMask,
     TMessageId::ccGetMacAddress, TMessageId::GetLabel,        TMessageId::GetState,
     TMessageId::ccGetProgress,   TMessageId::ccGetPcbSerial,  TMessageId::ccGetOem,
+    TMessageId::ccGetServiceWork, TMessageId::ccGetServiceProgress,
 };
 
 struct NotifyCase
@@ -22,7 +22,7 @@ struct NotifyCase
     std::vector<TMessageId> requests;
 };
 
-TEST_F(PrxVindTest, EachNotificationAsksForItsValuesWithTheUnitsIndex)
+TEST_F(PrxVindTest, EachNotificationAsksForItsValuesWithTheUnitsIndexAndIdentity)
 {
     const std::vector<NotifyCase> cases = {
         {NOTIFY_LABEL, {TMessageId::GetLabel}},
@@ -38,6 +38,7 @@ TEST_F(PrxVindTest, EachNotificationAsksForItsValuesWithTheUnitsIndex)
         {NOTIFY_MAC_ADDRESS, {TMessageId::ccGetMacAddress}},
         {NOTIFY_PCB_SERIAL, {TMessageId::ccGetPcbSerial}},
         {NOTIFY_OEM, {TMessageId::ccGetOem}},
+        {NOTIFY_SERVICE_WORK, {TMessageId::ccGetServiceWork, TMessageId::ccGetServiceProgress}},
         {NOTIFY_UNKNOWN, kAllGets},
         {NOTIFY_ACTION_LISTS, kAllGets},
         {NOTIFY_SELA_SELO_SEUT, kAllGets},
@@ -61,6 +62,7 @@ TEST_F(PrxVindTest, EachNotificationAsksForItsValuesWithTheUnitsIndex)
             const CMessage request = sent[0].GetMessageAt(i);
             EXPECT_EQ(TModuleId::Vind, request.GetModule());
             EXPECT_EQ(2, request.GetIndex1());
+            EXPECT_EQ(3, request.GetIndex2());
         }
     }
 }
@@ -106,6 +108,10 @@ TEST_F(PrxVindTest, AReplyThatDiffersIsStoredAndNotifiedOnceAndAnEqualOneNotNoti
          [](const CPrxVind& v) { return v.GetPcbSerial() == 4711u; }},
         {"oem", TMessageId::ccGetOem, CArgument(std::uint32_t(1)), NOTIFY_OEM,
          [](const CPrxVind& v) { return v.GetOem() == 1u; }},
+        {"service work", TMessageId::ccGetServiceWork, CArgument(std::uint32_t(SERVICE_RESTORE)), NOTIFY_SERVICE_WORK,
+         [](const CPrxVind& v) { return v.GetServiceWork() == SERVICE_RESTORE; }},
+        {"service progress", TMessageId::ccGetServiceProgress, CArgument(0.45f), NOTIFY_SERVICE_WORK,
+         [](const CPrxVind& v) { return v.GetServiceProgress() == 0.45f; }},
     };
     for (const ReplyCase& c : cases)
     {
@@ -209,7 +215,7 @@ TEST_F(PrxVindTest, EachCommandCarriesItsIdIndexArgumentAndTheUnitsAddress)
         EXPECT_EQ(TModuleId::Vind, message.GetModule());
         EXPECT_EQ(c.id, message.GetId());
         EXPECT_EQ(1, message.GetIndex1());
-        EXPECT_EQ(IdentityOf(unit), message.GetIndex2());
+        EXPECT_EQ(2, message.GetIndex2());
         EXPECT_EQ(CIpAddress(), message.GetSender());
         EXPECT_EQ(c.type, message.GetArgument1().GetType());
         EXPECT_TRUE(c.holds(message.GetArgument1()));
@@ -219,9 +225,12 @@ TEST_F(PrxVindTest, EachCommandCarriesItsIdIndexArgumentAndTheUnitsAddress)
     EXPECT_EQ(0u, mirror->GetPcbSerial());
 }
 
+// A count reply that lists no identity for a position (none of this engine's): the mirror there
+// asks by position and sends no command.
 TEST_F(PrxVindTest, WithoutItsUnitsIdentityAMirrorSendsNoCommandButStillAsksByPosition)
 {
-    GiveUnits(1);
+    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(1))));
+    sent.clear();
     CPrxVind* mirror = Units()->GetPrxVind(0);
     EXPECT_FALSE(mirror->HasIdentity());
     mirror->Blink();
@@ -231,19 +240,11 @@ TEST_F(PrxVindTest, WithoutItsUnitsIdentityAMirrorSendsNoCommandButStillAsksByPo
     Feed(Notification(TModuleId::Vind, 0, NOTIFY_LABEL));
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(-1, sent[0].GetMessageAt(0).GetIndex2());
-
-    // An identity of 0 is none.
-    Feed(Reply(TModuleId::Vind, TMessageId::ccGetIdentity, 0, CArgument(std::uint32_t(0))));
-    sent.clear();
-    mirror->Blink();
-    EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(PrxVindTest, GetRequestsCarryTheIdentityOnceRead)
+TEST_F(PrxVindTest, GetRequestsCarryTheIdentityAndNotTheEnginesSender)
 {
-    const CIpAddress unit(127, 0, 0, 9, 40000);
-    GiveUnits(1);
-    GiveAddress(0, unit);
+    GiveList({7});
     CMessage notification = Notification(TModuleId::Vind, 0, NOTIFY_VERSION);
     notification.SetSender(CIpAddress(127, 0, 0, 1, 1));  // whatever the engine put there
     Feed(notification);
@@ -251,50 +252,44 @@ TEST_F(PrxVindTest, GetRequestsCarryTheIdentityOnceRead)
     ASSERT_EQ(2u, sent[0].GetCount());
     for (unsigned i = 0; i < 2; ++i)
     {
-        EXPECT_EQ(IdentityOf(unit), sent[0].GetMessageAt(i).GetIndex2());
+        EXPECT_EQ(7, sent[0].GetMessageAt(i).GetIndex2());
         EXPECT_EQ(CIpAddress(), sent[0].GetMessageAt(i).GetSender());
     }
 }
 
-// The unit at 0 left: the former mirror 1 now stands at 0. Until its position is read again it
-// still names its own unit; the re-read by position finds another one there, which the mirror
-// tells its observers before that unit's values come in, and an answer still about its former
-// unit is not taken for one about the new.
-TEST_F(PrxVindTest, AMirrorThatFindsAnotherUnitAtItsPositionSaysSo)
+// Unit 1 left: the mirror of unit 2 moves to position 0 with its values. It asks and commands
+// under its new position and its own identity, and an answer about another unit that reaches
+// its position (asked before the list moved) is not taken for one about its own.
+TEST_F(PrxVindTest, AMovedMirrorKeepsItsValuesAndNamesItsOwnUnit)
 {
-    const CIpAddress a(127, 0, 0, 2, 16945);
-    const CIpAddress b(127, 0, 0, 3, 16945);
-    const CIpAddress c(127, 0, 0, 4, 16945);
-    GiveUnits(2);
-    GiveAddress(0, a);
-    GiveAddress(1, b);
+    GiveList({1, 2});
+    Feed(Reply(TModuleId::Vind, TMessageId::GetLabel, 1, CArgument(std::string("Truss"))));
     CPrxVind* mirror = Units()->GetPrxVind(1);
     CRecordingObserver observer;
     observer.Observe(mirror);
 
-    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(1))));
+    proxy.Receive(ListOf({2}));
     ASSERT_EQ(mirror, Units()->GetPrxVind(0));
+    EXPECT_EQ("Truss", mirror->GetLabel());
+    EXPECT_TRUE(observer.codes.empty());
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(kAllGets, IdsOf(sent[0]));
-    EXPECT_EQ(-1, sent[0].GetMessageAt(0).GetIndex2());
+    for (unsigned i = 0; i < sent[0].GetCount(); ++i)
+    {
+        EXPECT_EQ(0, sent[0].GetMessageAt(i).GetIndex1());
+        EXPECT_EQ(2, sent[0].GetMessageAt(i).GetIndex2());
+    }
     sent.clear();
     mirror->Blink();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(0, sent[0].GetMessageAt(0).GetIndex1());
-    EXPECT_EQ(IdentityOf(b), sent[0].GetMessageAt(0).GetIndex2());
+    EXPECT_EQ(2, sent[0].GetMessageAt(0).GetIndex2());
 
-    // The same unit read again: nothing to tell.
-    GiveAddress(0, b);
-    EXPECT_EQ(0, observer.Count(CPrxVind::kNotifyOtherUnit));
-
-    GiveAddress(0, c);
-    EXPECT_EQ(1, observer.Count(CPrxVind::kNotifyOtherUnit));
-    EXPECT_EQ(IdentityOf(c), mirror->GetIdentity());
-    EXPECT_EQ(c, mirror->GetIpAddress());
-    CMessage late = Reply(TModuleId::Vind, TMessageId::GetLabel, 0, CArgument(std::string("of b")));
-    late.SetIndex2(IdentityOf(b));
+    CMessage late = Reply(TModuleId::Vind, TMessageId::GetLabel, 0, CArgument(std::string("of unit 1")));
+    late.SetIndex2(1);
     Feed(late);
-    EXPECT_EQ("", mirror->GetLabel());
+    EXPECT_EQ("Truss", mirror->GetLabel());
+    EXPECT_TRUE(observer.codes.empty());
 }
 
 TEST_F(PrxVindTest, CodesWithoutOwnRequestsReReadAtMostOncePerCodeAndFrame)
@@ -332,7 +327,7 @@ TEST_F(PrxVindTest, TheRefreshAfterACountReplyIsNeverHeldBack)
     Feed(Notification(TModuleId::Vind, 0, NOTIFY_UNKNOWN));
     sent.clear();
     // Same frame: the engine's code 0 was already answered, the list's refresh still goes out.
-    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(1))));
+    proxy.Receive(ListOf({1}));
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(kAllGets, IdsOf(sent[0]));
 }

@@ -23,6 +23,7 @@
 #include "gui/ViewButton.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
+#include "shared/foundation/Util.h"
 #include "support/KeyCodes.h"
 #include "support/TempDir.h"
 
@@ -169,14 +170,17 @@ protected:
     // The open message dialog, or null.
     CDialogMessage* Message() const { return dynamic_cast<CDialogMessage*>(screen->GetDialog()); }
     // A failure the engine reports with its reason.
-    void Fail(const std::string& reason)
+    // The engine's report of a failure or a success, as a beep with its text (none when empty).
+    void Report(TMessageId beep, const std::string& text)
     {
-        CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
-        message.SetArgument1(CArgument(reason));
+        CMessage message(TModuleId::Engine, beep);
+        if (!text.empty())
+            message.SetArgument1(CArgument(text));
         CMacro macro;
         macro.Add(message);
         proxy.Receive(macro);
     }
+    void Fail(const std::string& reason) { Report(TMessageId::ccBeepFailure, reason); }
 
     CScopedGlobals globals{MakeDate(2026, 12, 14), MakeTime(23, 45, 10)};
     widgettest::CRecordingSounds sounds;
@@ -428,17 +432,25 @@ TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWri
     EXPECT_TRUE(Commands().empty());
 }
 
-// A failure the engine reports opens the message dialog with its reason; several wait and show
-// one at a time, a repeat of a waiting one only once; an open dialog is never replaced.
-TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
+// A failure or a success the engine reports with a text opens the message dialog with it; all wait
+// in one queue and show one at a time, a repeat of a waiting one only once; an open dialog is never
+// replaced. A success without a text is the sound alone.
+TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
 {
     Select({1}, PROPERTY_LABEL);
     Press(BUTTON_CHANGE);
     CArea* labelDialog = screen->GetDialog();
     ASSERT_NE(nullptr, labelDialog);
+    std::vector<std::string> beeps;
+    proxy.SetSoundPlayer([&beeps](const std::string& name) { beeps.push_back(name); });
     Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
+    Report(TMessageId::ccBeepSuccess, "");
+    Report(TMessageId::ccBeepSuccess, "Restore complete: the unit holds all of the file's 6 lists, 36 actions and "
+                                      "216 tasks\nStage 2 (10.77.0.11)");
     Fail("Upgrade refused: the file is empty\n/data/Firmware/User/empty.bin");
     Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
+    EXPECT_EQ((std::vector<std::string>{"failure", "success", "success", "failure", "failure"}), beeps);
+    proxy.SetSoundPlayer(nullptr);
     Tick();
     EXPECT_EQ(labelDialog, screen->GetDialog());
     KeyEvent(SDLK_ESCAPE);
@@ -449,18 +461,22 @@ TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
         std::string caption;
         std::string message;
         std::string detail;
+        bool warning;
     };
     const TShown shown[] = {
-        {"BACKUP FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml"},
-        {"UPGRADE REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin"},
+        {"BACKUP FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml", true},
+        {"RESTORE COMPLETE", "Restore complete: the unit holds all of the file's 6 lists, 36 actions and 216 tasks",
+            "Stage 2 (10.77.0.11)", false},
+        {"UPGRADE REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin", true},
     };
     for (const TShown& expected : shown)
     {
         CDialogMessage* dialog = Message();
         ASSERT_NE(nullptr, dialog) << expected.message;
         EXPECT_EQ(expected.caption, dialog->GetCaptionBar()->GetText());
-        EXPECT_EQ(expected.message, dialog->GetMessageLabel()->GetText());
+        EXPECT_EQ(Util::CutEnd(expected.message, CAreaTarvo::kShownFailureBytes), dialog->GetMessageLabel()->GetText());
         EXPECT_EQ(expected.detail, dialog->GetLinkLabel()->GetText());
+        EXPECT_EQ(expected.warning, dialog->GetForeground() == CPropertiesModel::kOrange);
         EXPECT_FALSE(dialog->GetCancelButton()->IsVisible());
         ClickEvent(dialog->GetOkButton());
         Tick();
@@ -477,8 +493,8 @@ TEST_F(AreaTarvoActionsTest, EngineFailuresShowOneAtATimeWithTheirReason)
 
 TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuses)
 {
-    // A fourth unit joined; its mirror has not read its unit yet.
-    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(4))));
+    // A fourth unit joined without an identity listed for it.
+    proxy.Receive(ListOf({1, 2, 3, 0}));
     ASSERT_FALSE(Units()->GetPrxVind(3)->HasIdentity());
     Select({3, 1}, kNoRow);
     sent.clear();
@@ -495,7 +511,7 @@ TEST_F(AreaTarvoActionsTest, AMirrorWithoutItsUnitsIdentitySendsNothingAndRefuse
 // Units 0 and 3 have 1.12, units 1 and 2 1.05.
 TEST_F(AreaTarvoActionsTest, FirmwareCommandsReachOnlyTheSelectedUnitsThatCanTakeThem)
 {
-    Feed(Reply(TModuleId::VindManager, TMessageId::GetCount, -1, CArgument(std::uint32_t(4))));
+    GiveUnits(4);
     GiveAddress(3, CIpAddress(10, 0, 0, 4, 4004));
     Give(3, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
     Give(1, TMessageId::ccGetVersion, CArgument(CVersion(1, 5, 0)));

@@ -507,11 +507,9 @@ TEST_F(AreaTarvoTest, DevicesClicksSelectAndDoubleClicksBlink)
     EXPECT_FALSE(screen.GetButton(BUTTON_SET_DATE_TIME)->IsEnabled());
 }
 
-// A unit before the selected ones leaves the engine's list: the mirrors move down by one
-// and read the units now at their positions. A mirror that now reads another unit leaves
-// the selection; one that reads the same unit stays; nothing highlights another unit and
-// a blink reaches only the unit that stayed selected.
-TEST_F(AreaTarvoTest, TheSelectionShrinksRatherThanMovesToAnotherUnit)
+// B leaves the engine's list while B and C are selected: B's mirror goes, C's mirror moves up
+// with C and stays selected; nothing highlights another unit and a blink reaches only C.
+TEST_F(AreaTarvoTest, AUnitThatLeavesTakesOnlyItselfOutOfTheSelection)
 {
     CAreaTarvo& screen = Screen();
     GiveUnits(3);
@@ -521,12 +519,9 @@ TEST_F(AreaTarvoTest, TheSelectionShrinksRatherThanMovesToAnotherUnit)
     CPrxVind* unitC = Units()->GetPrxVind(2);
     screen.GetSelection()->SelectList({unitB, unitC});
 
-    // Engine list now: A (10.0.0.1), C (10.0.0.3). The front mirror goes.
-    GiveUnits(2);
-    EXPECT_EQ(unitB, Units()->GetPrxVind(0));
+    // Engine list now: A (10.0.0.1), C (10.0.0.3).
+    GiveList({1, 3});
     EXPECT_EQ(unitC, Units()->GetPrxVind(1));
-    GiveAddress(0, CIpAddress(10, 0, 0, 1, 4001));
-    GiveAddress(1, CIpAddress(10, 0, 0, 3, 4003));
     screen.Tick(0.1f);
 
     ASSERT_EQ(1u, screen.GetSelection()->GetItems().size());
@@ -549,7 +544,7 @@ TEST_F(AreaTarvoTest, TheSelectionShrinksRatherThanMovesToAnotherUnit)
     const auto blinks = Blinks();
     ASSERT_EQ(1u, blinks.size());
     EXPECT_EQ(1, blinks[0].first);
-    EXPECT_EQ(IdentityOf(CIpAddress(10, 0, 0, 3, 4003)), blinks[0].second);
+    EXPECT_EQ(3, blinks[0].second);
 }
 
 // The Devices outline marks exactly the selected units: it does not stay on the row of a unit
@@ -619,9 +614,7 @@ TEST_F(AreaTarvoTest, TheDevicesOutlineMarksExactlyTheSelectedUnits)
     EXPECT_EQ(std::vector<std::uint32_t>{1}, outlined());
 
     // Unit B (row 1) leaves: C moves up into row 1 and is not selected.
-    GiveUnits(2);
-    GiveAddress(0, CIpAddress(10, 0, 0, 1, 4001));
-    GiveAddress(1, CIpAddress(10, 0, 0, 3, 4003));
+    GiveList({1, 3});
     EXPECT_TRUE(screen.GetSelection()->GetItems().empty());
     EXPECT_EQ(std::vector<std::uint32_t>{}, highlighted());
     EXPECT_EQ(std::vector<std::uint32_t>{}, outlined());
@@ -646,7 +639,7 @@ TEST_F(AreaTarvoTest, AReleasedMirrorLeavesTheSelectionAndTheRowCountDrops)
     GiveSoundUnit(1);
     screen.GetSelection()->Select(Units()->GetPrxVind(0));
     EXPECT_TRUE(screen.GetButton(BUTTON_SET_DATE_TIME)->IsEnabled());
-    GiveUnits(1);
+    GiveList({2});
     EXPECT_TRUE(screen.GetSelection()->GetItems().empty());
     EXPECT_EQ(1u, screen.GetDevicesGrid()->GetRowCount());
     EXPECT_FALSE(screen.GetButton(BUTTON_SET_DATE_TIME)->IsEnabled());

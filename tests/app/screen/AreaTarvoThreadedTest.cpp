@@ -161,6 +161,48 @@ protected:
         HandleEvent(guitest::ButtonEvent(false, SDL_BUTTON_LEFT, point.x, point.y));
     }
 
+    // A click on a Devices row, with Ctrl held when asked.
+    void ClickRow(std::uint32_t row, bool ctrl)
+    {
+        if (ctrl)
+            HandleEvent(guitest::KeyEvent(true, SDLK_LCTRL));
+        Click(RowPoint(row));
+        if (ctrl)
+            HandleEvent(guitest::KeyEvent(false, SDLK_LCTRL));
+    }
+
+    // A key press as SDL sends it with its character.
+    void PressKey(int key)
+    {
+        SDL_Event down = guitest::KeyEvent(true, key);
+        down.key.keysym.unicode = std::uint16_t(key);
+        HandleEvent(down);
+        HandleEvent(guitest::KeyEvent(false, key));
+    }
+
+    // The unit listed in the row falls silent; the engine's clock runs fast until it has left
+    // the list and the screen shows the units that stayed, read again.
+    void LetLeave(std::uint32_t row)
+    {
+        const std::size_t unit = HostIndexOf(Units()->GetPrxVind(row)->GetIpAddress());
+        ASSERT_LT(unit, kUnits);
+        const std::uint32_t staying = Units()->GetCount() - 1;
+        mHost.ChangeUnit(unit, [](CFakeUnitState& state) {
+            state.discoverySilent = true;
+            state.mute = true;
+        });
+        ASSERT_TRUE(RunUntil([&]() { return Filled(staying); }, [this]() { mSkipMs += 200; }));
+    }
+
+    // The addresses of the selected units, in the selection's order.
+    std::vector<CIpAddress> SelectedAddresses() const
+    {
+        std::vector<CIpAddress> addresses;
+        for (const CPrxVind* unit : mScreen->GetSelection()->GetItems())
+            addresses.push_back(unit->GetIpAddress());
+        return addresses;
+    }
+
     // The window point of a Devices row.
     CPoint RowPoint(std::uint32_t row) const
     {
@@ -279,11 +321,93 @@ TEST_F(AreaTarvoEngineTest, AUnitLeavingShrinksTheSelection)
     ExpectOnlyBlinked(staying);
 }
 
+// Another unit than the selected ones leaves, listed after them or before them: the selection
+// keeps exactly the units the operator chose, in their new rows, and Blink reaches each of them
+// once and no other unit.
+struct TLeaveCase
+{
+    const char* name;
+    std::vector<std::uint32_t> selectedRows;
+    std::uint32_t leavingRow;
+};
+
+class AreaTarvoEngineLeaveTest : public AreaTarvoEngineTest, public ::testing::WithParamInterface<TLeaveCase>
+{
+};
+
+TEST_P(AreaTarvoEngineLeaveTest, AnotherUnitLeavingKeepsTheSelectionAndACommandReachesExactlyIt)
+{
+    std::uint32_t now = 0;
+    SetClickClock([&now]() { return now += 10000; });
+    ASSERT_TRUE(RunUntil([this]() { return Filled(3); }));
+    const TLeaveCase& c = GetParam();
+    for (std::size_t i = 0; i < c.selectedRows.size(); ++i)
+        ClickRow(c.selectedRows[i], i > 0);
+    const std::vector<CIpAddress> chosen = SelectedAddresses();
+    ASSERT_EQ(c.selectedRows.size(), chosen.size());
+
+    LetLeave(c.leavingRow);
+    EXPECT_EQ(chosen, SelectedAddresses());
+    for (std::uint32_t row = 0; row < 2; ++row)
+    {
+        bool lit = false;
+        const std::string text = DeviceText(row, &lit);
+        EXPECT_EQ(std::any_of(chosen.begin(), chosen.end(), [&](const CIpAddress& a) { return a.ToString() == text; }), lit)
+            << text;
+    }
+
+    ASSERT_TRUE(mScreen->GetButton(BUTTON_BLINK)->IsEnabled());
+    Click(ButtonPoint(BUTTON_BLINK));
+    ASSERT_TRUE(RunUntil([&]() {
+        return std::all_of(chosen.begin(), chosen.end(),
+                           [&](const CIpAddress& a) { return mHost.GetUnit(HostIndexOf(a)).blinkCount > 0; });
+    }));
+    for (std::size_t i = 0; i < kUnits; ++i)
+    {
+        const bool isChosen = std::any_of(chosen.begin(), chosen.end(),
+                                          [&](const CIpAddress& a) { return HostIndexOf(a) == i; });
+        EXPECT_EQ(isChosen ? 1u : 0u, mHost.GetUnit(i).blinkCount) << i;
+    }
+    SetClickClock(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterOrBefore, AreaTarvoEngineLeaveTest,
+                         ::testing::Values(TLeaveCase{"AfterTheSelection", {0, 1}, 2},
+                                           TLeaveCase{"BeforeTheSelection", {1, 2}, 0}),
+                         [](const ::testing::TestParamInfo<TLeaveCase>& info) { return std::string(info.param.name); });
+
+// Factory Defaults is asked for the unit in row 0; while the confirmation is open the unit in
+// row 2 leaves. Return sends the reset to exactly the confirmed unit, and no message says that
+// a unit left.
+TEST_F(AreaTarvoEngineTest, AConfirmationStaysOpenWhileAnotherUnitLeavesAndOkReachesItsUnit)
+{
+    std::uint32_t now = 0;
+    SetClickClock([&now]() { return now += 10000; });
+    ASSERT_TRUE(RunUntil([this]() { return Filled(3); }));
+    ClickRow(0, false);
+    const std::size_t confirmed = HostIndexOf(Units()->GetPrxVind(0)->GetIpAddress());
+    ASSERT_LT(confirmed, kUnits);
+    Click(ButtonPoint(BUTTON_FACTORY_DEFAULTS));
+    CArea* confirmation = mScreen->GetDialog();
+    ASSERT_NE(nullptr, confirmation);
+
+    LetLeave(2);
+    ASSERT_EQ(confirmation, mScreen->GetDialog());
+    PressKey(SDLK_RETURN);
+    ASSERT_TRUE(RunUntil([&]() { return mHost.GetUnit(confirmed).factoryDefaultsCount > 0; }));
+    // A few frames for a failure to show, were there one.
+    for (int i = 0; i < 5; ++i)
+        RunUntil([]() { return true; });
+    EXPECT_EQ(nullptr, mScreen->GetDialog());
+    for (std::size_t i = 0; i < kUnits; ++i)
+        EXPECT_EQ(i == confirmed ? 1u : 0u, mHost.GetUnit(i).factoryDefaultsCount) << i;
+    SetClickClock(nullptr);
+}
+
 // The unit in row 0 falls silent while a fourth unit starts to announce itself, and both
 // changes reach the engine before the screen reads the list again: the count stays 3, and the
-// selected row 2 comes to stand for the newcomer. A Blink pressed before the screen caught up
-// reaches the selected unit; afterwards the selection holds no other unit, and a Blink reaches
-// none but the unit selected anew.
+// newcomer is listed last. A Blink pressed before the screen caught up reaches the selected unit;
+// afterwards the selected unit stays selected in its new row, and a Blink reaches it and no other.
 TEST_F(AreaTarvoEngineTest, ACommandReachesTheSelectedUnitEvenWhenAnotherTakesItsRow)
 {
     std::uint32_t now = 0;
@@ -322,18 +446,14 @@ TEST_F(AreaTarvoEngineTest, ACommandReachesTheSelectedUnitEvenWhenAnotherTakesIt
     ASSERT_TRUE(RunUntil([&]() {
         return Filled(3) && DeviceText(2) == newcomer.ToString() && DeviceText(1) == chosen.ToString();
     }));
-    for (CPrxVind* unit : mScreen->GetSelection()->GetItems())
-        EXPECT_EQ(chosen, unit->GetIpAddress());
+    ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(1)}, mScreen->GetSelection()->GetItems());
     for (std::uint32_t row = 0; row < 3; ++row)
     {
         bool lit = false;
         const std::string text = DeviceText(row, &lit);
-        EXPECT_TRUE(!lit || text == chosen.ToString()) << text;
+        EXPECT_EQ(text == chosen.ToString(), lit) << text;
     }
 
-    Click(ButtonPoint(BUTTON_BLINK));
-    Click(RowPoint(1));
-    ASSERT_EQ(std::vector<CPrxVind*>{Units()->GetPrxVind(1)}, mScreen->GetSelection()->GetItems());
     Click(ButtonPoint(BUTTON_BLINK));
     ASSERT_TRUE(RunUntil([&]() { return mHost.GetUnit(chosenUnit).blinkCount >= 2; }));
     for (std::size_t i = 0; i < kUnits; ++i)

@@ -85,7 +85,8 @@ TEST_F(ScreenTablesTest, EveryPropertyRowIsOneEntry)
         {"Label", {NOTIFY_LABEL}, true, false, REACH_EVERY, "ENTER LABEL", "Truss",
             Sent(TMessageId::SetLabel, CArgument(std::string("Truss")))},
         {"PCB Version", {NOTIFY_VERSION}, false, false, REACH_FIRST, "", "", ""},
-        {"Firmware Version", {NOTIFY_VERSION, NOTIFY_STATE, NOTIFY_PROGRESS}, false, false, REACH_FIRST, "", "", ""},
+        {"Firmware Version", {NOTIFY_VERSION, NOTIFY_STATE, NOTIFY_PROGRESS, NOTIFY_SERVICE_WORK}, false, false,
+            REACH_FIRST, "", "", ""},
         {"Date", {NOTIFY_DATE}, true, false, REACH_EVERY, "", "",
             Sent(TMessageId::ccSetDate, CArgument(MakeDate(2026, 12, 14)))},
         {"Time", {NOTIFY_TIME}, true, false, REACH_EVERY, "", "",
@@ -144,7 +145,7 @@ TEST_F(ScreenTablesTest, EveryButtonIsOneEntry)
         bool serviceOnly;
         std::size_t maxSelected;
         double firmwareAbove;
-        bool filtersFirmware;
+        bool filtersEachUnit;
         TReach reach;
         TButtonAction action;
         std::string command;  // what the command posts for the unit, "" for none
@@ -171,8 +172,8 @@ TEST_F(ScreenTablesTest, EveryButtonIsOneEntry)
         EXPECT_EQ(std::string(c.caption), entry.caption);
         EXPECT_EQ(c.serviceOnly, entry.serviceOnly);
         EXPECT_EQ(c.maxSelected, entry.maxSelected);
-        EXPECT_EQ(c.firmwareAbove, entry.firmwareAbove);
-        EXPECT_EQ(c.filtersFirmware, entry.filtersFirmware);
+        EXPECT_EQ(c.firmwareAbove, entry.firmware.Above());
+        EXPECT_EQ(c.filtersEachUnit, entry.firmware.FiltersEachUnit());
         EXPECT_EQ(c.reach, entry.reach);
         EXPECT_EQ(c.action, entry.action);
         EXPECT_EQ(entry.action == ACTION_CONFIRM, entry.confirm != nullptr);
