@@ -463,10 +463,11 @@ std::size_t CBackup::Restore(CVind* unit)
         return 0;
     }
     const std::size_t count = commands.size();
-    if (!unit->StartRestore(std::move(commands)))
+    std::string busy;
+    if (!unit->StartRestore(std::move(commands), busy))
     {
-        Log(name + " failed, nothing sent: the previous restore of the unit is still being sent");
-        unit->ReportFailure("Restore refused: the previous restore is still being sent\n" + unit->GetDisplayName());
+        Log(name + " failed, nothing sent: " + busy);
+        unit->ReportFailure("Restore refused: " + busy + "\n" + unit->GetDisplayName());
         return 0;
     }
     Log(name + ": " + std::to_string(count) + " commands queued");

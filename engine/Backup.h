@@ -15,7 +15,8 @@ class TiXmlDocument;
 class TiXmlElement;
 
 // The file is "backup.xml" in the data folder's "Backups"; each backup replaces it. A restore
-// turns it into set commands on the unit's queue and reads nothing back. Engine thread only.
+// turns it into set commands that the unit sends, confirms and checks (CVind::StartRestore).
+// Engine thread only.
 // Without an absolute data folder nothing is read, written or created.
 class CBackup
 {
@@ -62,12 +63,14 @@ public:
     CBackup(const CBackup&) = delete;
     CBackup& operator=(const CBackup&) = delete;
 
-    // Writes the unit's settings and action lists, read under the unit's lock. The result is
-    // logged with the file's path. True when the file was written; a failed write keeps the
+    // Writes the unit's settings and action lists as the unit object holds them, read under the
+    // unit's lock (a backup request calls it once the unit has been read whole, see
+    // CVind::StartBackup). The result is logged with the file's path. True when the file was written; a failed write keeps the
     // previous file and reports the failure and its reason to the front end through the unit.
     bool Save(CVind& unit);
     // Reads the file and hands its commands to the unit, which sends them whole and in order:
-    // "samcl", then the settings and the action lists in the order of the file. A file that is
+    // "samcl", then the settings and the action lists in the order of the file; a second
+    // restore or a backup of the unit meanwhile is refused and told. A file that is
     // missing, too large, does not read or holds more than a unit can is refused before anything
     // is sent: logged, and the reason reported to the front end. Returns the number of commands
     // handed over.

@@ -8,6 +8,7 @@
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
 #include "engine/LabelItem.h"
+#include "engine/RestoreWork.h"
 #include "engine/VindManager.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
@@ -62,6 +63,8 @@ const CGetRequest kGetRequests[] = {
     {TMessageId::ccGetPcbSerial, [](const CVind& u) { return CArgument(u.GetPcbSerial()); }},
     {TMessageId::ccGetOem, [](const CVind& u) { return CArgument(u.GetOem()); }},
     {TMessageId::ccGetIdentity, [](const CVind& u) { return CArgument(static_cast<std::uint32_t>(u.GetIdentity())); }},
+    {TMessageId::ccGetServiceWork, [](const CVind& u) { return CArgument(static_cast<std::uint32_t>(u.GetServiceWork())); }},
+    {TMessageId::ccGetServiceProgress, [](const CVind& u) { return CArgument(u.GetServiceProgress()); }},
 };
 
 // The set requests: the command word, the type the argument must have (ARGUMENT_UNKNOWN: none
@@ -139,10 +142,10 @@ CVind::~CVind()
             }
         }
     }
-    if (!mRestoreBacklog.empty())
+    // A unit deleted without its owner's word (EndServiceWork) counts as one that left.
+    if (mRestore || mServiceWork != SERVICE_IDLE)
     {
-        Log("Restore of unit " + mAddress.ToStringWithPort() + " cut short: " + std::to_string(mRestoreBacklog.size())
-            + " commands were not sent, the unit left the list");
+        EndServiceWork(false);
     }
     CloseFirmwareFile();
     DestroyMutexCell(mLock);
@@ -351,8 +354,7 @@ void CVind::Receive(const CMessage& message)
     // read or its commands queued, not while the file is written or read.
     if (message.GetId() == TMessageId::ccBackup)
     {
-        CBackup backup;
-        backup.Save(*this);
+        StartBackup();
         return;
     }
     if (message.GetId() == TMessageId::ccRestore)
@@ -401,27 +403,24 @@ void CVind::Receive(const CMessage& message)
     // Anything else is ignored.
 }
 
-bool CVind::StartRestore(std::vector<std::string> commands)
+void CVind::BeginServiceRead(const std::vector<std::string>& queries)
 {
-    if (!mRestoreBacklog.empty())
+    mRead.Begin(kWholeReadTries);
+    mReadWhole = true;
+    mListsAwaitingSource.clear();
+    if (queries.empty())
     {
-        return false;
+        for (const char* query : kPollList)
+        {
+            mRead.Add(query);
+        }
+        mRead.Add(kActionListCountQuery);
     }
-    mRestoreBacklog.assign(std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
-    CLock lock(mLock);
-    PumpRestore();
-    return true;
-}
-
-void CVind::PumpRestore()
-{
-    // Operator commands share the window; they go out in the order queued, between restore
-    // commands, and never push a restore command out.
-    while (!mRestoreBacklog.empty() && mCommands.size() < kRestoreWindow
-           && AppendCommand(CByteBuffer(mRestoreBacklog.front()), COMMAND_OPERATOR))
+    for (const std::string& query : queries)
     {
-        mRestoreBacklog.pop_front();
+        mRead.Add(query);
     }
+    PumpDownload(Now());
 }
 
 void CVind::ReportFailure(const std::string& reason)
@@ -429,6 +428,14 @@ void CVind::ReportFailure(const std::string& reason)
     if (mOwner)
     {
         mOwner->ReportFailure(reason);
+    }
+}
+
+void CVind::ReportSuccess(const std::string& text)
+{
+    if (mOwner)
+    {
+        mOwner->ReportSuccess(text);
     }
 }
 
@@ -505,8 +512,10 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
         const std::int64_t clockMs = Now();
         DriveUpgrade(clockMs);
         PumpDownload(clockMs);
-        PumpRestore();
+        DriveService(clockMs);
     }
+    // A backup whose read has ended is written here, on the engine thread, outside the lock.
+    FinishBackup();
     // A clock that stepped back to before the last poll makes the poll due at once.
     const bool steppedBack = mPolled && nowMs < mNextPollMs - kPollPeriodMs;
     if (mPolled && nowMs < mNextPollMs && !steppedBack)
@@ -529,10 +538,14 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
     {
         AppendCommand(CByteBuffer(query), COMMAND_POLL);
     }
-    // A new download cascade starts when the previous one has ended.
-    if (gSuperuser && mDownloadBacklog.empty() && mDownloadAwaited.empty())
+    // A new download cascade starts when the previous one has ended, and not while a backup or
+    // restore reads or rebuilds the lists.
+    if (gSuperuser && !mRead.IsRunning() && mServiceWork == SERVICE_IDLE)
     {
-        mDownloadBacklog.push_back(CDownloadQuery{kActionListCountQuery, 0, 0, 0, 0});
+        mRead.Begin(1);
+        mReadWhole = false;
+        mListsAwaitingSource.clear();
+        mRead.Add(kActionListCountQuery);
         PumpDownload(Now());
     }
 }

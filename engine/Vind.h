@@ -15,7 +15,10 @@
 #include "engine/ByteBuffer.h"
 #include "engine/DropCounter.h"
 #include "engine/EngineSettings.h"
+#include "engine/ReadCascade.h"
 #include "engine/ResendTimer.h"
+#include "engine/RestoreWork.h"
+#include "engine/ServiceWork.h"
 #include "engine/UpgradeState.h"
 #include "shared/foundation/MutexCell.h"
 #include "shared/foundation/names/MessageId.h"
@@ -35,8 +38,8 @@ class CVindManager;
 // Threads: the engine thread makes and deletes the unit and calls Poll, Receive and the
 // last-seen accessors; the unit's own transport thread sends the queued commands and feeds the
 // replies to ParseReply. The unit's lock (recursive) guards the command queues, every property,
-// the upgrade members, the action lists, the scene slots, the download cascade and the counted
-// complaints. Lock order: the unit's lock before the manager's list lock and the engine's
+// the upgrade members, the action lists, the scene slots, the download cascade, the backup and
+// restore work and the counted complaints. Lock order: the unit's lock before the manager's list lock and the engine's
 // outbound lock (setters notify while holding it).
 // What one unit can cost is bounded: at most kMaxQueuedCommands commands wait; one poll list at a
 // time; the download cascade keeps at most kDownloadWindow queries waiting and takes only the
@@ -82,9 +85,16 @@ public:
     static constexpr std::uint32_t kMaxDownloadItems = 2048;
     // Most queries of the download cascade queued or awaiting their answer at one time; the
     // rest waits in the cascade's backlog.
-    static constexpr std::size_t kDownloadWindow = 32;
-    // A cascade query sent this long ago without an answer counts as lost.
+    static constexpr std::size_t kDownloadWindow = CReadCascade::kWindow;
+    // A query of the periodic download sent this long ago without an answer counts as lost (the
+    // next download asks again).
     static constexpr std::int64_t kDownloadAnswerMs = 2000;
+    // A whole read (for a backup or a restore's check) asks each query at most this often; its
+    // answer is awaited for the adaptive time of CResendTimer (doubling after a few tries).
+    static constexpr unsigned kWholeReadTries = 10;
+    // A unit that has sent nothing for this long while a backup or restore awaits its answers is
+    // silent: a restore then asks nothing again and sends nothing until it answers.
+    static constexpr std::int64_t kServiceSilenceMs = 1500;
     // Time between two tries to make a transport thread or socket that could not be made.
     static constexpr std::int64_t kTransportRetryMs = 5000;
 
@@ -186,17 +196,33 @@ public:
     // factory defaults, backup, restore, upgrade, OEM toggle), false for a read.
     static bool IsCommand(TMessageId id);
 
-    // --- Restore (engine thread) ---
-    // Restore commands queued at one time; the rest waits in the restore's work list and follows
-    // as the queue drains (Poll tops it up), so a restore of any length goes out whole.
-    static constexpr std::size_t kRestoreWindow = 64;
-    // Takes over a restore's commands, in order, and queues the first of them. False, and
-    // nothing queued, while an earlier restore of this unit still has commands waiting.
-    bool StartRestore(std::vector<std::string> commands);
-    // True while a restore has commands that wait for room in the queue.
-    bool IsRestoreRunning() const { return !mRestoreBacklog.empty(); }
-    // The owner's ReportFailure; nothing without an owner.
+    // --- Backup and restore (engine thread) ---
+    // Restore commands queued at one time; the rest waits in the restore's work and follows as
+    // the queue drains, so a restore of any length goes out whole.
+    static constexpr std::size_t kRestoreWindow = CRestoreWork::kWindow;
+    // The operator's backup: the unit is read whole (every poll value and every item of the
+    // download, each query asked again while its answer is late, up to kWholeReadTries times),
+    // and only a whole read is written to the backup file (CBackup::Save) on the engine thread.
+    // Otherwise nothing is written and the failure says how many answers never came. Refused
+    // at once without a data folder or while another backup or restore of the unit runs.
+    void StartBackup();
+    // Takes over a restore's commands, in order, and starts sending them: each append is
+    // confirmed by reading its count back before the next command; after the last the unit is
+    // read whole, compared with the commands' image and what differs mended, a bounded number
+    // of rounds; the outcome is reported (ReportSuccess or ReportFailure). False, with the reason
+    // in `busy`, while another backup or restore of the unit runs.
+    bool StartRestore(std::vector<std::string> commands, std::string& busy);
+    // True from the moment a restore is taken until its outcome is reported.
+    bool IsRestoreRunning() const;
+    // The backup or restore running (SERVICE_IDLE when none) and its progress (0 to 1).
+    TServiceWork GetServiceWork() const;
+    float GetServiceProgress() const;
+    // The unit leaves the list (or the program ends) while a backup or restore runs: it is
+    // logged and, unless the program ends, reported as failed. Engine thread, before deleting.
+    void EndServiceWork(bool programEnds);
+    // The owner's ReportFailure and ReportSuccess; nothing without an owner.
     void ReportFailure(const std::string& reason);
+    void ReportSuccess(const std::string& text);
     // The unit as messages name it: its label (a long one shortened) and its IP address.
     std::string GetDisplayName() const;
 
@@ -249,22 +275,14 @@ private:
         COMMAND_STEP,      // the upgrade step waiting for its answer
         COMMAND_REBOOT,    // "fupgr"
         COMMAND_POLL,      // a query of the poll list
-        COMMAND_DOWNLOAD   // a query of the download cascade
+        COMMAND_DOWNLOAD,  // a query of the download cascade or a whole read
+        COMMAND_RESTORE,   // a command of a restore (an operator command)
+        COMMAND_CONFIRM    // a restore's read-back of a count, in order with its commands
     };
     struct CQueued
     {
         CByteBuffer bytes;
         TCommandKind kind;
-    };
-    // One query of the download cascade not yet queued: the word and its indexes.
-    struct CDownloadQuery
-    {
-        const char* word;
-        int list;
-        int action;
-        std::uint32_t task;
-        unsigned indexes;  // 1 to 3 of list, action, task; 0 for "gamco"
-        std::string ToText() const;
     };
 
     template <typename T>
@@ -327,8 +345,21 @@ private:
     void StartUpload();
     // Logs the cause, goes back to idle and asks for the failure sound.
     void FailUpgrade(const std::string& cause);
-    // Moves restore commands into the queue while the window has room. The caller holds the lock.
-    void PumpRestore();
+    // Backup and restore; the caller holds the lock.
+    // Begins a whole read (every poll value and the download), or a read of the given queries.
+    void BeginServiceRead(const std::vector<std::string>& queries);
+    // Drives the restore and ends the restore check's reads; engine and transport thread.
+    void DriveService(std::int64_t nowMs);
+    // Sets the work and its progress; notifies a new work and every whole percent.
+    void SetServiceWork(TServiceWork work, float progress);
+    // The answer time of a whole read's query asked `tries` times.
+    std::int64_t ServiceAnswerMs(unsigned tries) const;
+    // True when the unit has sent nothing for kServiceSilenceMs.
+    bool IsUnitSilent(std::int64_t nowMs) const;
+    // Engine thread, without the lock: writes the backup once its read has ended.
+    void FinishBackup();
+    // Restore commands in the queue.
+    std::size_t CountQueuedRestore() const;
     // "fprep", "fupld" and "fveri" replies (transport thread; takes the lock).
     void ParseUploadReply(const std::string& word, const std::string& value);
 
@@ -345,6 +376,12 @@ private:
     // True when the reply answers an outstanding query of the cascade (which it then closes);
     // otherwise counted in the log. The caller holds the lock.
     bool TakeDownloadAnswer(const std::string& key);
+    // A count reply ("gamco", "galco", "gacco") that a restore awaits to confirm an append: true
+    // when it took it. The caller holds the lock.
+    bool TakeRestoreCount(const std::string& key, const std::string& count);
+    // Queues the action queries of a list whose count and source are both known. The caller
+    // holds the lock.
+    void QueueActionQueries(const CActionList& list, std::uint32_t count);
     // Moves queries from the backlog into the queue while the window has room; forgets queries
     // whose answer is overdue. The caller holds the lock.
     void PumpDownload(std::int64_t nowMs);
@@ -402,10 +439,21 @@ private:
     std::vector<std::unique_ptr<CActionList>> mActionLists;
     std::vector<std::unique_ptr<CLabelItem>> mScenes;
 
-    // Download cascade, under the lock: queries not yet queued, and the texts of the queries
-    // queued or sent whose answer is awaited, with the time they were sent (-1: still queued).
-    std::deque<CDownloadQuery> mDownloadBacklog;
-    std::map<std::string, std::int64_t> mDownloadAwaited;
+    // Download cascade or whole read, under the lock. A whole read asks again what is late.
+    CReadCascade mRead;
+    bool mReadWhole = false;
+    // Lists whose action count came before their source (whose form says which action fields
+    // are read): the count, until the source comes.
+    std::map<int, std::uint32_t> mListsAwaitingSource;
+    // Backup and restore, under the lock.
+    TServiceWork mServiceWork = SERVICE_IDLE;
+    float mServiceProgress = 0.0f;
+    int mNotifiedPercent = -1;
+    std::unique_ptr<CRestoreWork> mRestore;
+    // Answer times of whole reads and read-backs.
+    CResendTimer mServiceTimer;
+    // When the unit last sent a datagram (or a backup or restore began).
+    std::int64_t mLastAnswerMs = 0;
 
     // Operator commands and upgrade steps go out before the poll and download queries.
     std::deque<CQueued> mCommands;
@@ -426,8 +474,6 @@ private:
     CDropCounter mTransportFailures{"failures to make the unit's transport thread or socket"};
 
     std::atomic<std::int64_t> mLastSeenMs{0};
-    // Engine thread only: restore commands not yet queued.
-    std::deque<std::string> mRestoreBacklog;
     // Engine thread only.
     bool mPolled = false;
     std::int64_t mNextPollMs = 0;

@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/ActionList.h"
 #include "engine/LabelItem.h"
+#include "engine/RestoreWork.h"
 #include "engine/Task.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
@@ -28,25 +29,10 @@ std::string Indexes(int list, int action, std::uint32_t task)
 }
 }
 
-std::string CVind::CDownloadQuery::ToText() const
-{
-    switch (indexes)
-    {
-    case 1:
-        return word + std::to_string(list);
-    case 2:
-        return word + Indexes(list, static_cast<std::uint32_t>(action));
-    case 3:
-        return word + Indexes(list, action, task);
-    default:
-        return word;
-    }
-}
-
 bool CVind::IsDownloadRunning() const
 {
     CLock lock(mLock);
-    return !mDownloadBacklog.empty() || !mDownloadAwaited.empty();
+    return mRead.IsRunning();
 }
 
 std::uint32_t CVind::CountDownloadItems() const
@@ -69,6 +55,7 @@ bool CVind::CheckDownloadCount(const char* what, std::uint32_t count, std::uint3
     {
         Complain(mRefusedCounts, std::to_string(count) + " " + what + ", more than "
                  + std::to_string(kMaxDownloadCount) + " are not read");
+        mRead.Refuse("the unit holds " + std::to_string(count) + " " + what + ", more than a backup can hold");
         return false;
     }
     const std::uint32_t items = CountDownloadItems();
@@ -77,6 +64,8 @@ bool CVind::CheckDownloadCount(const char* what, std::uint32_t count, std::uint3
         Complain(mRefusedCounts, std::to_string(count) + " " + what + ", which would make "
                  + std::to_string(items + grows) + " lists, actions and tasks, more than "
                  + std::to_string(kMaxDownloadItems));
+        mRead.Refuse("the unit holds more than " + std::to_string(kMaxDownloadItems)
+                     + " lists, actions and tasks, more than a backup can hold");
         return false;
     }
     return true;
@@ -84,36 +73,44 @@ bool CVind::CheckDownloadCount(const char* what, std::uint32_t count, std::uint3
 
 bool CVind::TakeDownloadAnswer(const std::string& key)
 {
-    // Outside service mode no cascade runs: nothing is awaited.
-    auto awaited = mDownloadAwaited.find(key);
-    if (!gSuperuser || awaited == mDownloadAwaited.end())
+    // Outside service mode only a backup's or a restore's read awaits answers.
+    std::int64_t roundTripMs = -1;
+    if ((!gSuperuser && !mReadWhole) || !mRead.Take(key, Now(), roundTripMs))
     {
         Complain(mUnasked, "\"" + key + "\"");
         return false;
     }
-    mDownloadAwaited.erase(awaited);
+    if (mReadWhole && roundTripMs >= 0)
+    {
+        mServiceTimer.Sample(roundTripMs);
+    }
+    return true;
+}
+
+bool CVind::TakeRestoreCount(const std::string& key, const std::string& count)
+{
+    std::uint32_t number = 0;
+    std::int64_t roundTripMs = -1;
+    if (!mRestore || !ReadUnsigned(count, number) || !mRestore->TakeCount(key, number, Now(), roundTripMs))
+    {
+        return false;
+    }
+    if (roundTripMs >= 0)
+    {
+        mServiceTimer.Sample(roundTripMs);
+    }
+    DriveService(Now());
     return true;
 }
 
 void CVind::PumpDownload(std::int64_t nowMs)
 {
-    for (auto it = mDownloadAwaited.begin(); it != mDownloadAwaited.end();)
-    {
-        // A query sent that long ago lost itself or its answer; its value waits for the next cascade.
-        // A source that stepped back counts as that long, too.
-        const bool expired = it->second >= 0 && (nowMs < it->second || nowMs - it->second > kDownloadAnswerMs);
-        it = expired ? mDownloadAwaited.erase(it) : std::next(it);
-    }
-    while (mDownloadAwaited.size() < kDownloadWindow && !mDownloadBacklog.empty())
-    {
-        const std::string text = mDownloadBacklog.front().ToText();
-        mDownloadBacklog.pop_front();
-        if (mDownloadAwaited.count(text) != 0 || !AppendCommand(CByteBuffer(text), COMMAND_DOWNLOAD))
-        {
-            continue;
-        }
-        mDownloadAwaited[text] = -1;
-    }
+    // A periodic download forgets what is late (the next one asks again); a whole read asks
+    // again, unless a restore waits for a silent unit.
+    const bool paused = mReadWhole && mRestore && IsUnitSilent(nowMs);
+    mRead.Pump(
+        nowMs, [this](unsigned tries) { return mReadWhole ? ServiceAnswerMs(tries) : kDownloadAnswerMs; }, paused,
+        [this](const std::string& query) { return AppendCommand(CByteBuffer(query), COMMAND_DOWNLOAD); });
 }
 
 bool CVind::ParseDownloadReply(const std::string& word, const std::string& value)
@@ -140,7 +137,7 @@ bool CVind::ParseDownloadReply(const std::string& word, const std::string& value
         std::uint32_t slot = 0;
         CLock lock(mLock);
         // Never asked for: taken only while the cascade runs, in service mode.
-        if (!gSuperuser || (mDownloadBacklog.empty() && mDownloadAwaited.empty()))
+        if ((!gSuperuser && !mReadWhole) || !mRead.IsRunning())
         {
             Complain(mUnasked, "\"gscla\"");
         }
@@ -165,6 +162,10 @@ void CVind::ReadActionListCount(const std::string& value)
     bool changed = false;
     {
         CLock lock(mLock);
+        if (TakeRestoreCount("gamco", value))
+        {
+            return;
+        }
         if (!TakeDownloadAnswer("gamco") || !ReadUnsigned(value, count)
             || !CheckDownloadCount("action lists", count,
                    count > mActionLists.size() ? count - static_cast<std::uint32_t>(mActionLists.size()) : 0))
@@ -182,12 +183,13 @@ void CVind::ReadActionListCount(const std::string& value)
             mActionLists.push_back(std::make_unique<CActionList>(this));
             changed = true;
         }
+        mListsAwaitingSource.clear();
         for (std::uint32_t list = 0; list < count; ++list)
         {
-            const int index = static_cast<int>(list);
-            mDownloadBacklog.push_back(CDownloadQuery{"galso", index, 0, 0, 1});
-            mDownloadBacklog.push_back(CDownloadQuery{"galen", index, 0, 0, 1});
-            mDownloadBacklog.push_back(CDownloadQuery{"galco", index, 0, 0, 1});
+            const std::string index = std::to_string(list);
+            mRead.Add("galso" + index);
+            mRead.Add("galen" + index);
+            mRead.Add("galco" + index);
         }
         PumpDownload(Now());
     }
@@ -206,6 +208,10 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     }
     const std::string text = Util::GetTextAfterSpace(value);
     CLock lock(mLock);
+    if (word == "galco" && TakeRestoreCount(word + std::to_string(index), text))
+    {
+        return;
+    }
     if (!TakeDownloadAnswer(word + std::to_string(index)))
     {
         return;
@@ -218,6 +224,15 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     if (word == "galso")
     {
         list->SetSource(text);
+        // The source says which fields the list's actions have: a count that came first is
+        // read now.
+        auto waiting = mListsAwaitingSource.find(static_cast<int>(index));
+        if (waiting != mListsAwaitingSource.end())
+        {
+            const std::uint32_t count = waiting->second;
+            mListsAwaitingSource.erase(waiting);
+            QueueActionQueries(*list, count);
+        }
     }
     else if (word == "galen")
     {
@@ -242,18 +257,29 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
         {
             list->AddAction();
         }
-        const int position = list->GetIndex();
-        const bool touchPanel = list->IsTouchPanel();
-        for (std::uint32_t action = 0; action < count; ++action)
+        // A whole read waits for the list's source; a periodic download takes the form it has.
+        if (mReadWhole && mRead.IsAwaited("galso" + std::to_string(index)))
         {
-            const int a = static_cast<int>(action);
-            for (const char* query : {"gacla", "gacco", "gactf", touchPanel ? "gacty" : "gactt", touchPanel ? "gaccl" : "gactv"})
-            {
-                mDownloadBacklog.push_back(CDownloadQuery{query, position, a, 0, 2});
-            }
+            mListsAwaitingSource[static_cast<int>(index)] = count;
+            return;
         }
-        PumpDownload(Now());
+        QueueActionQueries(*list, count);
     }
+}
+
+void CVind::QueueActionQueries(const CActionList& list, std::uint32_t count)
+{
+    const std::string position = std::to_string(list.GetIndex());
+    const bool touchPanel = list.IsTouchPanel();
+    for (std::uint32_t action = 0; action < count; ++action)
+    {
+        const std::string indexes = position + " " + std::to_string(action);
+        for (const char* query : {"gacla", "gacco", "gactf", touchPanel ? "gacty" : "gactt", touchPanel ? "gaccl" : "gactv"})
+        {
+            mRead.Add(query + indexes);
+        }
+    }
+    PumpDownload(Now());
 }
 
 void CVind::ReadActionReply(const std::string& word, const std::string& value)
@@ -275,6 +301,10 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
     }
     const std::string text = Util::GetTextAfterSpace(afterList);
     CLock lock(mLock);
+    if (word == "gacco" && TakeRestoreCount(word + Indexes(static_cast<int>(listIndex), actionIndex), text))
+    {
+        return;
+    }
     if (!TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), actionIndex)))
     {
         return;
@@ -333,7 +363,7 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
         {
             for (const char* query : {"gatty", "gatfe", "gatfu", "gatp0", "gatp1"})
             {
-                mDownloadBacklog.push_back(CDownloadQuery{query, listPosition, actionPosition, task, 3});
+                mRead.Add(query + Indexes(listPosition, actionPosition, task));
             }
         }
         PumpDownload(Now());

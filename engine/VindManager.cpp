@@ -124,6 +124,8 @@ CVindManager::~CVindManager()
             unit = mUnits.back();
             mUnits.pop_back();
         }
+        // The program ends: a backup or restore cut short is logged as such, not reported.
+        unit->EndServiceWork(true);
         delete unit;
     }
     {
@@ -181,12 +183,8 @@ void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
     // Outside the lock: deleting a unit waits for its transport thread, which may want the lock.
     for (CVind* unit : gone)
     {
-        if (unit->IsRestoreRunning())
-        {
-            // Its lists were cleared and only partly sent again: the operator must know.
-            unit->ReportFailure("Restore failed: the unit left the list before all was sent\n"
-                                + unit->GetDisplayName());
-        }
+        // A backup or restore it was doing failed, and the operator is told.
+        unit->EndServiceWork(false);
         unit->ReportUpgradeCutShort();
         delete unit;
     }
@@ -337,8 +335,18 @@ void CVindManager::NotifyProxy(const CMessage& message)
 
 void CVindManager::ReportFailure(const std::string& reason)
 {
-    CMessage message(TModuleId::Engine, TMessageId::ccBeepFailure);
-    message.SetArgument1(CArgument(reason));
+    PostSound(TMessageId::ccBeepFailure, reason);
+}
+
+void CVindManager::ReportSuccess(const std::string& text)
+{
+    PostSound(TMessageId::ccBeepSuccess, text);
+}
+
+void CVindManager::PostSound(TMessageId sound, const std::string& text)
+{
+    CMessage message(TModuleId::Engine, sound);
+    message.SetArgument1(CArgument(text));
     CMacro macro;
     macro.Add(message);
     SendToProxy(macro);

@@ -13,6 +13,7 @@
 #include "engine/DropCounter.h"
 #include "engine/EngineSettings.h"
 #include "shared/foundation/MutexCell.h"
+#include "shared/foundation/names/MessageId.h"
 #include "shared/foundation/names/Notify.h"
 #include "shared/values/IpAddress.h"
 
@@ -81,6 +82,9 @@ public:
     // Asks the front end for the failure sound and shows it the reason: a line in the operator's
     // words, optionally a line feed and a detail (a path, the unit). Any thread.
     void ReportFailure(const std::string& reason);
+    // Asks the front end for the success sound and shows it the outcome of a long work, in the
+    // same form ("Restore complete: ...\nStage 2 (10.77.0.11)"). Any thread.
+    void ReportSuccess(const std::string& text);
 
     // The unit at `index`, or null when the index is not below the count. Engine thread.
     CVind* GetVind(std::uint32_t index) const;
@@ -117,6 +121,8 @@ private:
     static void FlushDrop(CDropCounter& drop);
     void ExpireUnits(std::int64_t nowMs, bool& changed);
     void TakeInAddresses(std::int64_t nowMs, bool& changed);
+    // Asks the front end for a sound (module Engine) and shows it the text.
+    void PostSound(TMessageId sound, const std::string& text);
     // One ccGetIdentity message per unit, in list order: first index its position, argument 1
     // its identity. The front end keeps each unit's mirror with its unit by them. Engine thread.
     void ListIdentities(const CMessage& request, CMacro& macro) const;

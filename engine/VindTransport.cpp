@@ -1,6 +1,7 @@
 // A unit's transport thread: sends its queued commands over UDP and reads the unit's replies.
 #include "engine/Vind.h"
 #include "engine/ReplyText.h"
+#include "engine/RestoreWork.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -314,7 +315,9 @@ void CVind::RunTransport()
             int waitMs = kReceiveWaitMs;
             {
                 CLock lock(mLock);
-                mIdle = mCommands.empty() && mQueries.empty() && wakeSocket.IsOpen() && mOwnPort != 0;
+                // A backup or restore waiting for answers is looked at every cycle.
+                mIdle = mCommands.empty() && mQueries.empty() && !mRestore && !(mReadWhole && mRead.IsRunning())
+                        && wakeSocket.IsOpen() && mOwnPort != 0;
                 if (mIdle)
                 {
                     waitMs = kIdleWaitMs;
@@ -374,6 +377,7 @@ void CVind::RunTransport()
                 const std::int64_t nowMs = Now();
                 DriveUpgrade(nowMs);
                 PumpDownload(nowMs);
+                DriveService(nowMs);
             }
             const int sendError = SendNextCommand(socketHandle);
             if (sendError != 0)
@@ -416,20 +420,21 @@ int CVind::SendNextCommand(int socketHandle)
         --mQueuedPolls;
         break;
     case COMMAND_DOWNLOAD:
-    {
-        // From now on its answer is awaited for kDownloadAnswerMs.
-        auto awaited = mDownloadAwaited.find(datagram);
-        if (awaited != mDownloadAwaited.end())
+        // From now on its answer is awaited.
+        mRead.Sent(datagram, Now());
+        break;
+    case COMMAND_CONFIRM:
+        if (mRestore)
         {
-            awaited->second = Now();
+            mRestore->Sent(datagram, Now());
         }
         break;
-    }
     case COMMAND_STEP:
     case COMMAND_REBOOT:
         StepSent(command.kind);
         break;
     case COMMAND_OPERATOR:
+    case COMMAND_RESTORE:
         break;
     }
     datagram.push_back('\0');
@@ -450,6 +455,7 @@ bool CVind::ParseReply(const std::string& text)
     {
         CLock lock(mLock);
         NoteAnswer(Now());
+        mLastAnswerMs = Now();
     }
     if (text.size() < kWordLength)
     {
@@ -461,8 +467,16 @@ bool CVind::ParseReply(const std::string& text)
     {
         if (word == entry.word)
         {
-            // A value that does not read leaves the property as it was.
-            entry.apply(*this, value);
+            // A value that does not read leaves the property as it was and answers nothing.
+            if (entry.apply(*this, value))
+            {
+                CLock lock(mLock);
+                std::int64_t roundTripMs = -1;
+                if (mReadWhole && mRead.Take(word, Now(), roundTripMs) && roundTripMs >= 0)
+                {
+                    mServiceTimer.Sample(roundTripMs);
+                }
+            }
             return true;
         }
     }

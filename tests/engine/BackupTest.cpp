@@ -86,6 +86,22 @@ protected:
         unit.SetVersion(CVersion(1, 5, 2));
     }
 
+    // Answers a whole read of a unit without lists as the unit would (every poll value and the
+    // list count); the engine thread's tick that follows ends the backup or the restore's check.
+    static void AnswerWholeRead(CVind& unit, const std::string& label)
+    {
+        for (const std::string& reply :
+             {std::string("gtoem0"), std::string("gverf1.05.2"), std::string("gverp2.01.0"),
+              std::string("gmaca02:00:00:0A:0B:0C"), std::string("gsubn255.255.255.0"), std::string("gdate2024-01-01"),
+              std::string("gtime12:00:00"), "glabl" + label, std::string("gpser1234"), std::string("gseme16"),
+              std::string("gsedu0"), std::string("gseup0"), std::string("gseop0"), std::string("gsela50"),
+              std::string("gselo4"), std::string("gseut0"), std::string("gamco0")})
+        {
+            unit.ParseReply(reply);
+        }
+        unit.PollAt(0.025f, 0);
+    }
+
     CTempDir mTemp;
     fs::path mSavedData;
     std::unique_ptr<CProbeLog> mLog;
@@ -139,11 +155,18 @@ TEST_F(BackupTest, TheUnitsRequestsSaveAndRestore)
     CVind unit(nullptr, kUnitAddress);
     FillUnit(unit);
     unit.Receive(MakeUnitRequest(TMessageId::ccBackup));
-    EXPECT_NE(ReadFile(File()).find("<label>Stage left</label>"), std::string::npos);
+    // Nothing is written from the values held at the press: only a whole read after it counts.
+    unit.PollAt(0.025f, 0);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(unit.GetServiceWork(), SERVICE_BACKUP);
+    AnswerWholeRead(unit, "Read after the press");
+    EXPECT_EQ(unit.GetServiceWork(), SERVICE_IDLE);
+    EXPECT_NE(ReadFile(File()).find("<label>Read after the press</label>"), std::string::npos);
     unit.Receive(MakeUnitRequest(TMessageId::ccRestore));
     EXPECT_EQ(mLog->CountContaining("Restore of unit 127.0.0.20 from \"" + File().generic_string()
                                     + "\": 4 commands queued"),
               1u);
+    EXPECT_TRUE(unit.IsRestoreRunning());
 }
 
 TEST_F(BackupTest, LabelsOfAnyBytesComeBackExactly)
@@ -568,14 +591,40 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
         "sacad1 0 8", "satfe1 0 1 9", "satfu1 0 1 10", "satp01 0 1 11", "satp11 0 1 12",
     };
     EXPECT_EQ(mBackup->Restore(&target), expected.size());
-    ASSERT_TRUE(mHost.WaitForReceived(1, "", expected.size(), 20000));
+    // The restore ends once the unit was read back whole and holds what the file holds.
+    ASSERT_TRUE(WaitUntil([&]() { return !target.IsRestoreRunning(); }, 20000));
+    EXPECT_EQ(mLog->CountContaining("Restore of unit " + AddressOf(1).ToString()
+                                    + " checked: the unit holds all of the file's 2 lists, 2 actions and 3 tasks"),
+              1u);
+    // Each set command went out once, in the file's order; the clearing and every append were
+    // confirmed by reading the count back before the next command went.
+    std::vector<std::string> withReadBacks;
+    for (const std::string& command : expected)
+    {
+        withReadBacks.push_back(command);
+        const std::string word = command.substr(0, 5);
+        if (word == "samcl" || word == "samad")
+        {
+            withReadBacks.push_back("gamco");
+        }
+        else if (word == "salad")
+        {
+            withReadBacks.push_back("galco" + command.substr(5));
+        }
+        else if (word == "sacad")
+        {
+            withReadBacks.push_back("gacco" + command.substr(5, 3));
+        }
+    }
     std::vector<std::string> received;
     for (const CFakeDatagram& datagram : mHost.GetReceived(1))
     {
         received.push_back(datagram.GetText());
-        EXPECT_EQ(datagram.handling, FAKE_APPLIED) << datagram.GetText();
+        EXPECT_NE(datagram.handling, FAKE_REJECTED) << datagram.GetText();
     }
-    EXPECT_EQ(received, expected);
+    ASSERT_GE(received.size(), withReadBacks.size());
+    received.resize(withReadBacks.size());
+    EXPECT_EQ(received, withReadBacks);
     EXPECT_EQ(mLog->CountContaining("Restore of unit " + AddressOf(1).ToString() + " from \"" + File().generic_string()
                                     + "\": " + std::to_string(expected.size()) + " commands queued"),
               1u);
@@ -703,17 +752,18 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
         }
         return count;
     };
-    // The test is the engine thread: its ticks feed the queue as it drains.
+    // The test is the engine thread: its ticks drive the restore besides the transport.
     ASSERT_TRUE(WaitUntil(
         [&]() {
             target.PollAt(0.025f, 0);
-            return setCommands() >= commands;
+            return !target.IsRestoreRunning();
         },
         120000))
         << setCommands() << " of " << commands;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::cout << "Restored " << commands << " commands in " << took.count() << " ms" << std::endl;
-    EXPECT_FALSE(target.IsRestoreRunning());
+    std::cout << "Restored and checked " << commands << " commands in " << took.count() << " ms" << std::endl;
+    EXPECT_EQ(setCommands(), commands);
+    EXPECT_EQ(mLog->CountContaining(" checked: the unit holds all of the file's 1 list, 2 actions and 2,045 tasks"), 1u);
     EXPECT_EQ(mHost.CountReceived(1, "samcl"), 1u);
     EXPECT_EQ(mLog->CountContaining("refused"), 0u);
     EXPECT_EQ(ListsOf(mHost.GetUnit(1)), ListsOf(mHost.GetUnit(0)));
@@ -758,7 +808,8 @@ protected:
         BackupTest::TearDown();
     }
 
-    // Failure sounds asked for since the last call; their reasons go to mReasons.
+    // Failure sounds asked for since the last call; their reasons go to mReasons, and the
+    // texts of the success sounds to mSuccesses.
     std::size_t Beeps()
     {
         mProbe.Clear();
@@ -769,9 +820,15 @@ protected:
         {
             mReasons.push_back(beep.GetArgument1().GetString());
         }
+        mSuccesses.clear();
+        for (const CMessage& beep : mProbe.GetReplies(TModuleId::Engine, TMessageId::ccBeepSuccess))
+        {
+            mSuccesses.push_back(beep.GetArgument1().GetString());
+        }
         return beeps.size();
     }
     std::vector<std::string> mReasons;
+    std::vector<std::string> mSuccesses;
 
     CProbeReceiver mProbe;
     std::unique_ptr<CEngine> mEngine;
@@ -842,11 +899,20 @@ TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
 
 TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccessIsSilent)
 {
-    // Success: silent.
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
-    EXPECT_EQ(Beeps(), 0u);
+    // Success: the outcome is shown once checked, the backup after a whole read of the unit, the
+    // restore after the unit was read back.
     const std::string path = "\n" + File().generic_string();
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+    AnswerWholeRead(*mUnit, "Stage left");
+    EXPECT_EQ(Beeps(), 0u);
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks" + path});
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    mUnit->ParseReply("gamco0");  // the clearing is confirmed
+    mUnit->PollAt(0.025f, 0);
+    AnswerWholeRead(*mUnit, "Stage left");
+    EXPECT_EQ(Beeps(), 0u);
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Restore complete: the unit holds all of the file's 0 lists, "
+                                                   "0 actions and 0 tasks\nStage left (127.0.0.20)"});
 
     // A missing file and ones that do not read or hold more than a unit can.
     struct Case
@@ -881,6 +947,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     fs::remove(File().parent_path());
     WriteFile(File().parent_path(), "a file in place of the folder");
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+    AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder" + path});
 
@@ -892,6 +959,45 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\n"});
+}
+
+// While a backup runs, the unit answers what it does and how far it is, and notifies each change;
+// afterwards it is idle again.
+TEST_F(BackupSoundTest, AServiceWorkAndItsProgressAreAnsweredAndNotified)
+{
+    const auto ask = [&]() {
+        mProbe.Clear();
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccGetServiceWork));
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccGetServiceProgress));
+        mEngine->DeliverToProxy();
+        const auto work = mProbe.GetReplies(TModuleId::Vind, TMessageId::ccGetServiceWork);
+        const auto progress = mProbe.GetReplies(TModuleId::Vind, TMessageId::ccGetServiceProgress);
+        EXPECT_EQ(work.size(), 1u);
+        EXPECT_EQ(progress.size(), 1u);
+        return std::make_pair(work.empty() ? 99u : work[0].GetArgument1().GetUnsigned(),
+                              progress.empty() ? -1.0f : progress[0].GetArgument1().GetFloat());
+    };
+    EXPECT_EQ(ask(), std::make_pair(std::uint32_t(SERVICE_IDLE), 0.0f));
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+    mEngine->DeliverToProxy();
+    EXPECT_EQ(mProbe.CountNotify(TModuleId::Vind, NOTIFY_SERVICE_WORK), 1u);
+    EXPECT_EQ(ask(), std::make_pair(std::uint32_t(SERVICE_BACKUP), 0.0f));
+    // Half of the poll values answered: half of what was asked so far.
+    for (const char* reply : {"gtoem0", "gverf1.05.2", "gverp2.01.0", "gsubn255.255.255.0", "gdate2024-01-01",
+                              "gtime12:00:00", "gpser1234", "gseme16", "gsedu0"})
+    {
+        mUnit->ParseReply(reply);
+    }
+    mUnit->PollAt(0.025f, 0);
+    mEngine->DeliverToProxy();
+    EXPECT_GE(mProbe.CountNotify(TModuleId::Vind, NOTIFY_SERVICE_WORK), 1u);
+    const auto half = ask();
+    EXPECT_EQ(half.first, std::uint32_t(SERVICE_BACKUP));
+    EXPECT_FLOAT_EQ(half.second, 9.0f / 17.0f);
+    AnswerWholeRead(*mUnit, "Stage left");
+    mEngine->DeliverToProxy();
+    EXPECT_GE(mProbe.CountNotify(TModuleId::Vind, NOTIFY_SERVICE_WORK), 2u);
+    EXPECT_EQ(ask(), std::make_pair(std::uint32_t(SERVICE_IDLE), 0.0f));
 }
 
 // A restore never loses commands to a full queue: they wait in the unit's work list until there

@@ -67,6 +67,31 @@ protected:
         return announced && mManager->GetCount() == 2u;
     }
 
+    // Announces unit B again at `nowMs`, so that it stays listed; forgets what was heard so far.
+    void KeepUnitB(std::int64_t nowMs)
+    {
+        mClock.Set(nowMs);
+        EXPECT_TRUE(Announce(kUnitB, 8));
+        Tick();
+        mEngine.DeliverToProxy();
+        mReceiver.Clear();
+    }
+
+    // Lets the units last heard at `heardMs` expire; the failures heard then.
+    std::vector<std::string> ExpireUnitsHeardAt(std::int64_t heardMs)
+    {
+        mClock.Set(heardMs + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
+        Tick();
+        mEngine.DeliverToProxy();
+        std::vector<std::string> reasons;
+        for (const CMessage& failure : mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure))
+        {
+            reasons.push_back(failure.GetArgument1().GetString());
+        }
+        mReceiver.Clear();
+        return reasons;
+    }
+
     size_t ListNotifications()
     {
         mEngine.DeliverToProxy();
@@ -556,31 +581,46 @@ TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
 {
     ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
     // Nothing answers at the unit's address, so the restore stays behind the queue's window.
+    std::string busy;
     ASSERT_TRUE(mManager->GetVind(0)->StartRestore(
-        std::vector<std::string>(CVind::kRestoreWindow * 2, std::string("slablRestored"))));
+        std::vector<std::string>(CVind::kRestoreWindow * 2, std::string("slablRestored")), busy));
     ASSERT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
-    mClock.Set(6000);
-    EXPECT_TRUE(Announce(kUnitB, 8));
-    Tick();
-    mEngine.DeliverToProxy();
-    mReceiver.Clear();
+    KeepUnitB(6000);
 
     // A leaves with its restore half sent; B, idle, leaves quietly later.
-    mClock.Set(1000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
-    Tick();
-    mEngine.DeliverToProxy();
+    EXPECT_EQ(ExpireUnitsHeardAt(1000),
+              std::vector<std::string>{"Restore failed: the unit left the list before all was sent\n127.0.0.5"});
     ASSERT_EQ(1u, mManager->GetCount());
-    std::vector<CMessage> failures = mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure);
-    ASSERT_EQ(1u, failures.size());
-    EXPECT_EQ("Restore failed: the unit left the list before all was sent\n127.0.0.5",
-        failures[0].GetArgument1().GetString());
-
-    mReceiver.Clear();
-    mClock.Set(6000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
-    Tick();
-    mEngine.DeliverToProxy();
+    EXPECT_TRUE(ExpireUnitsHeardAt(6000).empty());
     EXPECT_EQ(0u, mManager->GetCount());
+}
+
+// A restore short enough to go into the queue at once runs until its outcome: a second one is
+// refused, and a unit that leaves with it shows that it failed. When the program ends during a
+// restore, that is what the log says, and nothing is reported.
+TEST_F(VindManagerTest, AShortRestoreRunsUntilItsOutcomeAndAQuitCutsItShortQuietly)
+{
+    ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
+    // Nothing answers: the clearing is never confirmed and the rest waits behind it.
+    const std::vector<std::string> commands = {"samcl", "slablShort", "sseme4"};
+    std::string busy;
+    ASSERT_TRUE(mManager->GetVind(0)->StartRestore(std::vector<std::string>{"slablShort"}, busy));
+    EXPECT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
+    EXPECT_FALSE(mManager->GetVind(0)->StartRestore(commands, busy));
+    EXPECT_EQ("the previous restore is still being sent", busy);
+    ASSERT_TRUE(mManager->GetVind(1)->StartRestore(commands, busy));
+    KeepUnitB(1000 + CVindManager::kUnitExpiryMs / 2);
+
+    const std::vector<std::string> failures = ExpireUnitsHeardAt(1000);
+    ASSERT_EQ(1u, mManager->GetCount());
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_EQ(0u, failures[0].find("Restore failed: the unit left the list before ")) << failures[0];
+
+    mManager.reset();
+    mEngine.DeliverToProxy();
     EXPECT_TRUE(mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty());
+    EXPECT_EQ(1u, mLog.CountContaining("commands were not sent, the program ended"));
+    EXPECT_EQ(1u, mLog.CountContaining("the unit left the list"));
 }
 
 // A unit that leaves the list before its upgrade told it to reboot shows that the upgrade failed,

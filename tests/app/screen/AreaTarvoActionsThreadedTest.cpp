@@ -361,12 +361,15 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     ASSERT_TRUE(Fence());
     EXPECT_EQ((std::vector<std::string>{"blink"}), Told(0));
 
-    // A backup writes the file.
+    // A backup writes the file once the unit was read whole, and says so.
     Click(mScreen->GetButton(BUTTON_BACKUP));
-    ASSERT_TRUE(Pump([&]() { return boost::filesystem::is_regular_file(file); }));
+    ASSERT_TRUE(Pump([&]() { return message() == "Backup written: 0 lists, 0 actions, 0 tasks"; })) << message();
+    ASSERT_TRUE(boost::filesystem::is_regular_file(file));
     std::ifstream in(file.string());
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(std::string::npos, written.find("Left"));
+    Type("\r");
+    ASSERT_TRUE(Pump([this]() { return mScreen->GetDialog() == nullptr; }));
 
     // Restore asks first, naming the unit; once confirmed it sends the settings back.
     ASSERT_TRUE(Fence());
@@ -375,13 +378,19 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     Click(mScreen->GetButton(BUTTON_RESTORE));
     EXPECT_EQ("Overwrite Right (" + Mirror(1)->GetIpAddress().ToString() + ") with the backup", message());
     Type("\r");
-    ASSERT_TRUE(Pump([&]() { return !Told(1).empty(); }));
+    // It ends once the unit was read back and holds what the file holds.
+    ASSERT_TRUE(Pump([&]() { return message().find("Restore complete: the unit holds all of the file's") == 0; }))
+        << message();
+    Type("\r");
+    ASSERT_TRUE(Pump([this]() { return mScreen->GetDialog() == nullptr; }));
     ASSERT_TRUE(Fence());
-    const std::vector<std::string> told = Told(1);
+    std::vector<std::string> told = Told(1);
+    told.erase(std::remove(told.begin(), told.end(), "blink"), told.end());
     ASSERT_GT(told.size(), 1u);
     EXPECT_EQ("samcl", told.front());
     EXPECT_EQ("slablLeft", told[1]);
-    EXPECT_TRUE(Told(0) == std::vector<std::string>{"blink"});
+    const std::vector<std::string> toldFirst = Told(0);
+    EXPECT_TRUE(std::count(toldFirst.begin(), toldFirst.end(), "blink") == std::ptrdiff_t(toldFirst.size()));
 
     // A backup that cannot be written is heard and shown with its reason.
     boost::filesystem::remove(file);

@@ -1,0 +1,147 @@
+// A restore's work: the file's commands sent in order, each append confirmed by reading its count
+// back before the next command goes, then the unit read whole and compared with the file, and
+// what differs mended and read again, a bounded number of rounds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/UnitImage.h"
+
+// No lock, no clock, no socket of its own: the unit holds its lock around every call, passes the
+// time and lends the seams below.
+class CRestoreWork
+{
+public:
+    // What the restore needs of its unit.
+    struct CLink
+    {
+        // Queues a restore command (query false) or a read-back query behind what was queued
+        // before; false when the queue is full.
+        std::function<bool(const std::string& text, bool query)> send;
+        // Restore commands and read-backs queued and not yet sent.
+        std::function<std::size_t()> queued;
+        // Begins a read of the unit: whole when `queries` is empty, else only those queries.
+        // Its end is told through ReadEnded.
+        std::function<void(const std::vector<std::string>& queries)> beginRead;
+        // The unit as the reads found it.
+        std::function<CUnitImage()> image;
+    };
+
+    enum TPhase
+    {
+        PHASE_SEND,   // the file's commands go out
+        PHASE_CHECK,  // the unit is read back and what differs is mended
+        PHASE_DONE    // the outcome is known
+    };
+
+    // Restore commands queued at one time; the rest follows as the queue drains.
+    static constexpr std::size_t kWindow = 64;
+    // An append whose count stays one short is sent at most this often; a read-back asked this
+    // often without an answer, while the unit answers otherwise, ends the restore.
+    static constexpr unsigned kMaxAppendTries = 8;
+    static constexpr unsigned kMaxAskTries = 16;
+    // Reads of the unit after the last command (the first whole, later ones of what was mended),
+    // and restores from "samcl" when the lists differ in shape.
+    static constexpr unsigned kMaxCheckRounds = 8;
+    static constexpr unsigned kMaxRestarts = 2;
+    // An ask of a count made before the awaited command went out may still be answered this
+    // long: such an answer says nothing about the command and is not taken for its confirmation.
+    static constexpr std::int64_t kStaleAnswerMs = 2000;
+    // A unit silent this long while the restore waits for it has stopped answering; while it is
+    // silent the awaited read-back is asked only every kSilentAskMs, and nothing else is sent.
+    static constexpr std::int64_t kMaxSilenceMs = 60000;
+    static constexpr std::int64_t kSilentAskMs = 1000;
+
+    CRestoreWork(std::vector<std::string> commands, const CLink& link);
+
+    // Sends what may go, asks again a read-back whose answer is later than answerMs(tries) (not
+    // while the unit is silent), and begins the check after the last command.
+    void Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs, bool unitSilent);
+    // A read-back went out.
+    void Sent(const std::string& query, std::int64_t nowMs);
+    // A count answered `query`; true when the restore took it: the awaited read-back, or the
+    // answer to an earlier ask of the same count (which it drops). `roundTripMs` as in
+    // CReadCascade::Take.
+    bool TakeCount(const std::string& query, std::uint32_t count, std::int64_t nowMs, std::int64_t& roundTripMs);
+    bool IsAwaited(const std::string& query) const { return mAwait.active && query == mAwait.query; }
+    // The read begun through the link has ended: `whole` when every answer came; otherwise `gap`
+    // says what is missing ("12 answers of 1,290 never came").
+    void ReadEnded(bool whole, const std::string& gap);
+
+    TPhase GetPhase() const { return mPhase; }
+    // After PHASE_DONE: true when the unit holds what the file holds, and in the operator's words
+    // what it holds or what still differs.
+    bool IsComplete() const { return mComplete; }
+    const std::string& GetOutcome() const { return mOutcome; }
+    // The file's commands not yet handed to the queue.
+    std::size_t GetUnhanded() const { return mCommands.size() - mNext; }
+    std::size_t GetCommandCount() const { return mCommands.size(); }
+
+private:
+    // How the count read back after a command confirms it.
+    enum TConfirm
+    {
+        CONFIRM_NONE,
+        CONFIRM_CLEAR,  // "samcl": no lists
+        CONFIRM_APPEND  // "samad", "salad", "sacad": one more than before
+    };
+    struct CConfirm
+    {
+        TConfirm kind = CONFIRM_NONE;
+        std::string query;
+        std::uint32_t expected = 0;
+    };
+    struct CAwait
+    {
+        bool active = false;
+        std::size_t command = 0;  // index of the confirmed command
+        std::string query;
+        std::uint32_t expected = 0;
+        TConfirm kind = CONFIRM_NONE;
+        std::int64_t sentMs = -1;  // -1: queued; kNotQueued: waits for room
+        unsigned asks = 0;
+        unsigned unanswered = 0;  // asks queued or sent without an answer yet
+        unsigned sends = 1;  // of the command
+    };
+    static constexpr std::int64_t kNotQueued = -2;
+
+    // Reads the count back after the command, which has been sent `sends` times.
+    void Await(std::size_t command, unsigned sends, std::int64_t nowMs);
+    // Ends the await; its asks still unanswered become stale.
+    void Retire(std::int64_t nowMs);
+    // True, and one dropped, when an ask of the query is stale.
+    bool TakeStale(const std::string& query, std::int64_t nowMs);
+    void Ask();
+    // Sends the file again from "samcl", or ends with `why` after kMaxRestarts.
+    void Restart(const std::string& why);
+    void Finish(bool complete, const std::string& outcome);
+    void BeginRead(const std::vector<std::string>& queries);
+    // True (and the silence measured) while the restore may go on.
+    bool WatchSilence(std::int64_t nowMs, bool unitSilent);
+
+    const std::vector<std::string> mCommands;
+    std::vector<CConfirm> mConfirms;
+    CUnitImage mWanted;
+    CLink mLink;
+    TPhase mPhase = PHASE_SEND;
+    std::size_t mNext = 0;
+    CAwait mAwait;
+    // Per count query, when each of its stale asks became stale.
+    std::map<std::string, std::deque<std::int64_t>> mStale;
+    unsigned mRestarts = 0;
+    unsigned mRounds = 0;
+    // The queries of the last read begun (empty: whole), and the mends waiting to be queued.
+    std::vector<std::string> mReadQueries;
+    std::vector<std::string> mPendingMends;
+    std::size_t mNextMend = 0;
+    bool mReading = false;
+    std::int64_t mSilentSinceMs = -1;
+    bool mComplete = false;
+    std::string mOutcome;
+};

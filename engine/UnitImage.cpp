@@ -1,0 +1,324 @@
+// The image of a unit that a restore builds, and its comparison with a read of the unit.
+#include "engine/UnitImage.h"
+
+#include "engine/Action.h"
+#include "engine/ActionList.h"
+#include "engine/ReplyText.h"
+#include "engine/Task.h"
+#include "engine/Vind.h"
+
+bool ReadCommandIndexes(const std::string& argument, unsigned count, std::uint32_t* indexes, std::string& rest)
+{
+    std::size_t position = 0;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const std::size_t start = position;
+        std::uint64_t number = 0;
+        while (position < argument.size() && argument[position] >= '0' && argument[position] <= '9'
+               && number <= 0xFFFFFFFFu)
+        {
+            number = number * 10 + static_cast<unsigned>(argument[position] - '0');
+            ++position;
+        }
+        if (position == start || number > 0xFFFFFFFFu)
+        {
+            return false;
+        }
+        indexes[i] = static_cast<std::uint32_t>(number);
+        if (position < argument.size())
+        {
+            if (argument[position] != ' ')
+            {
+                return false;
+            }
+            ++position;
+        }
+    }
+    rest = argument.substr(position);
+    return true;
+}
+
+namespace
+{
+
+std::string Indexes(const std::uint32_t* indexes, unsigned count)
+{
+    std::string text;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        text += (i > 0 ? " " : "") + std::to_string(indexes[i]);
+    }
+    return text;
+}
+
+// The query that reads what a set word sets: "satfe" is read by "gatfe".
+std::string QueryOf(const std::string& word, const std::string& indexes)
+{
+    return "g" + word.substr(1) + indexes;
+}
+
+CUnitImage::CField Field(const std::string& value, const std::string& command, const std::string& query)
+{
+    return CUnitImage::CField{value, command, query};
+}
+
+const char* const kActionWords[] = {"sacla", "sacty", "saccl", "sactt", "sactv", "sactf"};
+const char* const kTaskWords[] = {"satfe", "satfu", "satp0", "satp1"};
+
+bool IsOneOf(const std::string& word, const char* const* words, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (word == words[i])
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Grouped(std::size_t number)
+{
+    return GroupThousands(number);
+}
+
+std::string Plural(std::size_t number, const char* one, const char* many)
+{
+    return Grouped(number) + " " + (number == 1 ? one : many);
+}
+}
+
+std::string GroupThousands(std::size_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+    {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
+std::size_t CUnitImage::CountActions() const
+{
+    std::size_t count = 0;
+    for (const CListImage& list : lists)
+    {
+        count += list.actions.size();
+    }
+    return count;
+}
+
+std::size_t CUnitImage::CountTasks() const
+{
+    std::size_t count = 0;
+    for (const CListImage& list : lists)
+    {
+        for (const CActionImage& action : list.actions)
+        {
+            count += action.tasks.size();
+        }
+    }
+    return count;
+}
+
+CUnitImage CUnitImage::FromCommands(const std::vector<std::string>& commands)
+{
+    CUnitImage image;
+    for (const std::string& command : commands)
+    {
+        if (command.size() < CVind::kWordLength)
+        {
+            continue;
+        }
+        const std::string word = command.substr(0, CVind::kWordLength);
+        const std::string argument = command.substr(CVind::kWordLength);
+        std::uint32_t at[3] = {0, 0, 0};
+        std::string text;
+        if (word == "samcl")
+        {
+            image.lists.clear();
+        }
+        else if (word == "slabl" || word == "sseme" || word == "ssedu")
+        {
+            std::string value = argument;
+            std::uint32_t number = 0;
+            if (word == "sseme" && ReadUnsigned(argument, number))
+            {
+                value = std::to_string(number);
+            }
+            image.settings[word] = Field(value, command, QueryOf(word, ""));
+        }
+        else if (word == "samad")
+        {
+            CListImage list;
+            list.source = argument;
+            const std::string index = std::to_string(image.lists.size());
+            // A new list is enabled.
+            list.enabled = Field("1", "salen" + index + " 1", QueryOf("salen", index));
+            image.lists.push_back(list);
+        }
+        else if (word == "salen" && ReadCommandIndexes(argument, 1, at, text) && at[0] < image.lists.size())
+        {
+            const std::string index = Indexes(at, 1);
+            image.lists[at[0]].enabled = Field(text == "1" ? "1" : "0", command, QueryOf(word, index));
+        }
+        else if (word == "salad" && ReadCommandIndexes(argument, 1, at, text) && at[0] < image.lists.size())
+        {
+            image.lists[at[0]].actions.emplace_back();
+        }
+        else if ((word == "sacad" || IsOneOf(word, kActionWords, 6)) && ReadCommandIndexes(argument, 2, at, text)
+                 && at[0] < image.lists.size() && at[1] < image.lists[at[0]].actions.size())
+        {
+            CActionImage& action = image.lists[at[0]].actions[at[1]];
+            if (word == "sacad")
+            {
+                action.tasks.push_back(CTaskImage{text, TFields()});
+            }
+            else
+            {
+                action.fields[word] = Field(text, command, QueryOf(word, Indexes(at, 2)));
+            }
+        }
+        else if (IsOneOf(word, kTaskWords, 4) && ReadCommandIndexes(argument, 3, at, text) && at[0] < image.lists.size()
+                 && at[1] < image.lists[at[0]].actions.size() && at[2] < image.lists[at[0]].actions[at[1]].tasks.size())
+        {
+            image.lists[at[0]].actions[at[1]].tasks[at[2]].fields[word] = Field(text, command, QueryOf(word, Indexes(at, 3)));
+        }
+    }
+    return image;
+}
+
+CUnitImage CUnitImage::FromUnit(const CVind& unit)
+{
+    CUnitImage image;
+    image.settings["slabl"] = Field(unit.GetLabel(), "", "");
+    image.settings["sseme"] = Field(std::to_string(unit.GetMemories()), "", "");
+    image.settings["ssedu"] = Field(unit.GetDuplicate() ? "1" : "0", "", "");
+    for (unsigned l = 0; l < unit.GetActionListCount(); ++l)
+    {
+        const CActionList* list = unit.GetActionList(l);
+        CListImage listImage;
+        listImage.source = list->GetSource();
+        listImage.enabled = Field(list->GetEnabled() ? "1" : "0", "", "");
+        for (unsigned a = 0; a < list->GetActionCount(); ++a)
+        {
+            const CAction* action = list->GetAction(a);
+            CActionImage actionImage;
+            actionImage.fields["sacla"] = Field(action->GetLabel(), "", "");
+            actionImage.fields["sacty"] = Field(action->GetType(), "", "");
+            actionImage.fields["saccl"] = Field(action->GetColour().ToString(), "", "");
+            actionImage.fields["sactt"] = Field(action->GetTriggerType(), "", "");
+            actionImage.fields["sactv"] = Field(action->GetTriggerValue(), "", "");
+            actionImage.fields["sactf"] = Field(action->GetTriggerFlank(), "", "");
+            for (unsigned t = 0; t < action->GetTaskCount(); ++t)
+            {
+                const CTask* task = action->GetTask(t);
+                CTaskImage taskImage;
+                taskImage.type = task->GetType();
+                taskImage.fields["satfe"] = Field(task->GetFeature(), "", "");
+                taskImage.fields["satfu"] = Field(task->GetFunction(), "", "");
+                taskImage.fields["satp0"] = Field(task->GetParameter0(), "", "");
+                taskImage.fields["satp1"] = Field(task->GetParameter1(), "", "");
+                actionImage.tasks.push_back(taskImage);
+            }
+            listImage.actions.push_back(actionImage);
+        }
+        image.lists.push_back(listImage);
+    }
+    return image;
+}
+
+namespace
+{
+// Adds the wanted fields whose held value differs.
+void CompareFields(const CUnitImage::TFields& wanted, const CUnitImage::TFields& held, CImageDifference& difference)
+{
+    for (const auto& field : wanted)
+    {
+        const auto found = held.find(field.first);
+        if (found == held.end() || found->second.value != field.second.value)
+        {
+            difference.mends.push_back(field.second.command);
+            difference.queries.push_back(field.second.query);
+        }
+    }
+}
+}
+
+CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnitImage& held)
+{
+    CImageDifference difference;
+    const std::size_t wantedActions = wanted.CountActions();
+    const std::size_t wantedTasks = wanted.CountTasks();
+    const std::size_t heldActions = held.CountActions();
+    const std::size_t heldTasks = held.CountTasks();
+    std::string counts;
+    if (held.lists.size() != wanted.lists.size())
+    {
+        counts = Grouped(held.lists.size()) + " of the file's " + Plural(wanted.lists.size(), "list", "lists");
+    }
+    else if (heldActions != wantedActions)
+    {
+        counts = Grouped(heldActions) + " of the file's " + Plural(wantedActions, "action", "actions");
+    }
+    else if (heldTasks != wantedTasks)
+    {
+        counts = Grouped(heldTasks) + " of the file's " + Plural(wantedTasks, "task", "tasks");
+    }
+    bool shape = counts.empty();
+    std::size_t otherKind = 0;
+    for (std::size_t l = 0; shape && l < wanted.lists.size(); ++l)
+    {
+        const CUnitImage::CListImage& want = wanted.lists[l];
+        const CUnitImage::CListImage& have = held.lists[l];
+        otherKind += want.source != have.source ? 1 : 0;
+        shape = want.actions.size() == have.actions.size();
+        for (std::size_t a = 0; shape && a < want.actions.size(); ++a)
+        {
+            shape = want.actions[a].tasks.size() == have.actions[a].tasks.size();
+            for (std::size_t t = 0; shape && t < want.actions[a].tasks.size(); ++t)
+            {
+                otherKind += want.actions[a].tasks[t].type != have.actions[a].tasks[t].type ? 1 : 0;
+            }
+        }
+    }
+    if (!shape && counts.empty())
+    {
+        counts = "lists whose actions or tasks differ in number from the file's";
+    }
+    if (!counts.empty() || otherKind > 0)
+    {
+        difference.structural = true;
+        difference.what = "the unit holds "
+                          + (!counts.empty() ? counts
+                                             : Plural(otherKind, "list or task", "lists or tasks")
+                                                   + " of another source or type than the file's");
+        return difference;
+    }
+    CompareFields(wanted.settings, held.settings, difference);
+    for (std::size_t l = 0; l < wanted.lists.size(); ++l)
+    {
+        const CUnitImage::CListImage& want = wanted.lists[l];
+        const CUnitImage::CListImage& have = held.lists[l];
+        if (want.enabled.value != have.enabled.value)
+        {
+            difference.mends.push_back(want.enabled.command);
+            difference.queries.push_back(want.enabled.query);
+        }
+        for (std::size_t a = 0; a < want.actions.size(); ++a)
+        {
+            CompareFields(want.actions[a].fields, have.actions[a].fields, difference);
+            for (std::size_t t = 0; t < want.actions[a].tasks.size(); ++t)
+            {
+                CompareFields(want.actions[a].tasks[t].fields, have.actions[a].tasks[t].fields, difference);
+            }
+        }
+    }
+    if (!difference.mends.empty())
+    {
+        difference.what = "the unit holds "
+                          + Plural(difference.mends.size(), "value that differs", "values that differ")
+                          + " from the file's";
+    }
+    return difference;
+}

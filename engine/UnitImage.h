@@ -1,0 +1,77 @@
+// What a restore puts on a unit, in a form that the file's commands and a read of the unit both
+// give, so that the two can be compared field by field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CVind;
+
+// "1,290": a count for the operator, its thousands grouped.
+std::string GroupThousands(std::size_t number);
+// Reads `count` numbers, each followed by one blank or the end, from the start of a command's
+// argument ("1 0 Go"); `rest` gets what follows. False when they do not read.
+bool ReadCommandIndexes(const std::string& argument, unsigned count, std::uint32_t* indexes, std::string& rest);
+
+struct CUnitImage
+{
+    // One value: its text, the set command that gives it (the file's own, for the image of a
+    // file) and the query that reads it back.
+    struct CField
+    {
+        std::string value;
+        std::string command;
+        std::string query;
+    };
+    // Fields by their set word ("satfe", "sacla", "slabl").
+    typedef std::map<std::string, CField> TFields;
+    struct CTaskImage
+    {
+        std::string type;  // set only by "sacad"
+        TFields fields;
+    };
+    struct CActionImage
+    {
+        TFields fields;
+        std::vector<CTaskImage> tasks;
+    };
+    struct CListImage
+    {
+        std::string source;  // set only by "samad"
+        CField enabled;      // "1" or "0"
+        std::vector<CActionImage> actions;
+    };
+
+    TFields settings;
+    std::vector<CListImage> lists;
+
+    std::size_t CountActions() const;
+    std::size_t CountTasks() const;
+
+    // The unit that a restore's commands build from an empty one: the settings they set, and the
+    // fields of every list, action and task they set. Unknown or malformed commands are skipped.
+    static CUnitImage FromCommands(const std::vector<std::string>& commands);
+    // What the unit object holds (its last read): every setting and field. The caller holds the
+    // unit's lock.
+    static CUnitImage FromUnit(const CVind& unit);
+};
+
+// How a unit differs from what a file's image wants of it.
+struct CImageDifference
+{
+    // The lists, actions or tasks differ in number or kind (source, task type): set commands
+    // cannot mend that.
+    bool structural = false;
+    // The file's commands that give the differing values, and the queries that read them back.
+    std::vector<std::string> mends;
+    std::vector<std::string> queries;
+    // In the operator's words, "" when nothing differs: "the unit holds 200 of the file's 204 tasks".
+    std::string what;
+
+    bool IsNone() const { return what.empty(); }
+    // Compares the fields the wanted image has (a field it does not set is not compared).
+    static CImageDifference Compare(const CUnitImage& wanted, const CUnitImage& held);
+};

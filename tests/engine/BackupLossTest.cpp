@@ -1,0 +1,304 @@
+// Backup and restore against fake units that lose datagrams: a backup holds what the unit holds, a
+// restore is checked and ends whole or says what differs, and never sends an append twice blindly.
+#include "engine/Backup.h"
+#include "engine/Engine.h"
+#include "engine/RestoreWork.h"
+#include "engine/Vind.h"
+#include "engine/VindManager.h"
+#include "engine/VindTestSupport.h"
+#include "engine/FakeUnitLists.h"
+
+#include "EngineProbe.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+#include "shared/foundation/Globals.h"
+#include "tools/fakeunit/FakeAddress.h"
+#include "tools/fakeunit/FakeUnitHost.h"
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+// Two fake units on loopback (the first with lists, the second to restore onto) and the unit
+// objects of the engine, whose outcomes reach a probe through a unit list without threads. The
+// test is the engine thread.
+class BackupLossTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSavedData = gDataDirectory;
+        gDataDirectory = fs::path(mTemp.Path());
+        mSavedSuperuser = gSuperuser;
+        gSuperuser = 1;
+        mBackup.reset(new CBackup());
+        CEngineSettings settings;
+        settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+        mEngine.reset(new CEngine(settings));
+        mEngine->SetProxy(&mProbe);
+        mManager.reset(new CVindManager(mEngine.get(), settings));
+        CFakeUnitState source = CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"));
+        source.label = "Stage 1";
+        source.memories = 24;
+        source.duplicate = true;
+        ASSERT_EQ(mHost.AddUnit(source), 0) << mHost.GetLastError();
+        CFakeUnitState target = CFakeUnitState::MakeDefault(2, CFakeAddress::FromText("127.0.0.3"));
+        target.label = "Stage 2";
+        target.ackSetCommands = true;
+        FillLists(target, 2, 1, 1);
+        ASSERT_EQ(mHost.AddUnit(target), 1) << mHost.GetLastError();
+        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
+    }
+
+    void TearDown() override
+    {
+        mHost.Stop();
+        mManager.reset();
+        mEngine.reset();
+        mBackup.reset();
+        gSuperuser = mSavedSuperuser;
+        gDataDirectory = mSavedData;
+    }
+
+    CIpAddress AddressOf(size_t unit) const { return CIpAddress(mHost.GetBoundIp(unit), mHost.GetBoundPort(unit)); }
+    fs::path File() const { return fs::path(mTemp.Path()) / "Backups" / "backup.xml"; }
+
+    // Loses this share of the datagrams to the unit and of its replies, drawn afresh from `seed`.
+    void SetLoss(size_t unit, double loss, std::uint32_t seed)
+    {
+        ASSERT_TRUE(mHost.ChangeUnit(unit, [&](CFakeUnitState& state) {
+            state.requestLoss = loss;
+            state.replyLoss = loss;
+            state.lossSeed = seed;
+            state.lossSeeded = false;
+        }));
+    }
+
+    // Asks for the backup or restore and ticks the unit as the engine thread does until the work
+    // has ended; then the outcomes shown since: "success: <text>" or "failure: <text>".
+    std::vector<std::string> Run(CVind& unit, TMessageId request, int timeoutMs = 120000)
+    {
+        unit.Receive(MakeUnitRequest(request));
+        EXPECT_TRUE(WaitUntil(
+            [&]() {
+                unit.Poll(0.025f);
+                return unit.GetServiceWork() == SERVICE_IDLE;
+            },
+            timeoutMs));
+        return Outcomes();
+    }
+
+    std::vector<std::string> Outcomes()
+    {
+        mProbe.Clear();
+        mEngine->DeliverToProxy();
+        std::vector<std::string> outcomes;
+        for (const CMessage& message : mProbe.GetMessagesOf(TModuleId::Engine))
+        {
+            if (message.GetId() == TMessageId::ccBeepSuccess || message.GetId() == TMessageId::ccBeepFailure)
+            {
+                outcomes.push_back((message.GetId() == TMessageId::ccBeepSuccess ? "success: " : "failure: ")
+                                   + message.GetArgument1().GetString());
+            }
+        }
+        return outcomes;
+    }
+
+    std::vector<std::string> FileCommands()
+    {
+        std::vector<std::string> commands;
+        std::string error;
+        EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+        return commands;
+    }
+
+    CTempDir mTemp;
+    CProbeLog mLog;
+    fs::path mSavedData;
+    unsigned char mSavedSuperuser = 0;
+    std::unique_ptr<CBackup> mBackup;
+    CProbeReceiver mProbe;
+    std::unique_ptr<CEngine> mEngine;
+    std::unique_ptr<CVindManager> mManager;
+    CFakeUnitHost mHost;
+};
+}
+
+// 5 % of the replies and 1 % of the requests lost: the file holds exactly what the unit holds,
+// read after the press. A read that cannot be had whole writes nothing and says why.
+TEST_F(BackupLossTest, ABackupHoldsWhatTheUnitHoldsOrNothingIsWritten)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) {
+        FillLists(unit, 6, 6, 6);
+        unit.replyLoss = 0.05;
+        unit.requestLoss = 0.01;
+        unit.lossSeed = 5;
+    }));
+    CVind source(mManager.get(), AddressOf(0));
+    const std::string path = "\n" + File().generic_string();
+    EXPECT_EQ(Run(source, TMessageId::ccBackup),
+              std::vector<std::string>{"success: Backup written: 6 lists, 36 actions, 216 tasks" + path});
+    EXPECT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
+    const std::string written = ReadFile(File());
+    EXPECT_NE(written.find("<subnet>255.255.255.0</subnet>"), std::string::npos);
+
+    // One value never answers: the previous file stays, and the failure counts what is missing.
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) {
+        unit.label = "Changed";
+        CFakeDropRule lost;
+        lost.dropEvery = 1;
+        lost.replyOnly = true;
+        unit.dropRules["gsubn"] = lost;
+    }));
+    // 16 poll values, the list count, 3 queries per list and 5 per action and per task.
+    EXPECT_EQ(Run(source, TMessageId::ccBackup),
+              std::vector<std::string>{"failure: Backup failed: 1 answer of 1,295 never came from Changed (127.0.0.2)"
+                                       + path});
+    EXPECT_EQ(ReadFile(File()), written);
+}
+
+// The backup of one unit restored onto another, both losing the same share of every datagram
+// each way: at no loss and at 1 % both end whole; at 10 % each ends whole or says what is
+// missing or differs, never silently. Whole means: what the unit holds is what was read.
+TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
+{
+    const struct
+    {
+        double loss;
+        unsigned size;  // lists, actions of a list and tasks of an action
+        bool mustBeWhole;
+    } cases[] = {
+        {0.0, 6, true},
+        {0.01, 6, true},
+        {0.10, 3, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.loss));
+        ASSERT_TRUE(mHost.ChangeUnit(0, [&](CFakeUnitState& unit) { FillLists(unit, c.size, c.size, c.size); }));
+        SetLoss(0, c.loss, 7);
+        SetLoss(1, c.loss, 8);
+        const std::string lists = std::to_string(c.size) + " lists, " + std::to_string(c.size * c.size) + " actions";
+        const std::string tasks = std::to_string(c.size * c.size * c.size) + " tasks";
+
+        CVind source(mManager.get(), AddressOf(0));
+        std::vector<std::string> outcomes = Run(source, TMessageId::ccBackup);
+        ASSERT_EQ(outcomes.size(), 1u);
+        if (outcomes[0].compare(0, 9, "success: ") != 0)
+        {
+            EXPECT_FALSE(c.mustBeWhole) << outcomes[0];
+            EXPECT_EQ(outcomes[0].find("failure: Backup failed: "), 0u) << outcomes[0];
+            EXPECT_NE(outcomes[0].find(" never came from Stage 1 (127.0.0.2)"), std::string::npos) << outcomes[0];
+            continue;
+        }
+        EXPECT_EQ(outcomes[0], "success: Backup written: " + lists + ", " + tasks + "\n" + File().generic_string());
+        ASSERT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
+
+        CVind target(mManager.get(), AddressOf(1));
+        outcomes = Run(target, TMessageId::ccRestore, 300000);
+        ASSERT_EQ(outcomes.size(), 1u);
+        if (outcomes[0].compare(0, 9, "success: ") != 0)
+        {
+            EXPECT_FALSE(c.mustBeWhole) << outcomes[0];
+            EXPECT_EQ(outcomes[0].find("failure: Restore incomplete: "), 0u) << outcomes[0];
+            continue;
+        }
+        EXPECT_EQ(outcomes[0], "success: Restore complete: the unit holds all of the file's " + lists + " and " + tasks
+                                   + "\nStage 1 (127.0.0.3)");
+        EXPECT_EQ(RestoreCommandsOf(mHost.GetUnit(1)), RestoreCommandsOf(mHost.GetUnit(0)));
+    }
+}
+
+// An append goes again only when the count read back shows that it did not arrive: lost
+// appends are mended, lost read-backs are asked again, and no list, action or task is doubled.
+TEST_F(BackupLossTest, AnAppendIsSentAgainOnlyWhenItsCountShowsItLost)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 2, 3, 4); }));
+    CVind source(mManager.get(), AddressOf(0));
+    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    const struct
+    {
+        const char* word;  // its datagrams: every third lost
+        bool replyOnly;
+        std::size_t sacadSent;  // of the 24 tasks
+    } cases[] = {
+        {"sacad", false, 35},  // 35 tries, every third of them lost: 24 arrive
+        {"gacco", true, 24},        // the read-back's answer lost: asked again, nothing resent
+        {"salad", false, 24},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.word);
+        ASSERT_TRUE(mHost.ChangeUnit(1, [&](CFakeUnitState& unit) {
+            unit.dropRules.clear();
+            CFakeDropRule rule;
+            rule.dropEvery = 3;
+            rule.replyOnly = c.replyOnly;
+            unit.dropRules[c.word] = rule;
+        }));
+        mHost.ClearReceived();
+        CVind target(mManager.get(), AddressOf(1));
+        const std::vector<std::string> outcomes = Run(target, TMessageId::ccRestore);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].find("success: Restore complete: "), 0u) << outcomes[0];
+        EXPECT_EQ(RestoreCommandsOf(mHost.GetUnit(1)), RestoreCommandsOf(mHost.GetUnit(0)));
+        EXPECT_EQ(mHost.CountReceived(1, "sacad"), c.sacadSent);
+        EXPECT_EQ(mHost.CountReceived(1, "samcl"), 1u);
+    }
+}
+
+// A unit that falls silent in the middle of a restore is not sent to while it is silent (only
+// the awaited count is asked now and then); the restore goes on when it answers and ends whole.
+TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 2, 2, 3); }));
+    CVind source(mManager.get(), AddressOf(0));
+    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+
+    CVind target(mManager.get(), AddressOf(1));
+    target.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    ASSERT_TRUE(mHost.WaitForReceived(1, "sacad", 1, 20000));
+    ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.mute = true; }));
+    // Muted set commands, or muted read-backs of a count.
+    const auto muted = [&](bool setCommands) {
+        std::size_t count = 0;
+        for (const CFakeDatagram& datagram : mHost.GetReceived(1))
+        {
+            const std::string word = datagram.GetText().substr(0, 5);
+            const bool counted = setCommands ? word[0] == 's' : word == "gacco" || word == "galco" || word == "gamco";
+            count += datagram.handling == FAKE_MUTED && counted ? 1 : 0;
+        }
+        return count;
+    };
+    // Silent for longer than a read-back may go unanswered while the unit answers: asked now and
+    // then, it does not end the restore.
+    ASSERT_TRUE(WaitUntil(
+        [&]() {
+            target.Poll(0.025f);
+            return muted(false) > CRestoreWork::kMaxAskTries;
+        },
+        60000));
+    EXPECT_TRUE(target.IsRestoreRunning());
+    // At most the commands between two appends went out blind (a task's four fields and the next
+    // append).
+    EXPECT_LE(muted(true), 5u);
+    ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.mute = false; }));
+    EXPECT_TRUE(WaitUntil(
+        [&]() {
+            target.Poll(0.025f);
+            return target.GetServiceWork() == SERVICE_IDLE;
+        },
+        60000));
+    const std::vector<std::string> outcomes = Outcomes();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].find("success: Restore complete: "), 0u) << outcomes[0];
+    EXPECT_EQ(RestoreCommandsOf(mHost.GetUnit(1)), RestoreCommandsOf(mHost.GetUnit(0)));
+}

@@ -1,0 +1,269 @@
+// The machines of backup and restore without sockets or threads: a read that asks again what is
+// late, and a restore's work driven against a fake unit's protocol with a seeded loss each way.
+#include "engine/ReadCascade.h"
+#include "engine/ReplyText.h"
+#include "engine/RestoreWork.h"
+#include "engine/FakeUnitLists.h"
+
+#include "tools/fakeunit/FakeUnitProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+TEST(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessTheReadIsPaused)
+{
+    std::vector<std::string> sent;
+    const auto send = [&](const std::string& query) {
+        sent.push_back(query);
+        return true;
+    };
+    const auto answerMs = [](unsigned) { return std::int64_t(50); };
+    CReadCascade read;
+    read.Begin(3);
+    read.Add("gsubn");
+    read.Add("glabl");
+    read.Add("gsubn");
+    read.Pump(0, answerMs, false, send);
+    EXPECT_EQ(sent, (std::vector<std::string>{"gsubn", "glabl"}));
+    read.Sent("gsubn", 0);
+    read.Sent("glabl", 0);
+    std::int64_t roundTripMs = 0;
+    EXPECT_TRUE(read.Take("glabl", 10, roundTripMs));
+    EXPECT_EQ(roundTripMs, 10);
+    EXPECT_FALSE(read.Take("glabl", 10, roundTripMs));
+
+    // Paused (the unit is silent): asked again only every kPausedAskMs, no try counted.
+    read.Pump(100, answerMs, true, send);
+    EXPECT_EQ(sent.size(), 2u);
+    read.Pump(CReadCascade::kPausedAskMs + 1, answerMs, true, send);
+    EXPECT_EQ(sent.size(), 3u);
+    read.Sent("gsubn", 2000);
+    // Two more tries, then it is missing.
+    read.Pump(2100, answerMs, false, send);
+    read.Sent("gsubn", 2100);
+    read.Pump(2200, answerMs, false, send);
+    read.Sent("gsubn", 2200);
+    EXPECT_TRUE(read.IsRunning());
+    read.Pump(2300, answerMs, false, send);
+    EXPECT_EQ(sent.size(), 5u);
+    EXPECT_FALSE(read.IsRunning());
+    EXPECT_FALSE(read.IsWhole());
+    EXPECT_EQ(read.DescribeGap(), "1 answer of 2 never came");
+    // An answer after the read gave up is not taken.
+    EXPECT_FALSE(read.Take("gsubn", 2400, roundTripMs));
+}
+
+namespace
+{
+// A restore's work against a fake unit's protocol: the queue, the transport (one datagram a
+// step, lost as the unit's loss says) and the check's reads, which find what the unit holds.
+class CRestoreBench
+{
+public:
+    // `distort` changes what the reads find, for a unit that does not keep what it was sent.
+    CRestoreBench(CFakeUnitState& unit, std::vector<std::string> commands,
+                  const std::function<void(CUnitImage&)>& distort = nullptr)
+        : mUnit(unit)
+    {
+        CRestoreWork::CLink link;
+        link.send = [this](const std::string& text, bool query) {
+            mQueue.push_back(Item{text, query});
+            return true;
+        };
+        link.queued = [this]() { return mQueue.size(); };
+        link.beginRead = [this](const std::vector<std::string>&) { ++mReads; mReading = true; };
+        link.image = [this, distort]() {
+            CUnitImage image = CUnitImage::FromCommands(RestoreCommandsOf(mUnit));
+            if (distort)
+            {
+                distort(image);
+            }
+            return image;
+        };
+        mWork.reset(new CRestoreWork(std::move(commands), link));
+    }
+
+    // Replies reach the work this long after the unit sent them (the answer time is 20 ms).
+    void SetReplyDelay(std::int64_t delayMs) { mReplyDelayMs = delayMs; }
+
+    // Runs until the outcome or `maxSteps`; true when it came.
+    bool Run(unsigned maxSteps = 100000)
+    {
+        const auto answerMs = [](unsigned) { return std::int64_t(20); };
+        for (unsigned step = 0; step < maxSteps && mWork->GetPhase() != CRestoreWork::PHASE_DONE; ++step)
+        {
+            while (!mReplies.empty() && mReplies.front().atMs <= mNowMs)
+            {
+                std::int64_t roundTripMs = 0;
+                mWork->TakeCount(mReplies.front().query, mReplies.front().count, mNowMs, roundTripMs);
+                mReplies.pop_front();
+            }
+            mWork->Pump(mNowMs, answerMs, false);
+            if (!mQueue.empty())
+            {
+                Deliver();
+            }
+            else if (mReading)
+            {
+                mReading = false;
+                mWork->ReadEnded(true, "");
+            }
+            else
+            {
+                mNowMs += 25;
+            }
+        }
+        return mWork->GetPhase() == CRestoreWork::PHASE_DONE;
+    }
+
+    CRestoreWork& Work() { return *mWork; }
+    unsigned Reads() const { return mReads; }
+    std::size_t Sent(const std::string& word) const
+    {
+        std::size_t count = 0;
+        for (const std::string& text : mSent)
+        {
+            count += text.compare(0, word.size(), word) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+private:
+    struct Item
+    {
+        std::string text;
+        bool query;
+    };
+    struct Reply
+    {
+        std::int64_t atMs;
+        std::string query;
+        std::uint32_t count;
+    };
+
+    void Deliver()
+    {
+        const Item item = mQueue.front();
+        mQueue.pop_front();
+        mSent.push_back(item.text);
+        mNowMs += 1;
+        if (item.query)
+        {
+            mWork->Sent(item.text, mNowMs);
+        }
+        std::string reply;
+        if (CFakeUnitProtocol::HandleDatagram(mUnit, item.text + std::string(1, '\0'), reply) != FAKE_ANSWERED
+            || !item.query)
+        {
+            return;
+        }
+        // "gacco1 2 5": the query's indexes, then the count.
+        reply = reply.substr(0, reply.find('\0'));
+        const std::size_t last = reply.rfind(' ');
+        std::uint32_t count = 0;
+        ASSERT_TRUE(ReadUnsigned(last == std::string::npos ? reply.substr(5) : reply.substr(last + 1), count));
+        mReplies.push_back(Reply{mNowMs + mReplyDelayMs, item.text, count});
+    }
+
+    CFakeUnitState& mUnit;
+    std::unique_ptr<CRestoreWork> mWork;
+    std::deque<Item> mQueue;
+    std::deque<Reply> mReplies;
+    std::int64_t mReplyDelayMs = 0;
+    std::vector<std::string> mSent;
+    std::int64_t mNowMs = 0;
+    bool mReading = false;
+    unsigned mReads = 0;
+};
+}
+
+// With a seeded loss each way the work ends with the unit holding exactly the file: lost set
+// commands are mended after the read-back, lost appends are sent again only when their count shows
+// it, and every append arrives once.
+TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
+{
+    CFakeUnitState source;
+    FillLists(source, 3, 3, 3);
+    source.label = "Stage 1";
+    const std::vector<std::string> commands = RestoreCommandsOf(source);
+    for (const double loss : {0.0, 0.01, 0.10, 0.30})
+    {
+        SCOPED_TRACE(loss);
+        CFakeUnitState unit;
+        FillLists(unit, 1, 1, 1);
+        unit.requestLoss = loss;
+        unit.replyLoss = loss;
+        unit.lossSeed = 3;
+        CRestoreBench bench(unit, commands);
+        ASSERT_TRUE(bench.Run());
+        EXPECT_TRUE(bench.Work().IsComplete()) << bench.Work().GetOutcome();
+        EXPECT_EQ(bench.Work().GetOutcome(), "the unit holds all of the file's 3 lists, 9 actions and 27 tasks");
+        unit.requestLoss = 0.0;
+        EXPECT_EQ(RestoreCommandsOf(unit), commands);
+        if (loss == 0.0)
+        {
+            // Each command once, one read-back per append and the clearing, one read.
+            EXPECT_EQ(bench.Sent("s"), commands.size());
+            EXPECT_EQ(bench.Sent("gacco"), 27u);
+            EXPECT_EQ(bench.Sent("gamco"), 4u);
+            EXPECT_EQ(bench.Reads(), 1u);
+        }
+    }
+}
+
+// Answers later than the answer time: the count is asked again, and the late answers to asks made
+// before an append (showing the count from before it) never make it go twice.
+TEST(RestoreWorkTest, LateAnswersNeverDoubleAnAppend)
+{
+    CFakeUnitState source;
+    FillLists(source, 3, 3, 3);
+    const std::vector<std::string> commands = RestoreCommandsOf(source);
+    CFakeUnitState unit;
+    CRestoreBench bench(unit, commands);
+    bench.SetReplyDelay(70);
+    ASSERT_TRUE(bench.Run());
+    EXPECT_TRUE(bench.Work().IsComplete()) << bench.Work().GetOutcome();
+    EXPECT_EQ(RestoreCommandsOf(unit), commands);
+    EXPECT_EQ(bench.Sent("samad"), 3u);
+    EXPECT_EQ(bench.Sent("salad"), 9u);
+    EXPECT_EQ(bench.Sent("sacad"), 27u);
+    EXPECT_GT(bench.Sent("gacco"), 27u);
+}
+
+// What cannot be mended is told: lists that read back in another shape are restored again from
+// the clearing a bounded number of times, a value that reads back wrong is sent again a bounded
+// number of rounds, and then the outcome says what the unit holds.
+TEST(RestoreWorkTest, WhatCannotBeMendedEndsIncompleteWithWhatTheUnitHolds)
+{
+    CFakeUnitState source;
+    FillLists(source, 1, 1, 3);
+    source.label = "Stage 1";
+    const struct
+    {
+        const char* name;
+        std::function<void(CUnitImage&)> distort;
+        const char* outcome;
+        const char* word;
+        std::size_t sent;
+    } cases[] = {
+        {"a task short", [](CUnitImage& image) { image.lists[0].actions[0].tasks.pop_back(); },
+         "the unit holds 2 of the file's 3 tasks", "samcl", 1 + CRestoreWork::kMaxRestarts},
+        {"a wrong label", [](CUnitImage& image) { image.settings["slabl"].value = "Other"; },
+         "the unit holds 1 value that differs from the file's", "slabl", CRestoreWork::kMaxCheckRounds},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFakeUnitState unit;
+        CRestoreBench bench(unit, RestoreCommandsOf(source), c.distort);
+        ASSERT_TRUE(bench.Run());
+        EXPECT_FALSE(bench.Work().IsComplete());
+        EXPECT_EQ(bench.Work().GetOutcome(), c.outcome);
+        EXPECT_EQ(bench.Sent(c.word), c.sent);
+    }
+}
