@@ -29,8 +29,10 @@ inline void FillLists(CFakeUnitState& unit, unsigned lists, unsigned actions, un
             action.triggerFlank = a % 2 == 0 ? "0" : "1";
             for (unsigned t = 0; t < tasks; ++t)
             {
-                const std::string n = at + "." + std::to_string(t);
-                action.tasks.push_back(CFakeTask{"t" + n, "f" + n, "u" + n, "p" + n, "q" + n});
+                // Numbers, as a unit gives them, each field its own so that a mix-up shows.
+                const unsigned long n = ((l * 1024UL + a) * 1024UL + t) * 5UL;
+                action.tasks.push_back(CFakeTask{std::to_string(n), std::to_string(n + 1), std::to_string(n + 2),
+                                                 std::to_string(n + 3), std::to_string(n + 4)});
             }
             list.actions.push_back(action);
         }
