@@ -316,7 +316,7 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
     const CImageDifference difference = CImageDifference::Compare(mWanted, mLink.image());
     if (difference.IsNone())
     {
-        Finish(true, "the unit holds all of the file's " + Words(mWanted.lists.size(), "list", "lists") + ", "
+        Finish(true, "checked all " + Words(mWanted.lists.size(), "list", "lists") + ", "
                          + Words(mWanted.CountActions(), "action", "actions") + " and "
                          + Words(mWanted.CountTasks(), "task", "tasks"));
         return;

@@ -284,15 +284,14 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
     }
     if (!shape && counts.empty())
     {
-        counts = "lists whose actions or tasks differ in number from the file's";
+        counts = "lists that differ in shape from the file's";
     }
     if (!counts.empty() || otherKind > 0)
     {
         difference.structural = true;
-        difference.what = "the unit holds "
-                          + (!counts.empty() ? counts
-                                             : Plural(otherKind, "list or task", "lists or tasks")
-                                                   + " of another source or type than the file's");
+        difference.what = !counts.empty() ? "the unit holds " + counts
+                                          : Plural(otherKind, "list or task", "lists or tasks")
+                                                + " of another source or type";
         return difference;
     }
     CompareFields(wanted.settings, held.settings, difference);
@@ -316,8 +315,7 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
     }
     if (!difference.mends.empty())
     {
-        difference.what = "the unit holds "
-                          + Plural(difference.mends.size(), "value that differs", "values that differ")
+        difference.what = Plural(difference.mends.size(), "value on the unit differs", "values on the unit differ")
                           + " from the file's";
     }
     return difference;

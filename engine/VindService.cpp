@@ -175,7 +175,7 @@ void CVind::DriveService(std::int64_t nowMs)
     mRead.End();
     mReadWhole = false;
     SetServiceWork(SERVICE_IDLE, 0.0f);
-    Log("Restore of unit " + mAddress.ToString() + (complete ? " checked: " : " not whole: ") + outcome);
+    Log("Restore of unit " + mAddress.ToString() + (complete ? " complete: " : " not whole: ") + outcome);
     if (complete)
     {
         ReportSuccess(text);
@@ -189,6 +189,7 @@ void CVind::DriveService(std::int64_t nowMs)
 void CVind::FinishBackup()
 {
     bool whole = false;
+    bool unanswered = false;
     std::string reason;
     {
         CLock lock(mLock);
@@ -197,7 +198,9 @@ void CVind::FinishBackup()
             return;
         }
         whole = mRead.IsWhole();
-        reason = mRead.DescribeGap() + (mRead.GetRefusal().empty() ? " from " + GetDisplayName() : std::string());
+        reason = mRead.DescribeGap();
+        // Answers that never came are the unit's: its name is the detail; a refused read, the file's.
+        unanswered = mRead.GetRefusal().empty();
         mRead.End();
         mReadWhole = false;
         SetServiceWork(SERVICE_IDLE, 0.0f);
@@ -206,7 +209,7 @@ void CVind::FinishBackup()
     if (!whole)
     {
         Log("Backup of unit " + mAddress.ToString() + " not written, the previous file is kept: " + reason);
-        ReportFailure("Backup failed: " + reason + "\n" + path);
+        ReportFailure("Backup failed: " + reason + "\n" + (unanswered ? GetDisplayName() : path));
         return;
     }
     // The read is whole: the values held now are the unit's (the transport thread only

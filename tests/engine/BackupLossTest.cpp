@@ -160,8 +160,7 @@ TEST_F(BackupLossTest, ABackupHoldsWhatTheUnitHoldsOrNothingIsWritten)
     }));
     // 16 poll values, the list count, 3 queries per list and 5 per action and per task.
     EXPECT_EQ(Run(source, TMessageId::ccBackup),
-              std::vector<std::string>{"failure: Backup failed: 1 answer of 1,295 never came from Changed (127.0.0.2)"
-                                       + path});
+              std::vector<std::string>{"failure: Backup failed: 1 answer of 1,295 never came\nChanged (127.0.0.2)"});
     EXPECT_EQ(ReadFile(File()), written);
 }
 
@@ -196,7 +195,7 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
         {
             EXPECT_FALSE(c.mustBeWhole) << outcomes[0];
             EXPECT_EQ(outcomes[0].find("failure: Backup failed: "), 0u) << outcomes[0];
-            EXPECT_NE(outcomes[0].find(" never came from Stage 1 (127.0.0.2)"), std::string::npos) << outcomes[0];
+            EXPECT_NE(outcomes[0].find(" never came\nStage 1 (127.0.0.2)"), std::string::npos) << outcomes[0];
             continue;
         }
         EXPECT_EQ(outcomes[0], "success: Backup written: " + lists + ", " + tasks + "\n" + File().generic_string());
@@ -211,7 +210,7 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
             EXPECT_EQ(outcomes[0].find("failure: Restore incomplete: "), 0u) << outcomes[0];
             continue;
         }
-        EXPECT_EQ(outcomes[0], "success: Restore complete: the unit holds all of the file's " + lists + " and " + tasks
+        EXPECT_EQ(outcomes[0], "success: Restore complete: checked all " + lists + " and " + tasks
                                    + "\nStage 1 (127.0.0.3)");
         EXPECT_EQ(RestoreCommandsOf(mHost.GetUnit(1)), RestoreCommandsOf(mHost.GetUnit(0)));
     }

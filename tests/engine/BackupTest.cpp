@@ -594,7 +594,7 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     // The restore ends once the unit was read back whole and holds what the file holds.
     ASSERT_TRUE(WaitUntil([&]() { return !target.IsRestoreRunning(); }, 20000));
     EXPECT_EQ(mLog->CountContaining("Restore of unit " + AddressOf(1).ToString()
-                                    + " checked: the unit holds all of the file's 2 lists, 2 actions and 3 tasks"),
+                                    + " complete: checked all 2 lists, 2 actions and 3 tasks"),
               1u);
     // Each set command went out once, in the file's order; the clearing and every append were
     // confirmed by reading the count back before the next command went.
@@ -763,7 +763,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::cout << "Restored and checked " << commands << " commands in " << took.count() << " ms" << std::endl;
     EXPECT_EQ(setCommands(), commands);
-    EXPECT_EQ(mLog->CountContaining(" checked: the unit holds all of the file's 1 list, 2 actions and 2,045 tasks"), 1u);
+    EXPECT_EQ(mLog->CountContaining(" complete: checked all 1 list, 2 actions and 2,045 tasks"), 1u);
     EXPECT_EQ(mHost.CountReceived(1, "samcl"), 1u);
     EXPECT_EQ(mLog->CountContaining("refused"), 0u);
     EXPECT_EQ(ListsOf(mHost.GetUnit(1)), ListsOf(mHost.GetUnit(0)));
@@ -911,7 +911,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->PollAt(0.025f, 0);
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Restore complete: the unit holds all of the file's 0 lists, "
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Restore complete: checked all 0 lists, "
                                                    "0 actions and 0 tasks\nStage left (127.0.0.20)"});
 
     // A missing file and ones that do not read or hold more than a unit can.

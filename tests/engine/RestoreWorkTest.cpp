@@ -202,7 +202,7 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
         CRestoreBench bench(unit, commands);
         ASSERT_TRUE(bench.Run());
         EXPECT_TRUE(bench.Work().IsComplete()) << bench.Work().GetOutcome();
-        EXPECT_EQ(bench.Work().GetOutcome(), "the unit holds all of the file's 3 lists, 9 actions and 27 tasks");
+        EXPECT_EQ(bench.Work().GetOutcome(), "checked all 3 lists, 9 actions and 27 tasks");
         unit.requestLoss = 0.0;
         EXPECT_EQ(RestoreCommandsOf(unit), commands);
         if (loss == 0.0)
@@ -254,7 +254,7 @@ TEST(RestoreWorkTest, WhatCannotBeMendedEndsIncompleteWithWhatTheUnitHolds)
         {"a task short", [](CUnitImage& image) { image.lists[0].actions[0].tasks.pop_back(); },
          "the unit holds 2 of the file's 3 tasks", "samcl", 1 + CRestoreWork::kMaxRestarts},
         {"a wrong label", [](CUnitImage& image) { image.settings["slabl"].value = "Other"; },
-         "the unit holds 1 value that differs from the file's", "slabl", CRestoreWork::kMaxCheckRounds},
+         "1 value on the unit differs from the file's", "slabl", CRestoreWork::kMaxCheckRounds},
     };
     for (const auto& c : cases)
     {

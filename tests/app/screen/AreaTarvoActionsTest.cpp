@@ -500,7 +500,7 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
     proxy.SetSoundPlayer([&beeps](const std::string& name) { beeps.push_back(name); });
     Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
     Report(TMessageId::ccBeepSuccess, "");
-    Report(TMessageId::ccBeepSuccess, "Restore complete: the unit holds all of the file's 6 lists, 36 actions and "
+    Report(TMessageId::ccBeepSuccess, "Restore complete: checked all 6 lists, 36 actions and "
                                       "216 tasks\nStage 2 (10.77.0.11)");
     Fail("Upgrade refused: the file is empty\n/data/Firmware/User/empty.bin");
     Fail("Backup failed: the disk is full\n/home/op/Backups/backup.xml");
@@ -520,7 +520,7 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
     };
     const TShown shown[] = {
         {"BACKUP FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml", true},
-        {"RESTORE COMPLETE", "Restore complete: the unit holds all of the file's 6 lists, 36 actions and 216 tasks",
+        {"RESTORE COMPLETE", "Restore complete: checked all 6 lists, 36 actions and 216 tasks",
             "Stage 2 (10.77.0.11)", false},
         {"UPGRADE REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin", true},
     };

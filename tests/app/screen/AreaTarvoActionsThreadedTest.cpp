@@ -379,7 +379,7 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     EXPECT_EQ("Overwrite Right (" + Mirror(1)->GetIpAddress().ToString() + ") with the backup", message());
     Type("\r");
     // It ends once the unit was read back and holds what the file holds.
-    ASSERT_TRUE(Pump([&]() { return message().find("Restore complete: the unit holds all of the file's") == 0; }))
+    ASSERT_TRUE(Pump([&]() { return message().find("Restore complete: checked all") == 0; }))
         << message();
     Type("\r");
     ASSERT_TRUE(Pump([this]() { return mScreen->GetDialog() == nullptr; }));
