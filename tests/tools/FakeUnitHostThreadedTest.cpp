@@ -119,6 +119,15 @@ protected:
         return mPeer.Ask(CFakeAddress::Format(mHost.GetUnit(unit).ip), PortOf(unit), command);
     }
 
+    // The address of the first unit that answers an identify request; "<none>" when none does.
+    std::string FirstIdentifyAnswer()
+    {
+        mPeer.Send("127.0.0.1", mHost.GetDiscoveryPort(), "kelmar_identify");
+        std::string bytes, fromIp;
+        uint16_t fromPort = 0;
+        return mPeer.Receive(bytes, fromIp, fromPort) ? fromIp : "<none>";
+    }
+
     CFakeUnitHost mHost;
     CTestPeer mPeer;
 };
@@ -302,11 +311,7 @@ TEST_F(FakeUnitHostTest, RebootSilenceAfterUpgrade)
     mPeer.Send("127.0.0.2", PortOf(0), Z("glabl"));
     ASSERT_TRUE(mHost.WaitForReceived(0, "glabl", 1, kDeadlineMs));
     EXPECT_EQ(FAKE_MUTED, mHost.GetReceived(0, "glabl").at(0).handling);
-    mPeer.Send("127.0.0.1", mHost.GetDiscoveryPort(), "kelmar_identify");
-    std::string bytes, fromIp;
-    uint16_t fromPort = 0;
-    ASSERT_TRUE(mPeer.Receive(bytes, fromIp, fromPort));
-    EXPECT_EQ("127.0.0.3", fromIp);
+    EXPECT_EQ("127.0.0.3", FirstIdentifyAnswer());
     EXPECT_EQ(1u, mHost.GetUnit(0).upgradeCount);
 }
 
@@ -322,11 +327,7 @@ TEST_F(FakeUnitHostTest, SilenceAfterTheFirstCommandOfAWord)
     mPeer.Send("127.0.0.2", PortOf(0), Z("gpser"));
     ASSERT_TRUE(mHost.WaitForReceived(0, "gpser", 2, kDeadlineMs));
     EXPECT_EQ(FAKE_MUTED, mHost.GetReceived(0, "gpser").at(1).handling);
-    mPeer.Send("127.0.0.1", mHost.GetDiscoveryPort(), "kelmar_identify");
-    std::string bytes, fromIp;
-    uint16_t fromPort = 0;
-    ASSERT_TRUE(mPeer.Receive(bytes, fromIp, fromPort));
-    EXPECT_EQ("127.0.0.3", fromIp);
+    EXPECT_EQ("127.0.0.3", FirstIdentifyAnswer());
 }
 
 TEST_F(FakeUnitHostTest, NewIpAddressMovesTheUnit)

@@ -19,9 +19,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -405,7 +407,7 @@ std::size_t CountSetCommands(const CFakeUnitHost& host, std::size_t unit, std::s
 class CSession
 {
 public:
-    CSession(const CSourceLists& shape, double loss, std::uint32_t seed) : mShape(shape)
+    CSession(const CSourceLists& shape, double loss, std::uint32_t seed)
     {
         CFakeUnitState source = MakeSource(shape);
         CFakeUnitState target = MakeTarget();
@@ -463,45 +465,11 @@ public:
     CRun Backup(int deadlineMs)
     {
         fs::remove(CBackup::FilePath());
-        const std::size_t from = mHost.CountReceived(kSource);
-        const std::size_t outcomes = mReceiver->GetOutcomes().size();
-        const TClock::time_point start = TClock::now();
-        mReceiver->SendToUnit(TMessageId::ccBackup, mSourceIndex, mSourceIdentity);
-        mReceiver->SendToUnit(TMessageId::ccGetServiceWork, mSourceIndex, mSourceIdentity);
-        CRun run;
-        TClock::time_point written;
-        std::size_t to = 0;
-        bool fileSeen = false;
-        const TClock::time_point deadline = start + std::chrono::milliseconds(deadlineMs);
-        while (TClock::now() < deadline)
-        {
-            Pump();
-            if (mReceiver->GetOutcomes().size() > outcomes)
-            {
-                run.reported = true;
-                run.outcome = mReceiver->GetOutcomes()[outcomes];
-                run.ended = true;
-                run.ms = MillisecondsBetween(start, run.outcome.when);
-                break;
-            }
-            if (!fileSeen && fs::exists(CBackup::FilePath()))
-            {
-                fileSeen = true;
-                written = TClock::now();
-                to = mHost.CountReceived(kSource);
-            }
-            // An engine without service-work reports says nothing when the file is written.
-            if (fileSeen && !mReceiver->ServiceWorkAnswered()
-                && MillisecondsBetween(written, TClock::now()) > kQuietMs)
-            {
-                run.ended = true;
-                run.ms = MillisecondsBetween(start, written);
-                break;
-            }
-        }
-        if (!run.ended)
-            run.ms = MillisecondsBetween(start, TClock::now());
-        CountDatagrams(mHost, kSource, from, run.reported || !run.ended ? mHost.CountReceived(kSource) : to, run);
+        CRun run = Await(TMessageId::ccBackup, kSource, mSourceIndex, mSourceIdentity, deadlineMs,
+                         [this](CSign& sign) {
+                             if (!sign.seen && fs::exists(CBackup::FilePath()))
+                                 sign = CSign{true, TClock::now(), mHost.CountReceived(kSource)};
+                         });
         run.differs = CompareFile(mHost.GetUnit(kSource));
         return run;
     }
@@ -511,62 +479,80 @@ public:
     {
         fs::copy_file(reference, CBackup::FilePath(), fs::copy_options::overwrite_existing);
         const std::size_t from = mHost.CountReceived(kTarget);
-        const std::size_t outcomes = mReceiver->GetOutcomes().size();
-        const TClock::time_point start = TClock::now();
-        mReceiver->SendToUnit(TMessageId::ccRestore, mTargetIndex, mTargetIdentity);
-        mReceiver->SendToUnit(TMessageId::ccGetServiceWork, mTargetIndex, mTargetIdentity);
-        CRun run;
         std::size_t commands = 0;
-        TClock::time_point lastCommand = start;
-        std::size_t to = from;
-        TClock::time_point counted = start;
-        const TClock::time_point deadline = start + std::chrono::milliseconds(deadlineMs);
-        while (TClock::now() < deadline)
-        {
-            Pump();
-            if (mReceiver->GetOutcomes().size() > outcomes)
-            {
-                run.reported = true;
-                run.outcome = mReceiver->GetOutcomes()[outcomes];
-                run.ended = true;
-                run.ms = MillisecondsBetween(start, run.outcome.when);
-                break;
-            }
-            // An engine without service-work reports has ended the restore when its commands stop.
-            if (!mReceiver->ServiceWorkAnswered() && MillisecondsBetween(counted, TClock::now()) >= kCountEveryMs)
-            {
-                counted = TClock::now();
-                const std::size_t now = CountSetCommands(mHost, kTarget, from);
-                if (now != commands)
-                {
-                    commands = now;
-                    lastCommand = counted;
-                    to = mHost.CountReceived(kTarget);
-                }
-                else if (MillisecondsBetween(lastCommand, counted) > kQuietMs)
-                {
-                    run.ended = true;
-                    run.ms = MillisecondsBetween(start, lastCommand);
-                    break;
-                }
-            }
-        }
-        if (!run.ended)
-            run.ms = MillisecondsBetween(start, TClock::now());
-        CountDatagrams(mHost, kTarget, from, run.reported || !run.ended ? mHost.CountReceived(kTarget) : to, run);
+        TClock::time_point counted = TClock::now();
+        CRun run = Await(TMessageId::ccRestore, kTarget, mTargetIndex, mTargetIdentity, deadlineMs,
+                         [&](CSign& sign) {
+                             if (sign.seen && MillisecondsBetween(counted, TClock::now()) < kCountEveryMs)
+                                 return;
+                             counted = TClock::now();
+                             const std::size_t now = CountSetCommands(mHost, kTarget, from);
+                             if (!sign.seen || now != commands)
+                             {
+                                 commands = now;
+                                 sign = CSign{true, counted, mHost.CountReceived(kTarget)};
+                             }
+                         });
         const CFakeUnitState target = mHost.GetUnit(kTarget);
         run.differs = Compare(mHost.GetUnit(kSource), target);
         return run;
     }
 
 private:
+    // The last sign of a work's progress: when it was seen and how many datagrams the unit had
+    // received by then.
+    struct CSign
+    {
+        bool seen;
+        TClock::time_point when;
+        std::size_t received;
+    };
+
+    // Sends the request and delivers until the engine reports an outcome with a text. An engine
+    // that answers no service-work request reports no success: its work has ended when `update`
+    // (which keeps the last sign of progress) has seen none for kQuietMs. The unit's datagrams are
+    // counted from the request to the end.
+    template <typename TUpdate>
+    CRun Await(TMessageId request, std::size_t unit, std::int32_t index, std::int32_t identity, int deadlineMs,
+               TUpdate update)
+    {
+        const std::size_t from = mHost.CountReceived(unit);
+        std::size_t outcomes = mReceiver->GetOutcomes().size();
+        const TClock::time_point start = TClock::now();
+        mReceiver->SendToUnit(request, index, identity);
+        mReceiver->SendToUnit(TMessageId::ccGetServiceWork, index, identity);
+        CRun run;
+        CSign sign{false, start, from};
+        const TClock::time_point deadline = start + std::chrono::milliseconds(deadlineMs);
+        while (!run.ended && TClock::now() < deadline)
+        {
+            Pump();
+            // A beep without a text is a sound alone, not an outcome.
+            for (; outcomes < mReceiver->GetOutcomes().size() && !run.ended; ++outcomes)
+            {
+                run.outcome = mReceiver->GetOutcomes()[outcomes];
+                run.reported = run.ended = !run.outcome.text.empty();
+                run.ms = MillisecondsBetween(start, run.outcome.when);
+            }
+            if (!run.ended && !mReceiver->ServiceWorkAnswered())
+            {
+                update(sign);
+                run.ended = sign.seen && MillisecondsBetween(sign.when, TClock::now()) > kQuietMs;
+                run.ms = MillisecondsBetween(start, sign.when);
+            }
+        }
+        if (!run.ended)
+            run.ms = MillisecondsBetween(start, TClock::now());
+        CountDatagrams(mHost, unit, from, run.reported || !run.ended ? mHost.CountReceived(unit) : sign.received, run);
+        return run;
+    }
+
     void Pump()
     {
         mEngine->DeliverToProxy();
         std::this_thread::sleep_for(std::chrono::milliseconds(kPumpMs));
     }
 
-    const CSourceLists& mShape;
     CFakeUnitHost mHost;
     std::unique_ptr<CEngine> mEngine;
     std::unique_ptr<CBenchReceiver> mReceiver;
