@@ -375,7 +375,7 @@ struct CRun
     double ms = 0.0;               // request to outcome (or to the last sign of work)
     bool reported = false;
     COutcome outcome;
-    std::size_t requests = 0, requestsLost = 0, replies = 0, repliesLost = 0;
+    std::size_t requests = 0, requestsLost = 0, sets = 0, replies = 0, repliesLost = 0;
     std::string differs;           // empty: whole
 };
 
@@ -387,6 +387,7 @@ void CountDatagrams(const CFakeUnitHost& host, std::size_t unit, std::size_t fro
     {
         const TFakeHandling handling = received[i].handling;
         ++run.requests;
+        run.sets += !received[i].bytes.empty() && received[i].bytes[0] == 's' ? 1 : 0;
         run.requestsLost += handling == FAKE_DROPPED ? 1 : 0;
         run.replies += handling == FAKE_ANSWERED || handling == FAKE_REPLY_DROPPED ? 1 : 0;
         run.repliesLost += handling == FAKE_REPLY_DROPPED ? 1 : 0;
@@ -590,9 +591,9 @@ const char* Verdict(unsigned works, unsigned good)
 void PrintRun(const char* shape, unsigned lossPercent, unsigned run, const char* work, const CRun& result,
               const char* verdict)
 {
-    std::printf("%-8s %3u%% run %u %-7s %9.0f ms  to unit %6zu (%5zu lost)  replies %6zu (%5zu lost)\n", shape,
-                lossPercent, run, work, result.ms, result.requests, result.requestsLost, result.replies,
-                result.repliesLost);
+    std::printf("%-8s %3u%% run %u %-7s %9.0f ms  to unit %6zu (%5zu sets, %5zu lost)  replies %6zu (%5zu lost)\n",
+                shape, lossPercent, run, work, result.ms, result.requests, result.sets, result.requestsLost,
+                result.replies, result.repliesLost);
     std::printf("    %s: %s\n", work[0] == 'b' ? "file" : "unit", result.differs.empty() ? "whole" : result.differs.c_str());
     if (!result.reported)
         std::printf("    outcome: none reported\n");
@@ -641,9 +642,10 @@ void PrintUsage(const char* program)
                 "For every --loss (default 0,1,10) the units lose that share of the datagrams each way, seeded\n"
                 "by --seed (default 1) and the run; --runs (default 3) runs each. Per run: the time from the\n"
                 "request to the outcome the engine reported (ccBeepSuccess or ccBeepFailure; an engine that\n"
-                "reports none: to the last sign of the work), the datagrams the unit received (polls included)\n"
-                "and its replies with the losses, what differs, the outcome and a verdict. Every run ends by\n"
-                "--deadline (default 300 s).\n"
+                "reports none: to the last sign of the work), the datagrams the unit received (polls and\n"
+                "reads included; the set commands among them) and its replies with the losses, what differs,\n"
+                "the outcome and a verdict. The units answer every command at once, set commands with their\n"
+                "word. Every run ends by --deadline (default 300 s).\n"
                 "Targets: at no loss and at 1 %% loss every backup and restore ends whole; at 10 %% each ends\n"
                 "whole or tells what differs, never silently; at no loss the largest restore takes at most\n"
                 "%.1f s (twice %.1f s).\n",
