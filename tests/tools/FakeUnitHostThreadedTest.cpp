@@ -119,6 +119,15 @@ protected:
         return mPeer.Ask(CFakeAddress::Format(mHost.GetUnit(unit).ip), PortOf(unit), command);
     }
 
+    // The address of the first unit that answers an identify request; "<none>" when none does.
+    std::string FirstIdentifyAnswer()
+    {
+        mPeer.Send("127.0.0.1", mHost.GetDiscoveryPort(), "kelmar_identify");
+        std::string bytes, fromIp;
+        uint16_t fromPort = 0;
+        return mPeer.Receive(bytes, fromIp, fromPort) ? fromIp : "<none>";
+    }
+
     CFakeUnitHost mHost;
     CTestPeer mPeer;
 };
@@ -302,12 +311,23 @@ TEST_F(FakeUnitHostTest, RebootSilenceAfterUpgrade)
     mPeer.Send("127.0.0.2", PortOf(0), Z("glabl"));
     ASSERT_TRUE(mHost.WaitForReceived(0, "glabl", 1, kDeadlineMs));
     EXPECT_EQ(FAKE_MUTED, mHost.GetReceived(0, "glabl").at(0).handling);
-    mPeer.Send("127.0.0.1", mHost.GetDiscoveryPort(), "kelmar_identify");
-    std::string bytes, fromIp;
-    uint16_t fromPort = 0;
-    ASSERT_TRUE(mPeer.Receive(bytes, fromIp, fromPort));
-    EXPECT_EQ("127.0.0.3", fromIp);
+    EXPECT_EQ("127.0.0.3", FirstIdentifyAnswer());
     EXPECT_EQ(1u, mHost.GetUnit(0).upgradeCount);
+}
+
+TEST_F(FakeUnitHostTest, SilenceAfterTheFirstCommandOfAWord)
+{
+    mHost.ChangeUnit(0, [](CFakeUnitState& s) {
+        s.silentAfterWord = "glabl";
+        s.silentAfterWordMs = 60000;
+    });
+    // Other words leave it talking; the word itself is still answered, then nothing is.
+    EXPECT_EQ(Z("gpser1001"), AskUnit(0, "gpser"));
+    EXPECT_EQ(Z("glablFake unit 1"), AskUnit(0, "glabl"));
+    mPeer.Send("127.0.0.2", PortOf(0), Z("gpser"));
+    ASSERT_TRUE(mHost.WaitForReceived(0, "gpser", 2, kDeadlineMs));
+    EXPECT_EQ(FAKE_MUTED, mHost.GetReceived(0, "gpser").at(1).handling);
+    EXPECT_EQ("127.0.0.3", FirstIdentifyAnswer());
 }
 
 TEST_F(FakeUnitHostTest, NewIpAddressMovesTheUnit)

@@ -229,6 +229,50 @@ TEST_F(FakeUnitProtocolTest, RestoreCommandsRebuildTheActionLists)
     EXPECT_EQ(1u, mState.actionLists[0].actions.size());
 }
 
+// The benchmark's lists: every field a restore sets holds a value, and tasks differ from their
+// neighbours, so that a lost or shifted command shows.
+TEST_F(FakeUnitProtocolTest, SizedAndLargestListsAnswerTheirShape)
+{
+    mState.AddActionLists(6, 6, 6);
+    const struct
+    {
+        const char* query;
+        const char* reply;
+    } sized[] = {
+        {"gamco", "gamco6"},
+        {"galso0", "galso0 Kestrivanol"},
+        {"galso5", "galso5 List 6"},
+        {"galen1", "galen1 1"},
+        {"galen2", "galen2 0"},
+        {"galco5", "galco5 6"},
+        {"gacco5 5", "gacco5 5 6"},
+        {"gacla5 5", "gacla5 5 L6 A6"},
+        {"gacty0 1", "gacty0 1 2"},
+        {"gaccl0 1", "gaccl0 1 0x204060"},
+        {"gactt4 2", "gactt4 2 3"},
+        {"gactv4 2", "gactv4 2 402"},
+        {"gactf4 1", "gactf4 1 1"},
+        {"gatty5 5 5", "gatty5 5 5 6"},
+        {"gatfe5 5 5", "gatfe5 5 5 11"},
+        {"gatfu5 5 5", "gatfu5 5 5 11"},
+        {"gatp05 5 4", "gatp05 5 4 5"},
+        {"gatp05 5 5", "gatp05 5 5 6"},
+        {"gatp15 5 5", "gatp15 5 5 6006"},
+    };
+    for (const auto& c : sized)
+    {
+        EXPECT_EQ(c.reply, Ask(c.query));
+    }
+
+    mState.AddLargestActionLists();
+    EXPECT_EQ("gamco1", Ask("gamco"));
+    EXPECT_EQ("galen0 0", Ask("galen0"));
+    EXPECT_EQ("galco0 2", Ask("galco0"));
+    EXPECT_EQ("gacco0 0 1023", Ask("gacco0 0"));
+    EXPECT_EQ("gacco0 1 1022", Ask("gacco0 1"));
+    EXPECT_EQ("gatp00 1 1021 1022", Ask("gatp00 1 1021"));
+}
+
 TEST_F(FakeUnitProtocolTest, UploadStoresChunksAndJudgesTheByteSum)
 {
     EXPECT_EQ("fprep0.5", Ask("fprep"));

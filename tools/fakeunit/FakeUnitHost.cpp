@@ -723,9 +723,17 @@ void CFakeUnitHost::HandleUnitDatagram(size_t unit, const std::string& bytes, ui
         std::string word = datagram.GetWord();
         bool handled = datagram.handling == FAKE_ANSWERED || datagram.handling == FAKE_APPLIED
                        || datagram.handling == FAKE_REPLY_DROPPED;
-        if (word == "fupgr" && handled && slot.state.rebootSilenceMs > 0)
+        int silenceMs = handled && word == "fupgr" ? slot.state.rebootSilenceMs : 0;
+        if (handled && !slot.state.silentAfterWordDone && !word.empty() && word == slot.state.silentAfterWord)
         {
-            slot.silentUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(slot.state.rebootSilenceMs);
+            slot.state.silentAfterWordDone = true;
+            silenceMs = std::max(silenceMs, slot.state.silentAfterWordMs);
+            log.push_back("unit " + std::to_string(unit + 1) + " " + CFakeAddress::Format(slot.boundIp) + ": silent for "
+                          + std::to_string(slot.state.silentAfterWordMs) + " ms after its first \"" + word + "\"");
+        }
+        if (silenceMs > 0)
+        {
+            slot.silentUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(silenceMs);
         }
         // A new IP address ("sipad") moves the unit's socket there.
         std::string error;

@@ -43,6 +43,67 @@ void CFakeUnitState::AddSampleActionLists()
     actionLists.push_back(show);
 }
 
+// Task t of an action: numbers as a unit stores them, the parameters telling tasks apart.
+static CFakeTask MakeTask(unsigned list, unsigned action, unsigned t)
+{
+    return CFakeTask{std::to_string(1 + t % 7), std::to_string(1 + (action + t) % 16),
+                     std::to_string(1 + (list + t) % 32), std::to_string(t + 1),
+                     std::to_string((list + 1) * 1000 + action + 1)};
+}
+
+// A trigger action: the fields a restore sends for an action of a list that is not a touch panel.
+static CFakeAction MakeTriggerAction(unsigned list, unsigned action, unsigned tasks)
+{
+    CFakeAction made;
+    made.label = "L" + std::to_string(list + 1) + " A" + std::to_string(action + 1);
+    made.triggerType = std::to_string(1 + action % 3);
+    made.triggerValue = std::to_string(list * 100 + action);
+    made.triggerFlank = std::to_string(action % 2);
+    for (unsigned t = 0; t < tasks; ++t)
+    {
+        made.tasks.push_back(MakeTask(list, action, t));
+    }
+    return made;
+}
+
+void CFakeUnitState::AddActionLists(unsigned lists, unsigned actions, unsigned tasks)
+{
+    actionLists.assign(lists, CFakeActionList());
+    for (unsigned l = 0; l < lists; ++l)
+    {
+        CFakeActionList& list = actionLists[l];
+        const bool touchPanel = l == 0;
+        list.source = touchPanel ? "Kestrivanol" : "List " + std::to_string(l + 1);
+        list.enabled = l % 3 != 2;
+        for (unsigned a = 0; a < actions; ++a)
+        {
+            CFakeAction action = MakeTriggerAction(l, a, tasks);
+            if (touchPanel)
+            {
+                // A touch-panel action has a type and a colour instead of a trigger.
+                action.triggerType.clear();
+                action.triggerValue.clear();
+                action.triggerFlank.clear();
+                action.type = std::to_string(1 + a % 4);
+                char colour[16];
+                std::snprintf(colour, sizeof(colour), "0x%06X", ((a + 1) * 0x102030u) & 0xFFFFFFu);
+                action.colour = colour;
+            }
+            list.actions.push_back(action);
+        }
+    }
+}
+
+void CFakeUnitState::AddLargestActionLists()
+{
+    CFakeActionList list;
+    list.source = "Show";
+    list.enabled = false;
+    list.actions.push_back(MakeTriggerAction(0, 0, kLargestFirstTasks));
+    list.actions.push_back(MakeTriggerAction(0, 1, kLargestSecondTasks));
+    actionLists = {list};
+}
+
 bool CFakeUnitState::GetImage(std::string& image) const
 {
     image.clear();

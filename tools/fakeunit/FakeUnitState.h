@@ -16,6 +16,11 @@ struct CFakeUnitState
 {
     static const unsigned kSceneCount = 256;
     static const unsigned kChunkBytes = 1000;
+    // The largest lists that a download takes whole (at most 1024 lists, actions of a list or tasks
+    // of an action, 2048 of them in all), shaped for the most restore commands: one list, two
+    // actions, the rest tasks.
+    static const unsigned kLargestFirstTasks = 1023;
+    static const unsigned kLargestSecondTasks = 1022;
 
     // --- What the unit reports and what set commands change ---
     std::string label;
@@ -77,6 +82,11 @@ struct CFakeUnitState
     std::optional<bool> verdict;
     // After "fupgr" the unit answers nothing, discovery included, for this long.
     int rebootSilenceMs = 0;
+    // After the first datagram of this command word that it handles, the unit answers nothing,
+    // discovery included, for silentAfterWordMs (a unit that stops answering in the middle of work).
+    std::string silentAfterWord;
+    int silentAfterWordMs = 0;
+    bool silentAfterWordDone = false;
     // Firmware version taken on "fupgr" after a good verification.
     std::optional<std::array<uint32_t, 3>> firmwareAfterUpgrade;
 
@@ -96,6 +106,13 @@ struct CFakeUnitState
     static CFakeUnitState MakeDefault(unsigned number, uint32_t address);
     // Replaces the action lists by two small lists: a touch-panel list and a trigger list.
     void AddSampleActionLists();
+    // Replaces the action lists by `lists` lists of `actions` actions of `tasks` tasks. Every field
+    // that a restore sets has a value of its own, so that a lost or shifted one shows; the first
+    // list is a touch-panel list and every third list is disabled.
+    void AddActionLists(unsigned lists, unsigned actions, unsigned tasks);
+    // Replaces the action lists by the largest ones (kLargestFirstTasks): one disabled trigger
+    // list of two actions.
+    void AddLargestActionLists();
 
     // The stored chunks joined in index order; false when they are not chunks 1..n with
     // every chunk but the last holding exactly kChunkBytes bytes.

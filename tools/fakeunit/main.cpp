@@ -15,6 +15,8 @@
 // Units listed one by one at start; larger hosts print a summary.
 static const unsigned kListedUnits = 10;
 static const unsigned kMaxUnits = 60000;
+// Lists, actions and tasks of all units together: each task takes a few hundred bytes.
+static const unsigned long long kMaxTotalItems = 2000000;
 
 static void PrintUsage(const char* program)
 {
@@ -27,6 +29,18 @@ static void PrintUsage(const char* program)
                 "  --discovery-address A   address of the discovery socket (default 0.0.0.0)\n"
                 "  --discovery-port P      port of the discovery socket (default 16945)\n"
                 "  --sample-lists          give every unit two small action lists\n"
+                "  --lists LxAxT           give every unit L action lists of A actions of T tasks each,\n"
+                "                          every field set (e.g. 6x6x6); the first list is a touch panel\n"
+                "  --lists largest         give every unit the largest lists a download takes whole: one\n"
+                "                          disabled list, two actions, 1023 and 1022 tasks\n"
+                "  --loss PCT              lose PCT %% of the command datagrams on their way to each unit\n"
+                "                          and PCT %% of its replies (0 to 100, default 0)\n"
+                "  --request-loss PCT      lose PCT %% of the command datagrams only\n"
+                "  --reply-loss PCT        lose PCT %% of the replies only\n"
+                "  --seed N                seed of the loss; unit k draws from N + k - 1 (default 1)\n"
+                "  --silent-after-word W   after handling its first command W (e.g. sacad) a unit answers\n"
+                "                          nothing, discovery included, for --silent-ms\n"
+                "  --silent-ms MS          length of that silence (default 5000)\n"
                 "  --firmware A.B.C        firmware version of every unit (default 1.05.2)\n"
                 "  --verbose               print every datagram\n"
                 "  --help                  this text\n",
@@ -60,6 +74,75 @@ static bool ReadVersion(const std::string& text, std::array<uint32_t, 3>& versio
     return true;
 }
 
+// A share in percent, "0" to "100", decimals allowed.
+static bool ReadPercent(const char* text, double& share)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double percent = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !(percent >= 0.0 && percent <= 100.0))
+        return false;
+    share = percent / 100.0;
+    return true;
+}
+
+// How every unit's action lists are made.
+struct CListShape
+{
+    enum TKind
+    {
+        NONE,     // no lists
+        SAMPLE,   // two small lists
+        SIZED,    // lists x actions x tasks
+        LARGEST,  // the largest a download takes whole
+    };
+    TKind kind = NONE;
+    unsigned long lists = 0, actions = 0, tasks = 0;
+
+    // "LxAxT" of three numbers, or "largest".
+    bool Read(const std::string& text)
+    {
+        if (text == "largest")
+        {
+            kind = LARGEST;
+            return true;
+        }
+        const std::size_t first = text.find('x');
+        const std::size_t second = first == std::string::npos ? first : text.find('x', first + 1);
+        if (second == std::string::npos
+            || !ReadNumber(text.substr(0, first).c_str(), kMaxTotalItems, lists)
+            || !ReadNumber(text.substr(first + 1, second - first - 1).c_str(), kMaxTotalItems, actions)
+            || !ReadNumber(text.substr(second + 1).c_str(), kMaxTotalItems, tasks))
+            return false;
+        kind = SIZED;
+        return true;
+    }
+
+    // Lists, actions and tasks of one unit.
+    unsigned long long Items() const
+    {
+        switch (kind)
+        {
+        case SAMPLE: return 2 + 2 + 3;
+        case SIZED: return lists + lists * actions + lists * actions * tasks;
+        case LARGEST: return 1 + 2 + CFakeUnitState::kLargestFirstTasks + CFakeUnitState::kLargestSecondTasks;
+        case NONE: break;
+        }
+        return 0;
+    }
+
+    void Give(CFakeUnitState& state) const
+    {
+        switch (kind)
+        {
+        case SAMPLE: state.AddSampleActionLists(); break;
+        case SIZED: state.AddActionLists(unsigned(lists), unsigned(actions), unsigned(tasks)); break;
+        case LARGEST: state.AddLargestActionLists(); break;
+        case NONE: break;
+        }
+    }
+};
+
 // The next usable host address after `address`.
 static uint32_t NextAddress(uint32_t address)
 {
@@ -77,7 +160,13 @@ int main(int argc, char** argv)
     unsigned long discoveryPort = CFakeUnitHost::kDiscoveryPort;
     uint32_t firstIp = CFakeAddress::FromText("127.0.0.2");
     std::string discoveryAddress = "0.0.0.0";
-    bool sampleLists = false;
+    CListShape shape;
+    bool shapeGiven = false;
+    double requestLoss = 0.0;
+    double replyLoss = 0.0;
+    unsigned long seed = 1;
+    std::string silentAfterWord;
+    unsigned long silentMs = 5000;
     std::array<uint32_t, 3> firmware = CFakeUnitState().firmwareVersion;
     bool verbose = false;
 
@@ -94,7 +183,13 @@ int main(int argc, char** argv)
         }
         else if (option == "--sample-lists")
         {
-            sampleLists = true;
+            if (shapeGiven)
+            {
+                std::fprintf(stderr, "tarvo-fakeunit: give --sample-lists or --lists once\n");
+                return 2;
+            }
+            shapeGiven = true;
+            shape.kind = CListShape::SAMPLE;
             continue;
         }
         else if (option == "--verbose" || option == "-v")
@@ -104,6 +199,34 @@ int main(int argc, char** argv)
         }
         else if (option == "--units")
             ok = hasValue && ReadNumber(value, kMaxUnits, units) && units > 0;
+        else if (option == "--lists")
+        {
+            if (shapeGiven)
+            {
+                std::fprintf(stderr, "tarvo-fakeunit: give --sample-lists or --lists once\n");
+                return 2;
+            }
+            shapeGiven = true;
+            ok = hasValue && shape.Read(value);
+        }
+        else if (option == "--loss")
+        {
+            ok = hasValue && ReadPercent(value, requestLoss);
+            replyLoss = requestLoss;
+        }
+        else if (option == "--request-loss")
+            ok = hasValue && ReadPercent(value, requestLoss);
+        else if (option == "--reply-loss")
+            ok = hasValue && ReadPercent(value, replyLoss);
+        else if (option == "--seed")
+            ok = hasValue && ReadNumber(value, 0xFFFFFFFFul, seed);
+        else if (option == "--silent-after-word")
+        {
+            silentAfterWord = value;
+            ok = hasValue && silentAfterWord.size() == 5;
+        }
+        else if (option == "--silent-ms")
+            ok = hasValue && ReadNumber(value, 3600000, silentMs);
         else if (option == "--firmware")
             ok = hasValue && ReadVersion(value, firmware);
         else if (option == "--port")
@@ -137,6 +260,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (shape.Items() > kMaxTotalItems / units)
+    {
+        std::fprintf(stderr, "tarvo-fakeunit: %lu units of %llu lists, actions and tasks each are more than %llu in all\n",
+                     units, shape.Items(), kMaxTotalItems);
+        return 2;
+    }
+
     if (!CFakeUnitHost::RaiseFileLimit())
     {
         std::fprintf(stderr, "tarvo-fakeunit: could not raise the open-file limit: %s\n", std::strerror(errno));
@@ -160,10 +290,12 @@ int main(int argc, char** argv)
         CFakeUnitState state = CFakeUnitState::MakeDefault(static_cast<unsigned>(i + 1), ip);
         state.port = static_cast<uint16_t>(firstPort == 0 ? 0 : firstPort + i);
         state.firmwareVersion = firmware;
-        if (sampleLists)
-        {
-            state.AddSampleActionLists();
-        }
+        shape.Give(state);
+        state.requestLoss = requestLoss;
+        state.replyLoss = replyLoss;
+        state.lossSeed = static_cast<uint32_t>(seed + i);
+        state.silentAfterWord = silentAfterWord;
+        state.silentAfterWordMs = static_cast<int>(silentMs);
         host.AddUnit(state);
     }
     host.SetLog([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); }, verbose);
@@ -185,6 +317,19 @@ int main(int argc, char** argv)
     {
         CFakeUnitState last = host.GetUnit(units - 1);
         std::printf("  ... unit %lu: %s:%u\n", units, CFakeAddress::Format(last.ip).c_str(), unsigned(last.port));
+    }
+    if (shape.Items() > 0)
+    {
+        std::printf("  every unit holds %llu lists, actions and tasks\n", shape.Items());
+    }
+    if (requestLoss > 0.0 || replyLoss > 0.0)
+    {
+        std::printf("  losing %g %% of the commands and %g %% of the replies (seed %lu)\n", requestLoss * 100.0,
+                    replyLoss * 100.0, seed);
+    }
+    if (!silentAfterWord.empty())
+    {
+        std::printf("  silent for %lu ms after the first \"%s\"\n", silentMs, silentAfterWord.c_str());
     }
     std::fflush(stdout);
 
