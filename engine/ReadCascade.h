@@ -43,6 +43,13 @@ public:
     // Distinct queries of this read asked so far, and answered.
     std::size_t GetAsked() const { return mAsked; }
     std::size_t GetAnswered() const { return mAnswered; }
+    // Queries of this read known so far: asked, and waiting in the backlog. A read's progress is
+    // its answers of these: the asked ones alone stay a window ahead of the answers.
+    std::size_t GetKnown() const { return mAsked + mBacklog.size(); }
+    float GetProgress() const
+    {
+        return GetKnown() > 0 ? static_cast<float>(mAnswered) / static_cast<float>(GetKnown()) : 0.0f;
+    }
     // Marks the read as one that cannot be whole (the unit announced more than can be read); the
     // first reason is kept.
     void Refuse(const std::string& reason);

@@ -132,9 +132,9 @@ void CVind::DriveService(std::int64_t nowMs)
 {
     if (!mRestore)
     {
-        if (mServiceWork == SERVICE_BACKUP && mRead.GetAsked() > 0)
+        if (mServiceWork == SERVICE_BACKUP && mRead.GetKnown() > 0)
         {
-            SetServiceWork(SERVICE_BACKUP, static_cast<float>(mRead.GetAnswered()) / static_cast<float>(mRead.GetAsked()));
+            SetServiceWork(SERVICE_BACKUP, mRead.GetProgress());
         }
         return;
     }
@@ -160,9 +160,7 @@ void CVind::DriveService(std::int64_t nowMs)
             SetServiceWork(SERVICE_RESTORE, sent);
             return;
         }
-        SetServiceWork(SERVICE_CHECK, mRead.GetAsked() > 0 ? static_cast<float>(mRead.GetAnswered())
-                                                                 / static_cast<float>(mRead.GetAsked())
-                                                           : 0.0f);
+        SetServiceWork(SERVICE_CHECK, mRead.GetProgress());
         return;
     case CRestoreWork::PHASE_DONE:
         break;

@@ -58,6 +58,34 @@ TEST(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessTheRe
     EXPECT_FALSE(read.Take("gsubn", 2400, roundTripMs));
 }
 
+// The progress shown counts what still waits for the window too: a read of 100 queries with 32
+// of them answered is a third done, not all but the window's last few.
+TEST(ReadCascadeTest, ProgressCountsTheQueriesThatWaitBehindTheWindow)
+{
+    std::vector<std::string> sent;
+    const auto send = [&](const std::string& query) {
+        sent.push_back(query);
+        return true;
+    };
+    const auto answerMs = [](unsigned) { return std::int64_t(50); };
+    CReadCascade read;
+    read.Begin(3);
+    for (int i = 0; i < 100; ++i)
+    {
+        read.Add("gatty0 0 " + std::to_string(i));
+    }
+    read.Pump(0, answerMs, false, send);
+    ASSERT_EQ(sent.size(), CReadCascade::kWindow);
+    std::int64_t roundTripMs = 0;
+    for (const std::string& query : sent)
+    {
+        read.Sent(query, 0);
+        ASSERT_TRUE(read.Take(query, 1, roundTripMs));
+    }
+    EXPECT_EQ(read.GetKnown(), 100u);
+    EXPECT_FLOAT_EQ(read.GetProgress(), 0.32f);
+}
+
 namespace
 {
 // A restore's work against a fake unit's protocol: the queue, the transport (one datagram a
