@@ -95,11 +95,10 @@ void CVind::SetServiceWork(TServiceWork work, float progress)
         Notify(NOTIFY_SERVICE_WORK);
         return;
     }
-    // Within one work the progress only grows (a read learns its size as it goes).
-    if (progress > mServiceProgress)
-    {
-        mServiceProgress = progress;
-    }
+    // A read learns its size as it goes: when it finds more to read, its share falls back. Held
+    // at its highest instead, it would stand at the share of the first few answers until the
+    // rest caught up.
+    mServiceProgress = progress;
     const int percent = static_cast<int>(std::floor(mServiceProgress * 100.0f));
     if (percent != mNotifiedPercent)
     {
