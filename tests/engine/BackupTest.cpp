@@ -619,8 +619,14 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     std::vector<std::string> received;
     for (const CFakeDatagram& datagram : mHost.GetReceived(1))
     {
-        received.push_back(datagram.GetText());
         EXPECT_NE(datagram.handling, FAKE_REJECTED) << datagram.GetText();
+        // A read-back whose answer was late (a slow build) is asked again: a read may be repeated.
+        const std::string text = datagram.GetText();
+        if (text[0] == 'g' && !received.empty() && received.back() == text)
+        {
+            continue;
+        }
+        received.push_back(text);
     }
     ASSERT_GE(received.size(), withReadBacks.size());
     received.resize(withReadBacks.size());
