@@ -15,16 +15,23 @@
 #include <string>
 #include <vector>
 
-TEST(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessTheReadIsPaused)
+// A read with three tries per query, whose sends are recorded, and a fixed answer time.
+class ReadCascadeTest : public testing::Test
 {
+protected:
+    ReadCascadeTest() { read.Begin(3); }
+
     std::vector<std::string> sent;
-    const auto send = [&](const std::string& query) {
+    const CReadCascade::TSend send = [this](const std::string& query) {
         sent.push_back(query);
         return true;
     };
-    const auto answerMs = [](unsigned) { return std::int64_t(50); };
+    const std::function<std::int64_t(unsigned)> answerMs = [](unsigned) { return std::int64_t(50); };
     CReadCascade read;
-    read.Begin(3);
+};
+
+TEST_F(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessTheReadIsPaused)
+{
     read.Add("gsubn");
     read.Add("glabl");
     read.Add("gsubn");
@@ -60,16 +67,8 @@ TEST(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessTheRe
 
 // The progress shown counts what still waits for the window too: a read of 100 queries with 32
 // of them answered is a third done, not all but the window's last few.
-TEST(ReadCascadeTest, ProgressCountsTheQueriesThatWaitBehindTheWindow)
+TEST_F(ReadCascadeTest, ProgressCountsTheQueriesThatWaitBehindTheWindow)
 {
-    std::vector<std::string> sent;
-    const auto send = [&](const std::string& query) {
-        sent.push_back(query);
-        return true;
-    };
-    const auto answerMs = [](unsigned) { return std::int64_t(50); };
-    CReadCascade read;
-    read.Begin(3);
     for (int i = 0; i < 100; ++i)
     {
         read.Add("gatty0 0 " + std::to_string(i));
