@@ -42,6 +42,9 @@ static void PrintUsage(const char* program)
                 "                          nothing, discovery included, for --silent-ms\n"
                 "  --silent-ms MS          length of that silence (default 5000)\n"
                 "  --firmware A.B.C        firmware version of every unit (default 1.05.2)\n"
+                "  --ack-sets              answer every set command, \"blink\", \"fadef\" and \"fupgr\"\n"
+                "                          with its bare word (without it they get no answer and the\n"
+                "                          program waits its 50 ms receive time after each)\n"
                 "  --verbose               print every datagram\n"
                 "  --help                  this text\n",
                 program);
@@ -166,6 +169,7 @@ int main(int argc, char** argv)
     double replyLoss = 0.0;
     unsigned long seed = 1;
     std::string silentAfterWord;
+    bool ackSets = false;
     unsigned long silentMs = 5000;
     std::array<uint32_t, 3> firmware = CFakeUnitState().firmwareVersion;
     bool verbose = false;
@@ -195,6 +199,11 @@ int main(int argc, char** argv)
         else if (option == "--verbose" || option == "-v")
         {
             verbose = true;
+            continue;
+        }
+        else if (option == "--ack-sets")
+        {
+            ackSets = true;
             continue;
         }
         else if (option == "--units")
@@ -290,6 +299,7 @@ int main(int argc, char** argv)
         CFakeUnitState state = CFakeUnitState::MakeDefault(static_cast<unsigned>(i + 1), ip);
         state.port = static_cast<uint16_t>(firstPort == 0 ? 0 : firstPort + i);
         state.firmwareVersion = firmware;
+        state.ackSetCommands = ackSets;
         shape.Give(state);
         state.requestLoss = requestLoss;
         state.replyLoss = replyLoss;
