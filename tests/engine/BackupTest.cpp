@@ -903,7 +903,7 @@ TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
     EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full\n" + File().generic_string()});
 }
 
-TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccessIsSilent)
+TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccessIsToldOnceChecked)
 {
     // Success: the outcome is shown once checked, the backup after a whole read of the unit, the
     // restore after the unit was read back.
