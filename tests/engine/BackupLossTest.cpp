@@ -188,14 +188,17 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
         const std::string lists = std::to_string(c.size) + " lists, " + std::to_string(c.size * c.size) + " actions";
         const std::string tasks = std::to_string(c.size * c.size * c.size) + " tasks";
 
+        const std::string before = boost::filesystem::exists(File()) ? ReadFile(File()) : std::string();
         CVind source(mManager.get(), AddressOf(0));
         std::vector<std::string> outcomes = Run(source, TMessageId::ccBackup);
         ASSERT_EQ(outcomes.size(), 1u);
         if (outcomes[0].compare(0, 9, "success: ") != 0)
         {
+            // Nothing written: the previous file stays as it was.
             EXPECT_FALSE(c.mustBeWhole) << outcomes[0];
             EXPECT_EQ(outcomes[0].find("failure: Backup failed: "), 0u) << outcomes[0];
             EXPECT_NE(outcomes[0].find(" never came\nStage 1 (127.0.0.2)"), std::string::npos) << outcomes[0];
+            EXPECT_EQ(boost::filesystem::exists(File()) ? ReadFile(File()) : std::string(), before);
             continue;
         }
         EXPECT_EQ(outcomes[0], "success: Backup written: " + lists + ", " + tasks + "\n" + File().generic_string());
@@ -208,6 +211,7 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
         {
             EXPECT_FALSE(c.mustBeWhole) << outcomes[0];
             EXPECT_EQ(outcomes[0].find("failure: Restore incomplete: "), 0u) << outcomes[0];
+            EXPECT_NE(outcomes[0].find("\nStage 1 (127.0.0.3)"), std::string::npos) << outcomes[0];
             continue;
         }
         EXPECT_EQ(outcomes[0], "success: Restore complete: checked all " + lists + " and " + tasks
@@ -228,10 +232,11 @@ TEST_F(BackupLossTest, AnAppendIsSentAgainOnlyWhenItsCountShowsItLost)
         const char* word;  // its datagrams: every third lost
         bool replyOnly;
         std::size_t sacadSent;  // of the 24 tasks
+        std::size_t wordSent;   // of the word itself; 0: not counted (a read may be asked again)
     } cases[] = {
-        {"sacad", false, 35},  // 35 tries, every third of them lost: 24 arrive
-        {"gacco", true, 24},        // the read-back's answer lost: asked again, nothing resent
-        {"salad", false, 24},
+        {"sacad", false, 35, 35},  // 35 tries, every third of them lost: 24 arrive
+        {"gacco", true, 24, 0},    // the read-back's answer lost: asked again, nothing resent
+        {"salad", false, 24, 8},   // 8 tries, every third of them lost: the 6 actions arrive
     };
     for (const auto& c : cases)
     {
@@ -250,6 +255,10 @@ TEST_F(BackupLossTest, AnAppendIsSentAgainOnlyWhenItsCountShowsItLost)
         EXPECT_EQ(outcomes[0].find("success: Restore complete: "), 0u) << outcomes[0];
         EXPECT_EQ(RestoreCommandsOf(mHost.GetUnit(1)), RestoreCommandsOf(mHost.GetUnit(0)));
         EXPECT_EQ(mHost.CountReceived(1, "sacad"), c.sacadSent);
+        if (c.wordSent != 0)
+        {
+            EXPECT_EQ(mHost.CountReceived(1, c.word), c.wordSent);
+        }
         EXPECT_EQ(mHost.CountReceived(1, "samcl"), 1u);
     }
 }

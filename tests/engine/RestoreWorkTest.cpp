@@ -230,7 +230,6 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
         ASSERT_TRUE(bench.Run());
         EXPECT_TRUE(bench.Work().IsComplete()) << bench.Work().GetOutcome();
         EXPECT_EQ(bench.Work().GetOutcome(), "checked all 3 lists, 9 actions and 27 tasks");
-        unit.requestLoss = 0.0;
         EXPECT_EQ(RestoreCommandsOf(unit), commands);
         if (loss == 0.0)
         {

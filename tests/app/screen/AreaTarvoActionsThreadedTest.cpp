@@ -384,13 +384,13 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     Type("\r");
     ASSERT_TRUE(Pump([this]() { return mScreen->GetDialog() == nullptr; }));
     ASSERT_TRUE(Fence());
+    // The fence's blink comes last; the other unit was told nothing else.
     std::vector<std::string> told = Told(1);
-    told.erase(std::remove(told.begin(), told.end(), "blink"), told.end());
-    ASSERT_GT(told.size(), 1u);
+    ASSERT_GT(told.size(), 2u);
+    EXPECT_EQ("blink", told.back());
     EXPECT_EQ("samcl", told.front());
     EXPECT_EQ("slablLeft", told[1]);
-    const std::vector<std::string> toldFirst = Told(0);
-    EXPECT_TRUE(std::count(toldFirst.begin(), toldFirst.end(), "blink") == std::ptrdiff_t(toldFirst.size()));
+    EXPECT_EQ((std::vector<std::string>{"blink"}), Told(0));
 
     // A backup that cannot be written is heard and shown with its reason.
     boost::filesystem::remove(file);
