@@ -166,7 +166,8 @@ void CVind::ReadActionListCount(const std::string& value)
         {
             return;
         }
-        if (!TakeDownloadAnswer("gamco") || !ReadUnsigned(value, count)
+        // A count that does not read answers nothing: the query stays open and is asked again.
+        if (!ReadUnsigned(value, count) || !TakeDownloadAnswer("gamco")
             || !CheckDownloadCount("action lists", count,
                    count > mActionLists.size() ? count - static_cast<std::uint32_t>(mActionLists.size()) : 0))
         {
@@ -212,7 +213,9 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     {
         return;
     }
-    if (!TakeDownloadAnswer(word + std::to_string(index)))
+    std::uint32_t count = 0;
+    if ((word == "galco" && (text.empty() || !ReadUnsigned(text, count)))
+        || !TakeDownloadAnswer(word + std::to_string(index)))
     {
         return;
     }
@@ -243,9 +246,8 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     }
     else
     {
-        std::uint32_t count = 0;
-        if (text.empty() || !ReadUnsigned(text, count)
-            || !CheckDownloadCount("actions", count, count > list->GetActionCount() ? count - list->GetActionCount() : 0))
+        // The count was read above, before the answer was taken.
+        if (!CheckDownloadCount("actions", count, count > list->GetActionCount() ? count - list->GetActionCount() : 0))
         {
             return;
         }
@@ -305,7 +307,9 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
     {
         return;
     }
-    if (!TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), actionIndex)))
+    std::uint32_t count = 0;
+    if ((word == "gacco" && (text.empty() || !ReadUnsigned(text, count)))
+        || !TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), actionIndex)))
     {
         return;
     }
@@ -343,9 +347,8 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
     }
     else
     {
-        std::uint32_t count = 0;
-        if (text.empty() || !ReadUnsigned(text, count)
-            || !CheckDownloadCount("tasks", count, count > action->GetTaskCount() ? count - action->GetTaskCount() : 0))
+        // The count was read above, before the answer was taken.
+        if (!CheckDownloadCount("tasks", count, count > action->GetTaskCount() ? count - action->GetTaskCount() : 0))
         {
             return;
         }

@@ -88,14 +88,14 @@ protected:
 
     // Answers a whole read of a unit without lists as the unit would (every poll value and the
     // list count); the engine thread's tick that follows ends the backup or the restore's check.
-    static void AnswerWholeRead(CVind& unit, const std::string& label)
+    static void AnswerWholeRead(CVind& unit, const std::string& label, const std::string& listCount = "gamco0")
     {
         for (const std::string& reply :
              {std::string("gtoem0"), std::string("gverf1.05.2"), std::string("gverp2.01.0"),
               std::string("gmaca02:00:00:0A:0B:0C"), std::string("gsubn255.255.255.0"), std::string("gdate2024-01-01"),
               std::string("gtime12:00:00"), "glabl" + label, std::string("gpser1234"), std::string("gseme16"),
               std::string("gsedu0"), std::string("gseup0"), std::string("gseop0"), std::string("gsela50"),
-              std::string("gselo4"), std::string("gseut0"), std::string("gamco0")})
+              std::string("gselo4"), std::string("gseut0"), listCount})
         {
             unit.ParseReply(reply);
         }
@@ -901,6 +901,22 @@ TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
     EXPECT_EQ(mLog->CountContaining("127.0.0.20 written to"), 1u);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full\n" + File().generic_string()});
+}
+
+// A count that does not read answers nothing: the read waits for one that does, and no backup
+// is written from the lists the unit held before.
+TEST_F(BackupSoundTest, ACountThatDoesNotReadLeavesTheReadOpen)
+{
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+    AnswerWholeRead(*mUnit, "Stage left", "gamcomany");
+    EXPECT_EQ(Beeps(), 0u);
+    EXPECT_TRUE(mSuccesses.empty());
+    EXPECT_FALSE(fs::exists(File()));
+    mUnit->ParseReply("gamco0");
+    mUnit->PollAt(0.025f, 0);
+    EXPECT_EQ(Beeps(), 0u);
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\n"
+                                                   + File().generic_string()});
 }
 
 TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccessIsToldOnceChecked)
