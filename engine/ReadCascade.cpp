@@ -1,7 +1,7 @@
 // The queries of one read of a unit, asked again while their answers are late.
 #include "engine/ReadCascade.h"
 
-#include "engine/UnitImage.h"
+#include "shared/foundation/Util.h"
 
 void CReadCascade::Begin(unsigned maxTries)
 {
@@ -108,6 +108,6 @@ std::string CReadCascade::DescribeGap() const
     {
         return mRefusal;
     }
-    return GroupThousands(mMissing) + (mMissing == 1 ? " answer of " : " answers of ") + GroupThousands(mAsked)
+    return Util::GroupThousands(mMissing) + (mMissing == 1 ? " answer of " : " answers of ") + Util::GroupThousands(mAsked)
            + " never came";
 }

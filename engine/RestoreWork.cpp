@@ -1,14 +1,11 @@
 // A restore's work: confirmed appends, then the read-back and the mending of what differs.
 #include "engine/RestoreWork.h"
 
+#include "shared/foundation/Util.h"
+
 namespace
 {
 const std::size_t kWordLength = 5;
-
-std::string Words(std::size_t count, const char* one, const char* many)
-{
-    return GroupThousands(count) + " " + (count == 1 ? one : many);
-}
 }
 
 CRestoreWork::CRestoreWork(std::vector<std::string> commands, const CLink& link)
@@ -316,9 +313,9 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
     const CImageDifference difference = CImageDifference::Compare(mWanted, mLink.image());
     if (difference.IsNone())
     {
-        Finish(true, "checked all " + Words(mWanted.lists.size(), "list", "lists") + ", "
-                         + Words(mWanted.CountActions(), "action", "actions") + " and "
-                         + Words(mWanted.CountTasks(), "task", "tasks"));
+        Finish(true, "checked all " + Util::CountOf(mWanted.lists.size(), "list", "lists") + ", "
+                         + Util::CountOf(mWanted.CountActions(), "action", "actions") + " and "
+                         + Util::CountOf(mWanted.CountTasks(), "task", "tasks"));
         return;
     }
     if (mRounds >= kMaxCheckRounds)

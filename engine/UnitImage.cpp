@@ -6,6 +6,7 @@
 #include "engine/ReplyText.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
+#include "shared/foundation/Util.h"
 
 bool ReadCommandIndexes(const std::string& argument, unsigned count, std::uint32_t* indexes, std::string& rest)
 {
@@ -77,25 +78,6 @@ bool IsOneOf(const std::string& word, const char* const* words, std::size_t coun
     return false;
 }
 
-std::string Grouped(std::size_t number)
-{
-    return GroupThousands(number);
-}
-
-std::string Plural(std::size_t number, const char* one, const char* many)
-{
-    return Grouped(number) + " " + (number == 1 ? one : many);
-}
-}
-
-std::string GroupThousands(std::size_t number)
-{
-    std::string digits = std::to_string(number);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-    {
-        digits.insert(at - 3, ",");
-    }
-    return digits;
 }
 
 std::size_t CUnitImage::CountActions() const
@@ -255,15 +237,15 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
     std::string counts;
     if (held.lists.size() != wanted.lists.size())
     {
-        counts = Grouped(held.lists.size()) + " of the file's " + Plural(wanted.lists.size(), "list", "lists");
+        counts = Util::GroupThousands(held.lists.size()) + " of the file's " + Util::CountOf(wanted.lists.size(), "list", "lists");
     }
     else if (heldActions != wantedActions)
     {
-        counts = Grouped(heldActions) + " of the file's " + Plural(wantedActions, "action", "actions");
+        counts = Util::GroupThousands(heldActions) + " of the file's " + Util::CountOf(wantedActions, "action", "actions");
     }
     else if (heldTasks != wantedTasks)
     {
-        counts = Grouped(heldTasks) + " of the file's " + Plural(wantedTasks, "task", "tasks");
+        counts = Util::GroupThousands(heldTasks) + " of the file's " + Util::CountOf(wantedTasks, "task", "tasks");
     }
     bool shape = counts.empty();
     std::size_t otherKind = 0;
@@ -290,7 +272,7 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
     {
         difference.structural = true;
         difference.what = !counts.empty() ? "the unit holds " + counts
-                                          : Plural(otherKind, "list or task", "lists or tasks")
+                                          : Util::CountOf(otherKind, "list or task", "lists or tasks")
                                                 + " of another source or type";
         return difference;
     }
@@ -315,7 +297,7 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
     }
     if (!difference.mends.empty())
     {
-        difference.what = Plural(difference.mends.size(), "value on the unit differs", "values on the unit differ")
+        difference.what = Util::CountOf(difference.mends.size(), "value on the unit differs", "values on the unit differ")
                           + " from the file's";
     }
     return difference;

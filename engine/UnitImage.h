@@ -10,8 +10,6 @@
 
 class CVind;
 
-// "1,290": a count for the operator, its thousands grouped.
-std::string GroupThousands(std::size_t number);
 // Reads `count` numbers, each followed by one blank or the end, from the start of a command's
 // argument ("1 0 Go"); `rest` gets what follows. False when they do not read.
 bool ReadCommandIndexes(const std::string& argument, unsigned count, std::uint32_t* indexes, std::string& rest);

@@ -9,14 +9,7 @@
 #include "engine/RestoreWork.h"
 #include "engine/UnitImage.h"
 #include "shared/foundation/Lock.h"
-
-namespace
-{
-std::string Words(std::size_t count, const char* one, const char* many)
-{
-    return GroupThousands(count) + " " + (count == 1 ? one : many);
-}
-}
+#include "shared/foundation/Util.h"
 
 void CVind::StartBackup()
 {
@@ -231,8 +224,8 @@ void CVind::FinishBackup()
             }
         }
     }
-    ReportSuccess("Backup written: " + Words(lists, "list", "lists") + ", " + Words(actions, "action", "actions") + ", "
-                  + Words(tasks, "task", "tasks") + "\n" + path);
+    ReportSuccess("Backup written: " + Util::CountOf(lists, "list", "lists") + ", " + Util::CountOf(actions, "action", "actions") + ", "
+                  + Util::CountOf(tasks, "task", "tasks") + "\n" + path);
 }
 
 void CVind::EndServiceWork(bool programEnds)

@@ -156,6 +156,21 @@ std::string CutEnd(const std::string& text, std::size_t maxBytes)
     return text.size() <= maxBytes ? text : Utf8Prefix(text, maxBytes) + "...";
 }
 
+std::string GroupThousands(std::size_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+    {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
+std::string CountOf(std::size_t number, const char* one, const char* many)
+{
+    return GroupThousands(number) + " " + (number == 1 ? one : many);
+}
+
 std::string UnitDisplayName(const std::string& label, const std::string& address)
 {
     constexpr std::size_t kShownLabelBytes = 24;

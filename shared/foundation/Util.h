@@ -40,6 +40,11 @@ std::string CutEnd(const std::string& text, std::size_t maxBytes);
 // alone when the label is empty.
 std::string UnitDisplayName(const std::string& label, const std::string& address);
 
+// "1,290": a count for the operator, its thousands grouped.
+std::string GroupThousands(std::size_t number);
+// "1 task", "1,290 tasks": a grouped count and the word for one or for many.
+std::string CountOf(std::size_t number, const char* one, const char* many);
+
 // Texts of this many bytes or fewer are never shortened in the middle.
 constexpr std::size_t kShortTextLength = 6;
 

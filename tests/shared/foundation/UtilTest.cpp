@@ -263,3 +263,21 @@ TEST(Util, UnitDisplayNameShortensTheLabelAtAWholeCharacter)
     for (const auto& c : cases)
         EXPECT_EQ(c.shown, Util::UnitDisplayName(c.label, "10.0.0.1")) << c.label;
 }
+
+TEST(Util, CountsForTheOperatorGroupTheirThousandsAndTakeTheWordForOneOrMany)
+{
+    const struct
+    {
+        std::size_t number;
+        const char* grouped;
+        const char* counted;
+    } cases[] = {
+        {0, "0", "0 tasks"},       {1, "1", "1 task"},           {999, "999", "999 tasks"},
+        {1000, "1,000", "1,000 tasks"}, {1290, "1,290", "1,290 tasks"}, {1234567, "1,234,567", "1,234,567 tasks"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Util::GroupThousands(c.number), c.grouped);
+        EXPECT_EQ(Util::CountOf(c.number, "task", "tasks"), c.counted);
+    }
+}
