@@ -41,7 +41,7 @@ public:
     // At most this many messages wait; a repeat of a waiting one is dropped.
     static constexpr std::size_t kMaxWaitingMessages = 8;
     // Bytes of a message's line shown; a longer one is shortened.
-    static constexpr std::size_t kShownFailureBytes = 72;
+    static constexpr std::size_t kShownMessageBytes = 72;
 
     CAreaTarvo(CArea* parent, CProxy* proxy);
     ~CAreaTarvo() override;
@@ -122,7 +122,7 @@ private:
         CArea* dialog = nullptr;
     } mConfirmation;
     CArea* mFirmwareDialog = nullptr;
-    CArea* mFailureDialog = nullptr;
+    CArea* mMessageDialog = nullptr;
     // The unit a dialog was opened for, as messages name it.
     std::string mDialogUnitName;
     struct TWaitingMessage

@@ -138,15 +138,15 @@ void CAreaTarvo::ShowWaitingMessage()
     const std::size_t colon = line.find(':');
     CDialogMessage* dialog = new CDialogMessage(this);
     if (colon != std::string::npos)
-        dialog->SetCaption(Util::CutEnd(line.substr(0, colon), kShownFailureBytes), false);
+        dialog->SetCaption(Util::CutEnd(line.substr(0, colon), kShownMessageBytes), false);
     else
         dialog->SetCaption(message.success ? "Success" : "Failure", true);
-    dialog->SetMessage(Util::CutEnd(line, kShownFailureBytes), false);
+    dialog->SetMessage(Util::CutEnd(line, kShownMessageBytes), false);
     // The detail is a unit's name or a path: a path keeps its file name.
-    dialog->SetLinkText(Util::CutMiddleOfPath(detail, kShownFailureBytes), false);
+    dialog->SetLinkText(Util::CutMiddleOfPath(detail, kShownMessageBytes), false);
     if (!message.success)
         dialog->SetForeground(CPropertiesModel::kOrange);
-    mFailureDialog = dialog;
+    mMessageDialog = dialog;
     OpenDialog(dialog, false);
 }
 
@@ -173,9 +173,9 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
             SendToUnits(mSelection->GetItems(), [&path](CPrxVind& unit) { unit.UpgradeFirmware(path); });
         }
     }
-    if (dialog != nullptr && dialog == mFailureDialog)
+    if (dialog != nullptr && dialog == mMessageDialog)
     {
-        mFailureDialog = nullptr;
+        mMessageDialog = nullptr;
         leftUnit.clear();
     }
     if (!leftUnit.empty())

@@ -60,27 +60,28 @@ bool IsTimeWrong(const CTime& time)
     return difference > kMaxTimeDifferenceMs;
 }
 
+// "Uploading... 45%": what runs and its share, in whole percent.
+std::string ProgressText(const char* what, float share)
+{
+    char text[64] = {};
+    std::snprintf(text, sizeof(text), "%s... %.0f%%", what, double(share) * 100.0);
+    return text;
+}
+
 // While a backup or restore runs, the cell shows it instead of the version.
 std::string ServiceWorkText(const CPrxVind& unit)
 {
-    const char* format = nullptr;
     switch (unit.GetServiceWork())
     {
     case SERVICE_BACKUP:
-        format = "Backing up... %.0f%%";
-        break;
+        return ProgressText("Backing up", unit.GetServiceProgress());
     case SERVICE_RESTORE:
-        format = "Restoring... %.0f%%";
-        break;
+        return ProgressText("Restoring", unit.GetServiceProgress());
     case SERVICE_CHECK:
-        format = "Checking... %.0f%%";
-        break;
+        return ProgressText("Checking", unit.GetServiceProgress());
     default:
         return std::string();
     }
-    char text[64] = {};
-    std::snprintf(text, sizeof(text), format, double(unit.GetServiceProgress()) * 100.0);
-    return text;
 }
 
 float ServiceProgress(const CPrxVind& unit)
@@ -93,19 +94,15 @@ std::string FirmwareText(const CPrxVind& unit, bool& red)
     red = false;
     if (unit.GetServiceWork() != SERVICE_IDLE)
         return ServiceWorkText(unit);
-    char text[64] = {};
-    const double percent = double(unit.GetProgress()) * 100.0;
     switch (unit.GetState())
     {
     case UPGRADE_IDLE:
         red = IsBelowOne(unit.GetVersion());
         return unit.GetVersion().ToShortString();
     case UPGRADE_PREPARING:
-        std::snprintf(text, sizeof(text), "Preparing... %.0f%%", percent);
-        return text;
+        return ProgressText("Preparing", unit.GetProgress());
     case UPGRADE_UPLOADING:
-        std::snprintf(text, sizeof(text), "Uploading... %.0f%%", percent);
-        return text;
+        return ProgressText("Uploading", unit.GetProgress());
     case UPGRADE_VERIFYING:
         return "Verifying...";
     case UPGRADE_REBOOTING:

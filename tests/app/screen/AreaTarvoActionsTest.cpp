@@ -529,7 +529,7 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
         CDialogMessage* dialog = Message();
         ASSERT_NE(nullptr, dialog) << expected.message;
         EXPECT_EQ(expected.caption, dialog->GetCaptionBar()->GetText());
-        EXPECT_EQ(Util::CutEnd(expected.message, CAreaTarvo::kShownFailureBytes), dialog->GetMessageLabel()->GetText());
+        EXPECT_EQ(Util::CutEnd(expected.message, CAreaTarvo::kShownMessageBytes), dialog->GetMessageLabel()->GetText());
         EXPECT_EQ(expected.detail, dialog->GetLinkLabel()->GetText());
         EXPECT_EQ(expected.warning, dialog->GetForeground() == CPropertiesModel::kOrange);
         EXPECT_FALSE(dialog->GetCancelButton()->IsVisible());
@@ -543,7 +543,7 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
     Fail("Restore refused: " + std::string(200, 'x'));
     Tick();
     ASSERT_NE(nullptr, Message());
-    EXPECT_EQ(CAreaTarvo::kShownFailureBytes + 3, Message()->GetMessageLabel()->GetText().size());
+    EXPECT_EQ(CAreaTarvo::kShownMessageBytes + 3, Message()->GetMessageLabel()->GetText().size());
 }
 
 // A path under a long home folder loses the middle of its folders, never its file name.
@@ -568,7 +568,7 @@ TEST_F(AreaTarvoActionsTest, AFailuresLongPathKeepsItsFileName)
         Tick();
         ASSERT_NE(nullptr, Message());
         const std::string shown = Message()->GetLinkLabel()->GetText();
-        EXPECT_LE(shown.size(), CAreaTarvo::kShownFailureBytes);
+        EXPECT_LE(shown.size(), CAreaTarvo::kShownMessageBytes);
         EXPECT_EQ(0u, shown.find(c.start)) << shown;
         EXPECT_EQ(shown.size() - c.end.size(), shown.rfind(c.end)) << shown;
         ClickEvent(Message()->GetOkButton());
