@@ -69,7 +69,7 @@ int CPrxVind::GetIndex() const
 }
 
 template <typename TFilter>
-void CPrxVind::Ask(TFilter takes)
+bool CPrxVind::Ask(TFilter takes)
 {
     CMessage request(TModuleId::Vind, TMessageId::Notify);
     request.SetIndex1(GetIndex());
@@ -83,10 +83,15 @@ void CPrxVind::Ask(TFilter takes)
             macro.Add(request);
         }
     }
+    if (macro.GetCount() == 0)
+    {
+        return false;
+    }
     if (mOwner)
     {
         mOwner->Send(macro);
     }
+    return true;
 }
 
 void CPrxVind::ReadAll()
@@ -126,17 +131,10 @@ void CPrxVind::ReceiveNotify(const CMessage& message)
     {
         return;
     }
-    const std::vector<TField>& fields = Fields();
-    const bool named = std::any_of(fields.begin(), fields.end(),
-                                   [code](const TField& field) { return field.code == static_cast<int>(code); });
-    if (named)
-    {
-        Ask([code](const TField& field) { return field.code == static_cast<int>(code); });
-    }
     // A code without its own requests re-reads everything, once per code and frame: the
     // requests of one frame are all answered after every change that was notified in it, so a
     // second round would bring nothing new.
-    else if (TakeReReadTurn(code))
+    if (!Ask([code](const TField& field) { return field.code == static_cast<int>(code); }) && TakeReReadTurn(code))
     {
         Ask([](const TField&) { return true; });
     }

@@ -102,9 +102,10 @@ public:
 private:
     void ReceiveNotify(const CMessage& message);
     void ReceiveReply(const CMessage& message);
-    // Posts the get requests of the fields the filter takes, with this mirror's position and identity.
+    // Posts the get requests of the fields the filter takes, with this mirror's position and
+    // identity; false, and nothing posted, when it takes none.
     template <typename TFilter>
-    void Ask(TFilter takes);
+    bool Ask(TFilter takes);
     // Posts a command carrying the unit's identity; held back and logged without one.
     void SendCommand(TMessageId id, const CArgument* argument);
     // True when a full re-read for this code may go out in the owner's current frame.
