@@ -1,7 +1,6 @@
 // The front end's mirror of one unit: its last known values, and the operator's commands for it.
 #include "app/proxy/PrxVind.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/proxy/PrxVindManager.h"
