@@ -40,9 +40,6 @@ public:
     // True while queries wait, are queued or await their answer.
     bool IsRunning() const { return !mBacklog.empty() || !mAwaited.empty(); }
 
-    // Distinct queries of this read asked so far, and answered.
-    std::size_t GetAsked() const { return mAsked; }
-    std::size_t GetAnswered() const { return mAnswered; }
     // Queries of this read known so far: asked, and waiting in the backlog. A read's progress is
     // its answers of these: the asked ones alone stay a window ahead of the answers.
     std::size_t GetKnown() const { return mAsked + mBacklog.size(); }
