@@ -1,0 +1,73 @@
+// The backup summary's text: whatever ToText gives, Parse gives back; anything else is refused.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine/BackupSummary.h"
+
+namespace
+{
+std::string RandomBytes(std::mt19937& random, std::size_t most)
+{
+    std::string text(random() % (most + 1), '\0');
+    for (char& c : text)
+    {
+        c = static_cast<char>(random() % 256);
+    }
+    return text;
+}
+}  // namespace
+
+TEST(BackupSummaryTest, EveryGeneratedSummaryReadsBackAsItWasWritten)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i)
+    {
+        CBackupSummary written;
+        written.fingerprint = RandomBytes(random, 64);
+        written.writtenAt = RandomBytes(random, 24);
+        written.hasSettings = random() % 2 == 0;
+        written.label = RandomBytes(random, i % 10 == 0 ? 2048 : 40);
+        written.ip = RandomBytes(random, 16);
+        written.lists = static_cast<std::uint32_t>(random());
+        written.actions = i % 3 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(random() % 1025);
+        written.tasks = static_cast<std::uint32_t>(random() % 2049);
+        CBackupSummary read;
+        ASSERT_TRUE(read.Parse(written.ToText())) << i;
+        EXPECT_EQ(written, read) << i;
+    }
+}
+
+TEST(BackupSummaryTest, ATextThatToTextCannotGiveIsRefusedAndChangesNothing)
+{
+    CBackupSummary kept;
+    kept.label = "kept";
+    const std::string whole = kept.ToText();
+    const char* const cases[] = {
+        "", "garbage", "1:a", "0:0:0:",
+        // One field too many, one too few, a flag that is not 0 or 1, a count past 32 bits.
+        "0:0:1:00:0:1:01:01:00:", "0:0:1:00:0:1:01:0", "0:0:1:20:0:1:01:01:0",
+        "0:0:1:00:0:1:010:42949672961:0", "0:0:1:00:0:1:02:011:0",
+    };
+    for (const char* text : cases)
+    {
+        CBackupSummary summary = kept;
+        EXPECT_FALSE(summary.Parse(text)) << text;
+        EXPECT_EQ(kept, summary) << text;
+    }
+    EXPECT_FALSE(kept.Parse(whole.substr(0, whole.size() - 1)));
+    EXPECT_FALSE(kept.Parse(whole + "x"));
+}
+
+TEST(BackupSummaryTest, DescribeNamesTheUnitAndTheTimeOrSaysThereAreNoSettings)
+{
+    CBackupSummary summary;
+    summary.writtenAt = "2026-12-15 15:57:52";
+    summary.hasSettings = true;
+    summary.label = "Stage 2";
+    summary.ip = "10.77.0.11";
+    EXPECT_EQ("Stage 2 (10.77.0.11), written 2026-12-15 15:57:52", summary.Describe());
+    summary.hasSettings = false;
+    EXPECT_EQ("a backup without settings, written 2026-12-15 15:57:52", summary.Describe());
+}
