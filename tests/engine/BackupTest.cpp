@@ -442,16 +442,18 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
 TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
 {
     const fs::path folder = File().parent_path();
-    // Process numbers stay below the system's bound: one at the bound never runs. Those of this
-    // process and of the first one are running: their writers may still be at work.
+    // Process numbers stay below the system's bound: one at the bound never runs. The first
+    // process runs: its writer may still be at work. This process has written no backup yet: a
+    // file with its number was left by an earlier run that had the same number.
     std::string bound = ReadFile("/proc/sys/kernel/pid_max");
     bound.erase(bound.find_last_not_of("\n") + 1);
     const std::string self = std::to_string(::getpid());
     const std::vector<std::string> stale = {"backup.xml." + bound + "-0.tmp", "backup.xml.4194305-12.tmp",
-                                            "backup.xml.0-1.tmp", "backup.xml.99999999999999999999999-3.tmp"};
+                                            "backup.xml.0-1.tmp", "backup.xml.99999999999999999999999-3.tmp",
+                                            "backup.xml." + self + "-0.tmp"};
     const std::vector<std::string> kept = {"backup.xml",         "backup.xml.tmp",     "backup.xml.1-2.tmp.keep",
                                            "other.xml.1-2.tmp",  "backup.xml.a-2.tmp", "backup.xml.1-2.tmp~",
-                                           "backupxxml.1-2.tmp", "backup.xml.1-2.tmp", "backup.xml." + self + "-0.tmp"};
+                                           "backupxxml.1-2.tmp", "backup.xml.1-2.tmp"};
     for (const std::string& name : stale)
     {
         WriteFile(folder / name, "<backup>");
