@@ -225,13 +225,15 @@ TEST_F(VindDownloadTest, RepliesNobodyAskedForChangeNothing)
         Feed({"gamco3"});
         gSuperuser = saved;
     }
+    // Everything sent so far has reached the fake unit.
+    Drain();
     EXPECT_EQ(mHost.CountReceived(0, "gamco"), 0u);
     EXPECT_EQ(mUnit->GetActionListCount(), 0u);
     EXPECT_FALSE(mUnit->IsDownloadRunning());
     // The answers of a cascade count once each: repeated replies queue nothing more.
     StartCascade();
     Feed({"gamco1", "galco0 2", "galco0 2", "galco0 2", "gamco1"});
-    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    Drain();
     EXPECT_EQ(mHost.CountReceived(0, "gacla"), 2u);
     EXPECT_EQ(mHost.CountReceived(0, "galso"), 1u);
     // One line for the first, then a count.
@@ -290,7 +292,7 @@ TEST_F(VindDownloadTest, TheCascadeKeepsABoundedNumberOfQueriesWaiting)
     // A poll while the cascade runs asks no new "gamco".
     ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
     StartCascade();
-    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    Drain();
     EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 2u);
     EXPECT_EQ(mHost.CountReceived(0, "gamco"), 1u);
     // One window, and the room that the two answers made.
