@@ -332,6 +332,9 @@ TEST(VindDownloadEngineTest, AChangedListCountIsNotifiedOnce)
         CEngine engine(MakeLoopbackSettings(0x7F000001, host.GetDiscoveryPort()));
         engine.SetProxy(&receiver);
         ASSERT_TRUE(PumpUntil(engine, [&]() { return host.CountReceived(0, "gatp1") >= 3; }));
+        // The answers to the last queries may still be on their way: the notification comes when
+        // they are in, and no second one after it.
+        ASSERT_TRUE(PumpUntil(engine, [&]() { return receiver.CountNotify(TModuleId::Vind, NOTIFY_ACTION_LISTS) >= 1; }));
         PumpFor(engine, 200);
         EXPECT_EQ(receiver.CountNotify(TModuleId::Vind, NOTIFY_ACTION_LISTS), 1u);
         for (const CMessage& message : receiver.GetMessages())
