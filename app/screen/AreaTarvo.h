@@ -97,6 +97,8 @@ private:
     void EditProperty(const TPropertyRowEntry& row, CPrxVind& first);
     // Sends what the edit's dialog holds to the units its row reaches.
     void FinishEdit(CArea* dialog, bool ok);
+    // Gives an open edit's dialog the values its check needs, as they stand now.
+    void RefreshEdit();
     // Sends the confirmed command to exactly the unit the confirmation named; false when it left.
     bool FinishConfirmation(CArea* dialog, bool ok);
     // When no dialog is open, shows the oldest waiting message.
