@@ -170,6 +170,7 @@ void CAreaTarvo::Tick(float)
 {
     if (gClock != nullptr)
         gClock->Flush();
+    ShowQuitConfirmation();
     ShowWaitingMessage();
 }
 

@@ -195,6 +195,8 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
             SendToUnits(mSelection->GetItems(), [&path](CPrxVind& unit) { unit.UpgradeFirmware(path); });
         }
     }
+    if (dialog != nullptr && dialog == mQuitDialog)
+        FinishQuitConfirmation(ok);
     if (dialog != nullptr && dialog == mMessageDialog)
     {
         mMessageDialog = nullptr;
