@@ -200,6 +200,8 @@ TEST_F(AreaTarvoQuitTest, TheQuestionWaitsForTheOpenDialog)
 // A caught Ctrl+C or kill ends the program through the same quit event without a question.
 TEST_F(AreaTarvoQuitTest, AQuitSignalQuitsWithoutAsking)
 {
+    // The child runs the test again from its start: no fork of a process with threads.
+    const std::string style = ::testing::FLAGS_gtest_death_test_style;
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     Work(0, SERVICE_RESTORE);
     EXPECT_EXIT(
@@ -209,6 +211,7 @@ TEST_F(AreaTarvoQuitTest, AQuitSignalQuitsWithoutAsking)
             ::_exit(Close() == 2 && screen->GetDialog() == nullptr ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    ::testing::FLAGS_gtest_death_test_style = style;
     // Without the signal the same close asks.
     EXPECT_EQ(0, Close());
     EXPECT_NE(nullptr, Question());
