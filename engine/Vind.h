@@ -289,6 +289,10 @@ private:
     void SetValue(T& member, const T& value, TNotify code);
     // True when argument 1 has the expected type; otherwise logs the dropped request.
     bool CheckArgumentType(const CMessage& message, std::uint32_t expected) const;
+    // For an address or mask command: the refusal when the unit's address would be its subnet's
+    // network or broadcast address under any mask it holds or was sent, else empty. A command
+    // that passes is kept as sent until the unit's value reads back.
+    std::string TakeAddressCommand(TMessageId id, const CIpAddress& value);
     // True when the request carries no sender or this unit's address and port; otherwise logs.
     bool CheckSender(const CMessage& message) const;
 
@@ -397,6 +401,9 @@ private:
     CVersion mVersion;
     CVersion mVersionPcb;
     CIpAddress mSubnetMask;
+    // The addresses and masks queued for the unit and not yet read back from it, oldest first.
+    std::vector<CIpAddress> mSentIpAddresses;
+    std::vector<CIpAddress> mSentSubnetMasks;
     CMacAddress mMacAddress;
     CDate mDate;
     CTime mTime;

@@ -170,6 +170,7 @@ void CAreaTarvo::Tick(float)
 {
     if (gClock != nullptr)
         gClock->Flush();
+    ShowQuitConfirmation();
     ShowWaitingMessage();
 }
 
@@ -218,6 +219,9 @@ void CAreaTarvo::UpdateButtons()
             enabled = enabled && EditableRow() != nullptr;
         mButtons[i]->SetEnabled(enabled);
     }
+    // What changes the buttons (a unit's values, the list, the selection) changes an open
+    // edit's check too.
+    RefreshEdit();
 }
 
 void CAreaTarvo::OnPrxVindManagerChanged(int code)

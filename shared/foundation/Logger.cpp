@@ -406,6 +406,11 @@ void CLogger::Update(float elapsedSeconds)
     mSaveTimerSeconds = 0.0f;
 }
 
+void CLogger::Save()
+{
+    WritePending(ETail::IfDirty, false);
+}
+
 void CLogger::SetLevel(TLogLevel level)
 {
     mLevel.store(level);

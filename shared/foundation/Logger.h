@@ -56,6 +56,9 @@ public:
     void Log(const std::string& sender, const std::string& text, TLogLevel level);
     // The timed save, called once per GUI tick with the tick's period.
     void Update(float elapsedSeconds);
+    // Writes the lines not written yet now, from any thread: the quit path calls it first, so
+    // that a second quit signal, which ends the process at once, finds the run's log on disk.
+    void Save();
     // Changes the level and logs the change.
     void SetLevel(TLogLevel level);
     TLogLevel GetLevel() const { return mLevel.load(); }
