@@ -76,7 +76,11 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
     Observe(mPrxVindManager);
     Observe(mSelection);
     if (mProxy != nullptr)
+    {
         mProxy->SetReportListener(this, [this](const std::string& text, bool success) { ShowMessage(text, success); });
+        mProxy->SetBackupListener(
+            this, [this](CPrxVind& unit, const std::string& summary) { ReceiveBackupSummary(unit, summary); });
+    }
 
     Update(mPrxVindManager, NOTIFY_UNKNOWN);
 }
@@ -84,7 +88,10 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
 CAreaTarvo::~CAreaTarvo()
 {
     if (mProxy != nullptr)
+    {
         mProxy->RemoveReportListener(this);
+        mProxy->RemoveBackupListener(this);
+    }
     Unobserve(mSelection);
     for (CSubject* subject : mObserved.subjects)
         Unobserve(subject);
@@ -170,6 +177,7 @@ void CAreaTarvo::Tick(float)
 {
     if (gClock != nullptr)
         gClock->Flush();
+    ShowAnsweredConfirmation();
     ShowWaitingMessage();
 }
 

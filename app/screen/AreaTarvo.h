@@ -99,6 +99,14 @@ private:
     void FinishEdit(CArea* dialog, bool ok);
     // Sends the confirmed command to exactly the unit the confirmation named; false when it left.
     bool FinishConfirmation(CArea* dialog, bool ok);
+    // Opens the confirmation for exactly the unit named, built from the engine's answer (empty
+    // without a question); a refusal is shown instead.
+    void OpenConfirmation(const TScreenButtonEntry& button, CPrxVind& unit, const std::string& answer);
+    // The engine's answer about the backup file for a unit: kept when it answers the question
+    // waiting for that unit.
+    void ReceiveBackupSummary(const CPrxVind& unit, const std::string& summary);
+    // When no dialog is open, opens the confirmation whose answer came.
+    void ShowAnsweredConfirmation();
     // When no dialog is open, shows the oldest waiting message.
     void ShowWaitingMessage();
 
@@ -121,6 +129,17 @@ private:
         const TScreenButtonEntry* button = nullptr;
         CArea* dialog = nullptr;
     } mConfirmation;
+    // A question sent to a unit's engine before its confirmation opens: the button, the unit, and
+    // the answer once it came. Only the latest question waits; an answer for another unit or none
+    // asked is dropped.
+    struct TAsked
+    {
+        const TScreenButtonEntry* button = nullptr;
+        std::int32_t identity = 0;
+        std::string unitName;
+        bool answered = false;
+        std::string answer;
+    } mAsked;
     CArea* mFirmwareDialog = nullptr;
     CArea* mMessageDialog = nullptr;
     // The unit a dialog was opened for, as messages name it.

@@ -7,6 +7,7 @@
 
 #include "app/proxy/Proxy.h"
 #include "app/proxy/PrxVind.h"
+#include "app/proxy/PrxVindManager.h"
 #include "app/screen/DialogFirmware.h"
 #include "app/screen/UnitConfirmation.h"
 #include "gui/DialogMessage.h"
@@ -51,19 +52,64 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     {
         if (first == nullptr)
             break;
-        std::string refusal;
-        CDialogMessage* dialog = entry.confirm(this, mProxy, *first, refusal);
-        if (dialog == nullptr)
+        if (entry.ask == nullptr)
         {
-            PlayRefused();
-            ShowFailure(refusal);
+            OpenConfirmation(entry, *first, std::string());
             break;
         }
-        mConfirmation = {&entry, dialog};
-        OpenDialog(dialog, false);
+        // The confirmation opens once the engine answered; a mirror without its unit's identity asks nothing.
+        SendToUnits({first}, entry.ask);
+        if (first->HasIdentity())
+            mAsked = {&entry, first->GetIdentity(), mDialogUnitName, false, std::string()};
         break;
     }
     }
+}
+
+void CAreaTarvo::OpenConfirmation(const TScreenButtonEntry& button, CPrxVind& unit, const std::string& answer)
+{
+    std::string refusal;
+    CUnitConfirmation* dialog = button.confirm(this, unit, answer, refusal);
+    if (dialog == nullptr)
+    {
+        PlayRefused();
+        ShowFailure(refusal);
+        return;
+    }
+    mDialogUnitName = UnitCommands::UnitName(unit);
+    mConfirmation = {&button, dialog};
+    OpenDialog(dialog, false);
+}
+
+void CAreaTarvo::ReceiveBackupSummary(const CPrxVind& unit, const std::string& summary)
+{
+    if (mAsked.button == nullptr || !unit.HasIdentity() || unit.GetIdentity() != mAsked.identity)
+        return;
+    mAsked.answered = true;
+    mAsked.answer = summary;
+}
+
+void CAreaTarvo::ShowAnsweredConfirmation()
+{
+    if (GetDialog() != nullptr || !mAsked.answered)
+        return;
+    const TAsked asked = mAsked;
+    mAsked = TAsked();
+    // The unit wherever it stands now; one that left is named and nothing is asked.
+    CPrxVind* unit = nullptr;
+    for (std::uint32_t i = 0; mPrxVindManager != nullptr && i < mPrxVindManager->GetCount() && unit == nullptr; ++i)
+    {
+        CPrxVind* listed = mPrxVindManager->GetPrxVind(i);
+        if (listed != nullptr && listed->HasIdentity() && listed->GetIdentity() == asked.identity)
+            unit = listed;
+    }
+    if (unit == nullptr)
+    {
+        PlayRefused();
+        ShowFailure("Nothing sent: " + asked.unitName + " has left the list");
+        return;
+    }
+    OpenConfirmation(*asked.button, *unit, asked.answer);
 }
 
 void CAreaTarvo::EditProperty(const TPropertyRowEntry& row, CPrxVind& first)
@@ -113,7 +159,9 @@ bool CAreaTarvo::FinishConfirmation(CArea* dialog, bool ok)
     }
     // A unit that cannot take it is left out, and the operator hears the refusal.
     bool leftOut = false;
-    SendToUnits(ScreenButtons::Reached(button, {target}, leftOut), button.command, leftOut);
+    const std::string& confirmed = confirmation->GetConfirmed();
+    SendToUnits(ScreenButtons::Reached(button, {target}, leftOut),
+        [&button, &confirmed](CPrxVind& unit) { button.confirmed(unit, confirmed); }, leftOut);
     return true;
 }
 

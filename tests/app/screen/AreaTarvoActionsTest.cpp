@@ -13,6 +13,7 @@
 #include "app/screen/DialogFirmware.h"
 #include "app/screen/DialogMacAddress.h"
 #include "app/screen/MakerIdentity.h"
+#include "engine/BackupSummary.h"
 #include "gui/AudioManager.h"
 #include "gui/CaptionBar.h"
 #include "gui/DialogMessage.h"
@@ -181,6 +182,44 @@ protected:
         proxy.Receive(macro);
     }
     void Fail(const std::string& reason) { Report(TMessageId::ccBeepFailure, reason); }
+    // The engine's answer about its backup file for the unit at the position, as the unit of that
+    // identity posts it.
+    void AnswerBackup(std::int32_t index, std::int32_t identity, const std::string& summary)
+    {
+        CMessage answer(TModuleId::Vind, TMessageId::ccExamineBackup);
+        answer.SetIndex1(index);
+        answer.SetIndex2(identity);
+        answer.SetArgument1(CArgument(summary));
+        Feed(answer);
+    }
+    // Answers every question about the backup file posted since the last clear with the summary,
+    // as the engine does, and lets the screen take the answers in.
+    void EngineAnswers(const CBackupSummary& summary)
+    {
+        for (const CMacro& macro : std::vector<CMacro>(sent))
+        {
+            for (unsigned i = 0; i < macro.GetCount(); ++i)
+            {
+                const CMessage asked = macro.GetMessageAt(i);
+                if (asked.GetId() == TMessageId::ccExamineBackup)
+                    AnswerBackup(asked.GetIndex1(), asked.GetIndex2(), summary.ToText());
+            }
+        }
+        Tick();
+    }
+    static CBackupSummary Backup(const std::string& fingerprint, bool settings)
+    {
+        CBackupSummary backup;
+        backup.fingerprint = fingerprint;
+        backup.writtenAt = "2026-12-15 15:57:52";
+        backup.hasSettings = settings;
+        backup.label = settings ? "Stage 2" : "";
+        backup.ip = settings ? "10.77.0.11" : "";
+        backup.lists = 3;
+        backup.actions = 12;
+        backup.tasks = 1290;
+        return backup;
+    }
 
     CScopedGlobals globals{MakeDate(2026, 12, 14), MakeTime(23, 45, 10)};
     widgettest::CRecordingSounds sounds;
@@ -192,6 +231,7 @@ protected:
 // Each action: who is selected, which row, which button, what is typed, and what is posted.
 TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
 {
+    const std::string kFingerprint = "2321 1765814272000000000 4f1d";
     const CArgument none;
     const CTime pcTime = MakeTime(23, 45, 10);
     const CDate pcDate = MakeDate(2026, 12, 14);
@@ -231,8 +271,9 @@ TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
         {"blink two", {2, 0}, kNoRow, BUTTON_BLINK, "",
             {Command(2, TMessageId::ccBlink, none), Command(0, TMessageId::ccBlink, none)}},
         {"backup", {1}, kNoRow, BUTTON_BACKUP, "", {Command(1, TMessageId::ccBackup, none)}},
-        {"restore", {1}, kNoRow, BUTTON_RESTORE, "\r", {Command(1, TMessageId::ccRestore, none)}},
-        {"restore cancelled", {1}, kNoRow, BUTTON_RESTORE, "\x1b", {}},
+        {"restore", {1}, kNoRow, BUTTON_RESTORE, "\r",
+            {Command(1, TMessageId::ccExamineBackup, none), Command(1, TMessageId::ccRestore, CArgument(kFingerprint))}},
+        {"restore cancelled", {1}, kNoRow, BUTTON_RESTORE, "\x1b", {Command(1, TMessageId::ccExamineBackup, none)}},
         {"toggle OEM two", {0, 1}, kNoRow, BUTTON_TOGGLE_OEM, "",
             {Command(0, TMessageId::ccToggleOem, none), Command(1, TMessageId::ccToggleOem, none)}},
         {"factory defaults two", {1, 2}, kNoRow, BUTTON_FACTORY_DEFAULTS, "\r",
@@ -245,6 +286,7 @@ TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
         Select(c.selected, c.row);
         sent.clear();
         Press(c.button);
+        EngineAnswers(Backup(kFingerprint, true));
         Type(c.keys);
         Tick();
         EXPECT_EQ(nullptr, screen->GetDialog());
@@ -427,64 +469,110 @@ TEST_F(AreaTarvoActionsTest, FactoryDefaultsNamesAndResetsExactlyTheConfirmedUni
     EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
 }
 
-TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWritten)
+// Restore asks the engine what its backup file holds and opens the confirmation with that; OK
+// names the confirmed file by its fingerprint. An answer no question of this unit waits for opens
+// nothing; one that comes while a dialog is open waits for it to close.
+TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyThatFile)
 {
-    const std::time_t written = 1765000000;
-    boost::filesystem::last_write_time(BackupFile(), written);
-    std::tm local{};
-    char when[32];
-    ASSERT_NE(nullptr, localtime_r(&written, &local));
-    std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &local);
-
+    const std::string first = "2321 1765812646000000000 9a0c";
+    const std::string second = "4410 1765812672000000000 77e1";
     Select({2}, kNoRow);
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
-    CDialogMessage* dialog = Message();
-    ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ("Overwrite Unit C (10.0.0.3) with the backup", dialog->GetMessageLabel()->GetText());
-    EXPECT_EQ("written " + std::string(when) + "? Its own lists will be lost.", dialog->GetLinkLabel()->GetText());
-    EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
-    EXPECT_TRUE(Commands().empty());
-
-    // Cancel and Escape send nothing; OK restores exactly the named unit.
-    ClickEvent(dialog->GetCancelButton());
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccExamineBackup)}), Commands());
+
+    // An answer for another unit opens nothing.
+    AnswerBackup(1, 2, Backup(second, true).ToText());
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    AnswerBackup(2, 3, Backup(first, true).ToText());
+    Tick();
+    CDialogMessage* dialog = Message();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("RESTORE", dialog->GetCaptionBar()->GetText());
+    EXPECT_EQ("Overwrite Unit C (10.0.0.3) with the backup of Stage 2 (10.77.0.11), written 2026-12-15 15:57:52? "
+              "The backup holds 3 lists, 12 actions and 1,290 tasks.",
+        dialog->GetMessageLabel()->GetText());
+    EXPECT_EQ("Its label, memories, duplicate flag and all its action lists will be overwritten.",
+        dialog->GetLinkLabel()->GetText());
+    EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
+
+    // The file is replaced while the confirmation is open and the engine answers again: the
+    // confirmation stays, and OK names the file it showed.
+    AnswerBackup(2, 3, Backup(second, true).ToText());
+    Tick();
+    EXPECT_EQ(dialog, Message());
+    sent.clear();
+    ClickEvent(dialog->GetOkButton());
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccRestore, CArgument(first))}), Commands());
+
+    // A file without settings: its lists alone are overwritten. An answer that comes while another
+    // dialog is open waits for it; Escape sends nothing.
+    sent.clear();
+    Select({1}, kNoRow);
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    Fail("Upgrade failed: the unit did not answer\nUnit A (10.0.0.1)");
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Upgrade failed: the unit did not answer", Message()->GetMessageLabel()->GetText());
+    AnswerBackup(1, 2, Backup(second, false).ToText());
+    Tick();
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Overwrite Unit B (10.0.0.2) with a backup without settings, written 2026-12-15 15:57:52? "
+              "The backup holds 3 lists, 12 actions and 1,290 tasks.",
+        Message()->GetMessageLabel()->GetText());
+    EXPECT_EQ("All its action lists will be overwritten; its label, memories and duplicate flag stay as they are.",
+        Message()->GetLinkLabel()->GetText());
     KeyEvent(SDLK_ESCAPE);
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
-    EXPECT_TRUE(Commands().empty());
-    ClickEvent(screen->GetButton(BUTTON_RESTORE));
-    ASSERT_NE(nullptr, Message());
-    ClickEvent(Message()->GetOkButton());
-    Tick();
-    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccRestore)}), Commands());
+    EXPECT_EQ((std::vector<TCommand>{Command(1, TMessageId::ccExamineBackup)}), Commands());
 
-    // The named unit leaves while the confirmation is open: nothing is sent, and the screen says so.
+    // An answer that does not read is refused with the unit's name; nothing is sent.
     sent.clear();
+    sounds.played.clear();
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
-    screen->GetSelection()->Clear();
+    AnswerBackup(1, 2, "8:not this");
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Restore refused: the engine's account of the backup file does not read",
+        Message()->GetMessageLabel()->GetText());
+    EXPECT_EQ("Unit B (10.0.0.2)", Message()->GetLinkLabel()->GetText());
+    EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
     KeyEvent(SDLK_RETURN);
     Tick();
-    EXPECT_TRUE(Commands().empty());
+
+    // The unit leaves after its answer came, before the confirmation could open: the screen says so.
+    sent.clear();
+    Select({2}, kNoRow);
+    ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    AnswerBackup(2, 3, Backup(first, true).ToText());
+    proxy.Receive(ListOf({1, 2}));
+    Tick();
     ASSERT_NE(nullptr, Message());
     EXPECT_EQ("Nothing sent: Unit C (10.0.0.3) has left the list", Message()->GetMessageLabel()->GetText());
     KeyEvent(SDLK_RETURN);
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
 
-    // Without a backup file the screen says so instead of asking.
-    boost::filesystem::remove(BackupFile());
+    // The named unit leaves while the confirmation is open: nothing is sent, and the screen says so.
     Select({1}, kNoRow);
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    AnswerBackup(1, 2, Backup(first, true).ToText());
     Tick();
     ASSERT_NE(nullptr, Message());
-    EXPECT_EQ("Restore refused: there is no backup file", Message()->GetMessageLabel()->GetText());
-    EXPECT_FALSE(Message()->GetCancelButton()->IsVisible());
+    sent.clear();
+    screen->GetSelection()->Clear();
     KeyEvent(SDLK_RETURN);
     Tick();
-    EXPECT_EQ(nullptr, screen->GetDialog());
     EXPECT_TRUE(Commands().empty());
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Nothing sent: Unit B (10.0.0.2) has left the list", Message()->GetMessageLabel()->GetText());
 }
 
 // A failure or a success the engine reports with a text opens the message dialog with it; all wait
