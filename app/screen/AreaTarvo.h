@@ -40,8 +40,9 @@ public:
     static constexpr int32_t kGap = 4;
     // At most this many messages wait; a repeat of a waiting one is dropped.
     static constexpr std::size_t kMaxWaitingMessages = 8;
-    // Bytes of a message's line shown; a longer one is shortened.
-    static constexpr std::size_t kShownMessageBytes = 72;
+    // Bytes of a message's detail line (a unit's name, a path: values from outside) shown; a
+    // longer one loses its middle for a mark ("..."), a path its folders' middle.
+    static constexpr std::size_t kShownDetailBytes = 120;
 
     CAreaTarvo(CArea* parent, CProxy* proxy);
     ~CAreaTarvo() override;
@@ -58,12 +59,16 @@ public:
     void UpdateButtons();
     // What the pressed button's table entry opens or sends (AreaTarvoActions.cpp).
     virtual void OnButton(CAreaButton* button);
-    // A message for the operator: a line in the operator's words ("What: why"), optionally a
-    // line feed and a detail (a path, the unit). It waits until no dialog is open and then shows
-    // in the message dialog, one at a time; a failure in the warning colour. The engine's
-    // reports come here too, so this is the one queue of messages.
+    // A message for the operator: a sentence in the operator's words ("What: why"), then, each
+    // after a line feed, its details (the unit's name, a path). It waits until no dialog is open
+    // and then shows in the message dialog, one at a time, the sentence whole; a failure in the
+    // warning colour, under a fixed caption for its kind (MessageCaption). The engine's reports
+    // come here too, so this is the one queue of messages.
     void ShowMessage(const std::string& text, bool success);
     void ShowFailure(const std::string& reason) { ShowMessage(reason, false); }
+    // The caption of a message: the kind of its outcome, a short fixed text that fits the bar
+    // whole ("Done", "Failed", "Refused", "Incomplete", "Not Sent", "Failure").
+    static const char* MessageCaption(const std::string& sentence, bool success);
 
     CGridSmart<CPrxVind>* GetDevicesGrid() const { return mDevices; }
     CGrid* GetPropertiesGrid() const { return mProperties; }

@@ -173,25 +173,49 @@ void CAreaTarvo::ShowMessage(const std::string& text, bool success)
         mWaitingMessages.push_back({text, success});
 }
 
+const char* CAreaTarvo::MessageCaption(const std::string& sentence, bool success)
+{
+    if (success)
+        return "Done";
+    // What the sentence says before its colon ends with the kind of its outcome.
+    const std::string what = sentence.substr(0, sentence.find(':'));
+    const struct
+    {
+        const char* ending;
+        const char* caption;
+    } kinds[] = {{" failed", "Failed"}, {" refused", "Refused"}, {" incomplete", "Incomplete"}, {"Nothing sent", "Not Sent"}};
+    for (const auto& kind : kinds)
+    {
+        const std::string ending = kind.ending;
+        if (what.size() >= ending.size() && what.compare(what.size() - ending.size(), ending.size(), ending) == 0)
+            return kind.caption;
+    }
+    return "Failure";
+}
+
 void CAreaTarvo::ShowWaitingMessage()
 {
     if (GetDialog() != nullptr || mWaitingMessages.empty())
         return;
     const TWaitingMessage message = mWaitingMessages.front();
     mWaitingMessages.pop_front();
-    // "What failed: why" (or "What was done: what"), then the detail on the second line.
+    // The sentence is shown whole; each detail after it on its own line, a long one (a path)
+    // shortened in its middle, the file name kept.
     const std::size_t lineEnd = message.text.find('\n');
-    const std::string line = message.text.substr(0, lineEnd);
-    const std::string detail = lineEnd == std::string::npos ? std::string() : message.text.substr(lineEnd + 1);
-    const std::size_t colon = line.find(':');
+    const std::string sentence = message.text.substr(0, lineEnd);
+    std::string details;
+    for (std::size_t at = lineEnd; at != std::string::npos && at < message.text.size();)
+    {
+        const std::size_t next = message.text.find('\n', at + 1);
+        const std::string detail = message.text.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+        if (!detail.empty())
+            details += (details.empty() ? "" : "\n") + Util::CutMiddleOfPath(detail, kShownDetailBytes);
+        at = next;
+    }
     CDialogMessage* dialog = new CDialogMessage(this);
-    if (colon != std::string::npos)
-        dialog->SetCaption(Util::CutEnd(line.substr(0, colon), kShownMessageBytes), false);
-    else
-        dialog->SetCaption(message.success ? "Success" : "Failure", true);
-    dialog->SetMessage(Util::CutEnd(line, kShownMessageBytes), false);
-    // The detail is a unit's name or a path: a path keeps its file name.
-    dialog->SetLinkText(Util::CutMiddleOfPath(detail, kShownMessageBytes), false);
+    dialog->SetCaption(MessageCaption(sentence, message.success), true);
+    dialog->SetMessage(sentence, false);
+    dialog->SetLinkText(details, false);
     if (!message.success)
         dialog->SetForeground(CPropertiesModel::kOrange);
     mMessageDialog = dialog;

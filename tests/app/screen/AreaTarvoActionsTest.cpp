@@ -607,17 +607,16 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
         bool warning;
     };
     const TShown shown[] = {
-        {"BACKUP FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml", true},
-        {"RESTORE COMPLETE", "Restore complete: checked all 6 lists, 36 actions and 216 tasks",
-            "Stage 2 (10.77.0.11)", false},
-        {"UPGRADE REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin", true},
+        {"FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml", true},
+        {"DONE", "Restore complete: checked all 6 lists, 36 actions and 216 tasks", "Stage 2 (10.77.0.11)", false},
+        {"REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin", true},
     };
     for (const TShown& expected : shown)
     {
         CDialogMessage* dialog = Message();
         ASSERT_NE(nullptr, dialog) << expected.message;
         EXPECT_EQ(expected.caption, dialog->GetCaptionBar()->GetText());
-        EXPECT_EQ(Util::CutEnd(expected.message, CAreaTarvo::kShownMessageBytes), dialog->GetMessageLabel()->GetText());
+        EXPECT_EQ(expected.message, dialog->GetMessageLabel()->GetText());
         EXPECT_EQ(expected.detail, dialog->GetLinkLabel()->GetText());
         EXPECT_EQ(expected.warning, dialog->GetForeground() == CPropertiesModel::kOrange);
         EXPECT_FALSE(dialog->GetCancelButton()->IsVisible());
@@ -627,17 +626,12 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
     EXPECT_EQ(nullptr, screen->GetDialog());
     EXPECT_TRUE(Commands().empty());
 
-    // A long reason is shortened before it is drawn.
-    Fail("Restore refused: " + std::string(200, 'x'));
-    Tick();
-    ASSERT_NE(nullptr, Message());
-    EXPECT_EQ(CAreaTarvo::kShownMessageBytes + 3, Message()->GetMessageLabel()->GetText().size());
 }
 
 // A path under a long home folder loses the middle of its folders, never its file name.
 TEST_F(AreaTarvoActionsTest, AFailuresLongPathKeepsItsFileName)
 {
-    const std::string home = "/home/" + std::string(90, 'o') + "/Documents/Tarvo";
+    const std::string home = "/home/" + std::string(140, 'o') + "/Documents/Tarvo";
     struct TCase
     {
         std::string detail;
@@ -656,7 +650,7 @@ TEST_F(AreaTarvoActionsTest, AFailuresLongPathKeepsItsFileName)
         Tick();
         ASSERT_NE(nullptr, Message());
         const std::string shown = Message()->GetLinkLabel()->GetText();
-        EXPECT_LE(shown.size(), CAreaTarvo::kShownMessageBytes);
+        EXPECT_LE(shown.size(), CAreaTarvo::kShownDetailBytes);
         EXPECT_EQ(0u, shown.find(c.start)) << shown;
         EXPECT_EQ(shown.size() - c.end.size(), shown.rfind(c.end)) << shown;
         ClickEvent(Message()->GetOkButton());
