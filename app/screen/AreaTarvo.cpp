@@ -280,6 +280,15 @@ void CAreaTarvo::OnPrxVindChanged(CPrxVind* mirror, int code)
         mMirrorOf.erase(mirror);
         Unobserve(mirror);
         mSelection->Remove(mirror);
+        // A unit that leaves before its engine answered the question asked for it gets no answer.
+        if (mAsked.button != nullptr && !mAsked.answered && mirror->HasIdentity()
+            && mirror->GetIdentity() == mAsked.identity)
+        {
+            const std::string name = mAsked.unitName;
+            mAsked = TAsked();
+            PlayRefused();
+            ShowFailure("Nothing sent: " + name + " has left the list");
+        }
         return;
     }
 

@@ -183,7 +183,8 @@ const char* CAreaTarvo::MessageCaption(const std::string& sentence, bool success
     {
         const char* ending;
         const char* caption;
-    } kinds[] = {{" failed", "Failed"}, {" refused", "Refused"}, {" incomplete", "Incomplete"}, {"Nothing sent", "Not Sent"}};
+    } kinds[] = {
+        {" failed", "Failed"}, {" refused", "Refused"}, {" incomplete", "Incomplete"}, {"Nothing sent", "Not Sent"}};
     for (const auto& kind : kinds)
     {
         const std::string ending = kind.ending;

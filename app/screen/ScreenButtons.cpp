@@ -27,7 +27,8 @@ CUnitConfirmation* ConfirmRestore(CArea* parent, const CPrxVind& unit, const std
     CBackupSummary backup;
     if (!backup.Parse(answer))
     {
-        refusal = "Restore refused: the engine's account of the backup file does not read\n" + UnitCommands::UnitName(unit);
+        refusal = "Restore refused: the engine's account of the backup file does not read\n"
+                  + UnitCommands::UnitName(unit);
         return nullptr;
     }
     // The file's label and address are values from outside: shortened, with a mark.
@@ -38,8 +39,8 @@ CUnitConfirmation* ConfirmRestore(CArea* parent, const CPrxVind& unit, const std
     dialog->SetConfirmed(backup.fingerprint);
     dialog->SetMessage("Overwrite " + UnitCommands::UnitName(unit) + " with " + source + ", written " + backup.writtenAt
             + "? The backup holds " + Util::CountOf(backup.lists, "list", "lists") + ", "
-            + Util::CountOf(backup.actions, "action", "actions") + " and " + Util::CountOf(backup.tasks, "task", "tasks")
-            + ".",
+            + Util::CountOf(backup.actions, "action", "actions") + " and "
+            + Util::CountOf(backup.tasks, "task", "tasks") + ".",
         false);
     dialog->SetLinkText(backup.hasSettings
             ? "Its label, memories, duplicate flag and all its action lists will be overwritten."

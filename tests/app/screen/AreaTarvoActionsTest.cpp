@@ -547,18 +547,27 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
     KeyEvent(SDLK_RETURN);
     Tick();
 
-    // The unit leaves after its answer came, before the confirmation could open: the screen says so.
-    sent.clear();
-    Select({2}, kNoRow);
-    ClickEvent(screen->GetButton(BUTTON_RESTORE));
-    AnswerBackup(2, 3, Backup(first, true).ToText());
-    proxy.Receive(ListOf({1, 2}));
-    Tick();
-    ASSERT_NE(nullptr, Message());
-    EXPECT_EQ("Nothing sent: Unit C (10.0.0.3) has left the list", Message()->GetMessageLabel()->GetText());
-    KeyEvent(SDLK_RETURN);
-    Tick();
-    EXPECT_EQ(nullptr, screen->GetDialog());
+    // The unit leaves before its answer came, or after it came but before the confirmation could
+    // open: the screen says so, and nothing opens when an answer comes later.
+    for (bool answered : {false, true})
+    {
+        SCOPED_TRACE(answered);
+        proxy.Receive(ListOf({1, 2, 3}));
+        GiveAddress(2, CIpAddress(10, 0, 0, 3, 4003));
+        Give(2, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
+        Give(2, TMessageId::GetLabel, CArgument(std::string("Unit C")));
+        Select({2}, kNoRow);
+        ClickEvent(screen->GetButton(BUTTON_RESTORE));
+        if (answered)
+            AnswerBackup(2, 3, Backup(first, true).ToText());
+        proxy.Receive(ListOf({1, 2}));
+        Tick();
+        ASSERT_NE(nullptr, Message());
+        EXPECT_EQ("Nothing sent: Unit C (10.0.0.3) has left the list", Message()->GetMessageLabel()->GetText());
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+    }
 
     // The named unit leaves while the confirmation is open: nothing is sent, and the screen says so.
     Select({1}, kNoRow);
