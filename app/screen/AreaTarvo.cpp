@@ -173,10 +173,16 @@ void CAreaTarvo::OnKeyUp(uint32_t, bool&)
 {
 }
 
-void CAreaTarvo::Tick(float)
+void CAreaTarvo::Tick(float seconds)
 {
     if (gClock != nullptr)
         gClock->Flush();
+    if (mAsked.button != nullptr && !mAsked.answered)
+    {
+        mAsked.waited += seconds;
+        if (mAsked.waited > kAnswerWaitSeconds)
+            mAsked = TAsked();
+    }
     ShowAnsweredConfirmation();
     ShowWaitingMessage();
 }

@@ -38,6 +38,9 @@ public:
     static constexpr int32_t kSidebarWidth = 50;
     static constexpr uint32_t kButtonHeight = 50;
     static constexpr int32_t kGap = 4;
+    // A question to a unit's engine waits this long for its answer at the most (a backup file is
+    // read whole, off the engine's thread, before it is answered).
+    static constexpr float kAnswerWaitSeconds = 120.0f;
     // At most this many messages wait; a repeat of a waiting one is dropped.
     static constexpr std::size_t kMaxWaitingMessages = 8;
     // Bytes of a message's detail line (a unit's name, a path: values from outside) shown; a
@@ -135,8 +138,9 @@ private:
         CArea* dialog = nullptr;
     } mConfirmation;
     // A question sent to a unit's engine before its confirmation opens: the button, the unit, and
-    // the answer once it came. Only the latest question waits; an answer for another unit or none
-    // asked is dropped.
+    // the answer once it came. Only the latest question waits, until it is answered or refused
+    // ("Restore refused: ...", naming the unit) or kAnswerWaitSeconds passed; an answer for
+    // another unit or none waiting is dropped.
     struct TAsked
     {
         const TScreenButtonEntry* button = nullptr;
@@ -144,6 +148,7 @@ private:
         std::string unitName;
         bool answered = false;
         std::string answer;
+        float waited = 0.0f;
     } mAsked;
     CArea* mFirmwareDialog = nullptr;
     CArea* mMessageDialog = nullptr;

@@ -60,7 +60,7 @@ void CAreaTarvo::OnButton(CAreaButton* button)
         // The confirmation opens once the engine answered; a mirror without its unit's identity asks nothing.
         SendToUnits({first}, entry.ask);
         if (first->HasIdentity())
-            mAsked = {&entry, first->GetIdentity(), mDialogUnitName, false, std::string()};
+            mAsked = {&entry, first->GetIdentity(), mDialogUnitName, false, std::string(), 0.0f};
         break;
     }
     }
@@ -167,6 +167,18 @@ bool CAreaTarvo::FinishConfirmation(CArea* dialog, bool ok)
 
 void CAreaTarvo::ShowMessage(const std::string& text, bool success)
 {
+    // The engine's refusal of the question waiting for a unit ("Restore refused: why", then the
+    // unit's name) is its answer: none other comes.
+    if (!success && mAsked.button != nullptr && !mAsked.answered)
+    {
+        const std::string refused = std::string(mAsked.button->caption) + " refused: ";
+        const std::size_t lineEnd = text.find('\n');
+        const std::size_t nameEnd = lineEnd == std::string::npos ? lineEnd : text.find('\n', lineEnd + 1);
+        if (text.compare(0, refused.size(), refused) == 0 && lineEnd != std::string::npos
+            && text.substr(lineEnd + 1, nameEnd == std::string::npos ? nameEnd : nameEnd - lineEnd - 1)
+                   == mAsked.unitName)
+            mAsked = TAsked();
+    }
     const bool waiting = std::any_of(mWaitingMessages.begin(), mWaitingMessages.end(),
         [&text](const TWaitingMessage& message) { return message.text == text; });
     if (!text.empty() && !waiting && mWaitingMessages.size() < kMaxWaitingMessages)

@@ -547,6 +547,37 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
     KeyEvent(SDLK_RETURN);
     Tick();
 
+    // The engine refuses the question (it names the unit), or gives no answer in time: nothing
+    // waits any more, so neither a late answer nor the unit leaving the list shows anything.
+    for (bool refused : {true, false})
+    {
+        SCOPED_TRACE(refused);
+        proxy.Receive(ListOf({1, 2, 3}));
+        GiveAddress(2, CIpAddress(10, 0, 0, 3, 4003));
+        Give(2, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
+        Give(2, TMessageId::GetLabel, CArgument(std::string("Unit C")));
+        Select({2}, kNoRow);
+        ClickEvent(screen->GetButton(BUTTON_RESTORE));
+        if (refused)
+        {
+            Fail("Restore refused: there is no backup file\nUnit C (10.0.0.3)");
+            Tick();
+            ASSERT_NE(nullptr, Message());
+            EXPECT_EQ("Restore refused: there is no backup file", Message()->GetMessageLabel()->GetText());
+            KeyEvent(SDLK_RETURN);
+            Tick();
+        }
+        else
+        {
+            screen->DispatchTick(CAreaTarvo::kAnswerWaitSeconds / 2);
+            screen->DispatchTick(CAreaTarvo::kAnswerWaitSeconds / 2 + 1.0f);
+        }
+        AnswerBackup(2, 3, Backup(first, true).ToText());
+        proxy.Receive(ListOf({1, 2}));
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+    }
+
     // The unit leaves before its answer came, or after it came but before the confirmation could
     // open: the screen says so, and nothing opens when an answer comes later.
     for (bool answered : {false, true})
