@@ -16,7 +16,7 @@ void CVind::StartBackup()
     if (CBackup::FilePath().empty())
     {
         Log("Backup of unit " + mAddress.ToString() + " not made: there is no data folder");
-        ReportFailure("Backup failed: there is no data folder\n");
+        ReportFailure("Backup failed: there is no data folder\n" + GetDisplayName());
         return;
     }
     CLock lock(mLock);
@@ -189,7 +189,7 @@ void CVind::FinishBackup()
         }
         whole = mRead.IsWhole();
         reason = mRead.DescribeGap();
-        // Answers that never came are the unit's: its name is the detail; a refused read, the file's.
+        // The unit is named; a read refused for the file's sake names the file too.
         unanswered = mRead.GetRefusal().empty();
         mRead.End();
         mReadWhole = false;
@@ -199,7 +199,7 @@ void CVind::FinishBackup()
     if (!whole)
     {
         Log("Backup of unit " + mAddress.ToString() + " not written, the previous file is kept: " + reason);
-        ReportFailure("Backup failed: " + reason + "\n" + (unanswered ? GetDisplayName() : path));
+        ReportFailure("Backup failed: " + reason + "\n" + GetDisplayName() + (unanswered ? "" : "\n" + path));
         return;
     }
     // The read is whole: the values held now are the unit's (the transport thread only
@@ -225,7 +225,7 @@ void CVind::FinishBackup()
         }
     }
     ReportSuccess("Backup written: " + Util::CountOf(lists, "list", "lists") + ", " + Util::CountOf(actions, "action", "actions") + ", "
-                  + Util::CountOf(tasks, "task", "tasks") + "\n" + path);
+                  + Util::CountOf(tasks, "task", "tasks") + "\n" + GetDisplayName() + "\n" + path);
 }
 
 void CVind::EndServiceWork(bool programEnds)

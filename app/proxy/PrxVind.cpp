@@ -177,6 +177,15 @@ void CPrxVind::ReceiveReply(const CMessage& message)
     {
         return;
     }
+    if (message.GetId() == TMessageId::ccExamineBackup)
+    {
+        const CArgument summary = message.GetArgument1();
+        if (summary.GetType() == ARGUMENT_STRING && mOwner)
+        {
+            mOwner->ReceiveBackupSummary(*this, summary.GetString());
+        }
+        return;
+    }
     for (const TField& field : Fields())
     {
         if (field.request == message.GetId())
@@ -287,9 +296,15 @@ void CPrxVind::Backup()
     SendCommand(TMessageId::ccBackup, nullptr);
 }
 
-void CPrxVind::Restore()
+void CPrxVind::ExamineBackup()
 {
-    SendCommand(TMessageId::ccRestore, nullptr);
+    SendCommand(TMessageId::ccExamineBackup, nullptr);
+}
+
+void CPrxVind::Restore(const std::string& fingerprint)
+{
+    const CArgument argument(fingerprint);
+    SendCommand(TMessageId::ccRestore, &argument);
 }
 
 void CPrxVind::ToggleOem()

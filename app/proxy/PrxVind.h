@@ -88,7 +88,12 @@ public:
     void Blink();
     void FactoryDefaults();
     void Backup();
-    void Restore();
+    // Asks the engine what its backup file holds; the answer comes back through the proxy's
+    // backup listener.
+    void ExamineBackup();
+    // Restores the backup file the operator confirmed, named by its fingerprint: the engine sends
+    // nothing when the file is no longer that file.
+    void Restore(const std::string& fingerprint);
     void ToggleOem();
 
     // One mirrored value: the get request that reads it, the notification code that asks for it

@@ -145,7 +145,7 @@ TEST_F(BackupLossTest, ABackupHoldsWhatTheUnitHoldsOrNothingIsWritten)
     CVind source(mManager.get(), AddressOf(0));
     const std::string path = "\n" + File().generic_string();
     EXPECT_EQ(Run(source, TMessageId::ccBackup),
-              std::vector<std::string>{"success: Backup written: 6 lists, 36 actions, 216 tasks" + path});
+              std::vector<std::string>{"success: Backup written: 6 lists, 36 actions, 216 tasks\nStage 1 (127.0.0.2)" + path});
     EXPECT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
     const std::string written = ReadFile(File());
     EXPECT_NE(written.find("<subnet>255.255.255.0</subnet>"), std::string::npos);
@@ -201,7 +201,8 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
             EXPECT_EQ(boost::filesystem::exists(File()) ? ReadFile(File()) : std::string(), before);
             continue;
         }
-        EXPECT_EQ(outcomes[0], "success: Backup written: " + lists + ", " + tasks + "\n" + File().generic_string());
+        EXPECT_EQ(outcomes[0],
+                  "success: Backup written: " + lists + ", " + tasks + "\nStage 1 (127.0.0.2)\n" + File().generic_string());
         ASSERT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
 
         CVind target(mManager.get(), AddressOf(1));

@@ -917,7 +917,7 @@ TEST_F(BackupSoundTest, ACountThatDoesNotReadLeavesTheReadOpen)
     mUnit->ParseReply("gamco0");
     mUnit->PollAt(0.025f, 0);
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\n"
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)\n"
                                                    + File().generic_string()});
 }
 
@@ -929,7 +929,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks" + path});
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)" + path});
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
     mUnit->ParseReply("gamco0");  // the clearing is confirmed
     mUnit->PollAt(0.025f, 0);
@@ -979,7 +979,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     gDataDirectory.clear();
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\n"});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\nStage left (127.0.0.20)"});
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\n"});
