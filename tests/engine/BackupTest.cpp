@@ -2,6 +2,7 @@
 #include "engine/Action.h"
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
+#include "engine/BackupSummary.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
 #include "engine/VindTestSupport.h"
@@ -31,7 +32,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = boost::filesystem;
@@ -104,6 +107,17 @@ protected:
         unit.PollAt(0.025f, 0);
     }
 
+    // Asks the unit for a restore, or its examination, and ticks it as the engine thread does
+    // until the file has been read and the request answered.
+    static void Request(CVind& unit, TMessageId id, const CArgument& argument = CArgument())
+    {
+        unit.Receive(MakeUnitRequest(id, argument));
+        EXPECT_TRUE(WaitUntil([&]() {
+            unit.PollAt(0.025f, 0);
+            return !unit.IsBackupFileBeingRead();
+        }));
+    }
+
     CTempDir mTemp;
     fs::path mSavedData;
     std::unique_ptr<CProbeLog> mLog;
@@ -164,7 +178,7 @@ TEST_F(BackupTest, TheUnitsRequestsSaveAndRestore)
     AnswerWholeRead(unit, "Read after the press");
     EXPECT_EQ(unit.GetServiceWork(), SERVICE_IDLE);
     EXPECT_NE(ReadFile(File()).find("<label>Read after the press</label>"), std::string::npos);
-    unit.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    Request(unit, TMessageId::ccRestore);
     EXPECT_EQ(mLog->CountContaining("Restore of unit 127.0.0.20 from \"" + File().generic_string()
                                     + "\": 4 commands queued"),
               1u);
@@ -942,7 +956,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 0u);
     EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks" + path});
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    Request(*mUnit, TMessageId::ccRestore);
     mUnit->ParseReply("gamco0");  // the clearing is confirmed
     mUnit->PollAt(0.025f, 0);
     AnswerWholeRead(*mUnit, "Stage left");
@@ -970,12 +984,12 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
         {
             WriteFile(File(), c.content);
         }
-        mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+        Request(*mUnit, TMessageId::ccRestore);
         EXPECT_EQ(Beeps(), 1u);
         EXPECT_EQ(mReasons, std::vector<std::string>{c.reason});
     }
     WriteFile(File(), Document(ListsDocument({{CBackup::kMaxCount + 1}})));
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    Request(*mUnit, TMessageId::ccRestore);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the backup holds more than 1024 lists, actions of a "
                                                  "list or tasks of an action" + where});
@@ -994,7 +1008,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\n"});
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    Request(*mUnit, TMessageId::ccRestore);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\nStage left (127.0.0.20)"});
 }
@@ -1088,6 +1102,13 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
          "the source of \"actionlist\" is 2,044 bytes long, longer than any value a unit gives (2,043) (list 1)"},
         {Document("<settings><label>" + std::string(5000, 'x') + "</label></settings>" + lists),
          "the label is 5,000 bytes long, longer than any value a unit gives (2,043)"},
+        // Longer in the file than any value can be written: refused before it is parsed.
+        {Document("<settings><label>" + std::string(CBackup::kMaxWrittenTextBytes + 1, 'x') + "</label></settings>"
+                  + lists),
+         "the file holds a text longer than any value a unit gives (2,043 bytes) (line 3)"},
+        {Document(settings + "<actions><actionlist source=\"" + std::string(CBackup::kMaxWrittenTextBytes + 1, 'x')
+                  + "\" /></actions>"),
+         "the file holds a text longer than any value a unit gives (2,043 bytes) (line 3)"},
         {Document("<settings><memories>4294967296</memories></settings>" + lists),
          "memories \"4294967296\" is more than a unit holds (4,294,967,295)"},
         // What the writer escapes, and markup it never writes.
@@ -1182,4 +1203,129 @@ TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the previous restore is still being sent\n"
                                                  "127.0.0.20"});
     EXPECT_TRUE(target.IsRestoreRunning());
+}
+
+namespace
+{
+// The summary the unit answers to a restore's examination, after the file has been read; the
+// failure reasons shown meanwhile go to `reasons`.
+bool Examine(CVind& unit, CEngine& engine, CProbeReceiver& probe, CBackupSummary& summary,
+             std::vector<std::string>& reasons)
+{
+    unit.Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+    EXPECT_TRUE(WaitUntil([&]() {
+        unit.PollAt(0.025f, 0);
+        return !unit.IsBackupFileBeingRead();
+    }));
+    probe.Clear();
+    engine.DeliverToProxy();
+    reasons.clear();
+    for (const CMessage& beep : probe.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure))
+    {
+        reasons.push_back(beep.GetArgument1().GetString());
+    }
+    const auto answers = probe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup);
+    return answers.size() == 1 && summary.Parse(answers[0].GetArgument1().GetString());
+}
+}
+
+// A restore is confirmed by the operator on what the file holds, and sends that file only: one
+// replaced after the confirmation is refused, with what it holds now; nothing is sent meanwhile.
+TEST_F(BackupSoundTest, ARestoreSendsOnlyTheFileTheOperatorConfirmed)
+{
+    ASSERT_TRUE(mBackup->Save(*mUnit));
+    CBackupSummary summary;
+    std::vector<std::string> reasons;
+    ASSERT_TRUE(Examine(*mUnit, *mEngine, mProbe, summary, reasons));
+    EXPECT_TRUE(reasons.empty());
+    EXPECT_TRUE(summary.hasSettings);
+    EXPECT_EQ(summary.label, "Stage left");
+    EXPECT_EQ(summary.ip, "127.0.0.20");
+    EXPECT_EQ(std::make_tuple(summary.lists, summary.actions, summary.tasks), std::make_tuple(0u, 0u, 0u));
+    EXPECT_TRUE(std::regex_match(summary.fingerprint, std::regex(std::to_string(fs::file_size(File()))
+                                                                 + " [0-9]+ [0-9a-f]{40}")))
+        << summary.fingerprint;
+    EXPECT_TRUE(std::regex_match(summary.writtenAt, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+        << summary.writtenAt;
+    EXPECT_FALSE(mUnit->IsRestoreRunning());
+
+    // Replaced after the confirmation: refused, and the operator is told what it holds now.
+    FillUnit(*mUnit);
+    mUnit->SetLabel("Stage right");
+    ASSERT_TRUE(mBackup->Save(*mUnit));
+    mUnit->SetLabel("Stage left");
+    Request(*mUnit, TMessageId::ccRestore, CArgument(summary.fingerprint));
+    EXPECT_FALSE(mUnit->IsRestoreRunning());
+    EXPECT_EQ(Beeps(), 1u);
+    CBackupSummary now;
+    ASSERT_TRUE(Examine(*mUnit, *mEngine, mProbe, now, reasons));
+    EXPECT_EQ(now.label, "Stage right");
+    EXPECT_NE(now.fingerprint, summary.fingerprint);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the backup file was replaced after it was "
+                                                 "confirmed; it now holds " + now.Describe()
+                                                 + "\nStage left (127.0.0.20)"});
+
+    // The file confirmed is restored; an examination meanwhile is refused, as the restore runs.
+    Request(*mUnit, TMessageId::ccRestore, CArgument(now.fingerprint));
+    EXPECT_EQ(Beeps(), 0u);
+    EXPECT_TRUE(mUnit->IsRestoreRunning());
+    EXPECT_FALSE(Examine(*mUnit, *mEngine, mProbe, summary, reasons));
+    EXPECT_EQ(reasons, std::vector<std::string>{"Restore refused: the previous restore of the unit is still running\n"
+                                                "Stage left (127.0.0.20)"});
+
+    // A file without settings says so.
+    WriteFile(File(), Document("<actions><actionlist source=\"S\"><action label=\"A\" /></actionlist></actions>"));
+    CBackupSummary lists;
+    CVind other(mManager.get(), CIpAddress(127, 0, 0, 21, 9));
+    ASSERT_TRUE(Examine(other, *mEngine, mProbe, lists, reasons));
+    EXPECT_FALSE(lists.hasSettings);
+    EXPECT_EQ(std::make_tuple(lists.lists, lists.actions, lists.tasks), std::make_tuple(1u, 1u, 0u));
+}
+
+// The file is read away from the engine thread: while a file at the size bound is read, other
+// units' requests are answered; the file at the bound is taken whole. A unit that goes (the
+// program ends) ends its read.
+TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
+{
+    const std::string head = "<?xml version=\"1.0\" ?>\n<backup device=\"Kalvind\" version_firmware=\"1.05\">\n"
+                             "<settings><label>Large</label></settings><actions /><!-- ";
+    const std::string tail = " -->\n</backup>\n";
+    std::string content = head;
+    content.resize(CBackup::kMaxFileBytes - tail.size(), 'x');
+    content += tail;
+    WriteFile(File(), content);
+    std::string().swap(content);
+
+    CVind other(mManager.get(), CIpAddress(127, 0, 0, 21, 9));
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+    mUnit->PollAt(0.025f, 0);
+    other.Receive(MakeUnitRequest(TMessageId::ccGetServiceWork));
+    mProbe.Clear();
+    mEngine->DeliverToProxy();
+    EXPECT_EQ(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccGetServiceWork).size(), 1u);
+    EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
+    EXPECT_TRUE(mUnit->IsBackupFileBeingRead());
+
+    CBackupSummary summary;
+    std::vector<std::string> reasons;
+    EXPECT_TRUE(WaitUntil(
+        [&]() {
+            mUnit->PollAt(0.025f, 0);
+            return !mUnit->IsBackupFileBeingRead();
+        },
+        60000));
+    mProbe.Clear();
+    mEngine->DeliverToProxy();
+    const auto answers = mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(summary.Parse(answers[0].GetArgument1().GetString()));
+    EXPECT_EQ(summary.label, "Large");
+
+    // Deleted while it reads: the read ends, nothing is answered.
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+    EXPECT_TRUE(mUnit->IsBackupFileBeingRead());
+    mUnit.reset();
+    mProbe.Clear();
+    mEngine->DeliverToProxy();
+    EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
 }
