@@ -7,6 +7,7 @@
 
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
+#include "engine/BackupReader.h"
 #include "engine/LabelItem.h"
 #include "engine/RestoreWork.h"
 #include "engine/VindManager.h"
@@ -383,10 +384,32 @@ void CVind::Receive(const CMessage& message)
         StartBackup();
         return;
     }
-    if (message.GetId() == TMessageId::ccRestore)
+    // A restore reads the file twice, each time on a thread of its own: once for the operator to
+    // confirm what it holds, once more when confirmed, to send what was confirmed and nothing else.
+    if (message.GetId() == TMessageId::ccExamineBackup || message.GetId() == TMessageId::ccRestore)
     {
-        CBackup backup;
-        backup.Restore(this);
+        const TServiceWork work = GetServiceWork();
+        std::string busy;
+        if (mBackupRead)
+        {
+            busy = "the backup file is still being read";
+        }
+        else if (work != SERVICE_IDLE)
+        {
+            busy = work == SERVICE_BACKUP ? "a backup of the unit is still reading it"
+                                          : "the previous restore of the unit is still running";
+        }
+        if (!busy.empty())
+        {
+            Log("Restore of unit " + mAddress.ToString() + " refused: " + busy);
+            ReportFailure("Restore refused: " + busy + "\n" + GetDisplayName());
+            return;
+        }
+        // A restore names the fingerprint of the file the operator confirmed; one asked without
+        // (a caller that does not confirm) restores the file as it is when read.
+        const bool confirmed = message.GetId() == TMessageId::ccRestore && argument.GetType() == ARGUMENT_STRING;
+        mBackupRead.reset(new CBackupReader(CBackup::FilePath(), message, confirmed,
+                                            confirmed ? argument.GetString() : std::string()));
         return;
     }
     for (const CGetRequest& get : kGetRequests)
@@ -584,6 +607,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
     }
     // A backup whose read has ended is written here, on the engine thread, outside the lock.
     FinishBackup();
+    FinishBackupRead();
     // A clock that stepped back to before the last poll makes the poll due at once.
     const bool steppedBack = mPolled && nowMs < mNextPollMs - kPollPeriodMs;
     if (mPolled && nowMs < mNextPollMs && !steppedBack)
@@ -615,6 +639,24 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
         mListsAwaitingSource.clear();
         mRead.Add(kActionListCountQuery);
         PumpDownload(Now());
+    }
+}
+
+void CVind::FinishBackupRead()
+{
+    CBackup::CRead read;
+    if (!mBackupRead || !mBackupRead->Take(read))
+    {
+        return;
+    }
+    const std::unique_ptr<CBackupReader> done = std::move(mBackupRead);
+    if (done->GetRequest().GetId() == TMessageId::ccRestore)
+    {
+        CBackup::StartRestore(*this, std::move(read), done->GetConfirmed());
+    }
+    else
+    {
+        CBackup::AnswerExamination(*this, done->GetRequest(), read);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "shared/values/Version.h"
 
 class CActionList;
+class CBackupReader;
 class CLabelItem;
 class CMacro;
 class CMessage;
@@ -214,6 +215,8 @@ public:
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
     // True from the moment a restore is taken until its outcome is reported.
     bool IsRestoreRunning() const;
+    // True while the backup file is read for a restore's examination or the restore (engine thread).
+    bool IsBackupFileBeingRead() const { return mBackupRead != nullptr; }
     // The backup or restore running (SERVICE_IDLE when none) and its progress (0 to 1).
     TServiceWork GetServiceWork() const;
     float GetServiceProgress() const;
@@ -362,6 +365,9 @@ private:
     bool IsUnitSilent(std::int64_t nowMs) const;
     // Engine thread, without the lock: writes the backup once its read has ended.
     void FinishBackup();
+    // A read of the backup file that has ended is answered here, on the engine thread, outside
+    // the lock: the examination's summary or refusal, or the restore's start or refusal.
+    void FinishBackupRead();
     // Restore commands in the queue.
     std::size_t CountQueuedRestore() const;
     // "fprep", "fupld" and "fveri" replies (transport thread; takes the lock).
@@ -457,6 +463,8 @@ private:
     float mServiceProgress = 0.0f;
     int mNotifiedPercent = -1;
     std::unique_ptr<CRestoreWork> mRestore;
+    // The backup file's read for a restore's examination or the restore (engine thread only).
+    std::unique_ptr<CBackupReader> mBackupRead;
     // Answer times of whole reads and read-backs.
     CResendTimer mServiceTimer;
     // When the unit last sent a datagram (or a backup or restore began).

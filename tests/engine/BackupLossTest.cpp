@@ -90,7 +90,7 @@ protected:
         EXPECT_TRUE(WaitUntil(
             [&]() {
                 unit.Poll(0.025f);
-                return unit.GetServiceWork() == SERVICE_IDLE;
+                return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
             },
             timeoutMs));
         return Outcomes();
@@ -274,6 +274,10 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
 
     CVind target(mManager.get(), AddressOf(1));
     target.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    ASSERT_TRUE(WaitUntil([&]() {
+        target.Poll(0.025f);
+        return !target.IsBackupFileBeingRead();
+    }));
     ASSERT_TRUE(mHost.WaitForReceived(1, "sacad", 1, 20000));
     ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.mute = true; }));
     // Muted set commands, or muted read-backs of a count.
