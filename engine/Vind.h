@@ -208,8 +208,9 @@ public:
     void StartBackup();
     // Takes over a restore's commands, in order, and starts sending them: each append is
     // confirmed by reading its count back before the next command; after the last the unit is
-    // read whole, compared with the commands' image and what differs mended, a bounded number
-    // of rounds; the outcome is reported (ReportSuccess or ReportFailure). False, with the reason
+    // read whole, compared with what the file's whole commands hold and what differs mended, a
+    // bounded number of rounds; the outcome is reported (ReportSuccess or ReportFailure) and
+    // names every field no command can carry whole. False, with the reason
     // in `busy`, while another backup or restore of the unit runs.
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
     // True from the moment a restore is taken until its outcome is reported.
