@@ -92,6 +92,9 @@ public:
     // A whole read (for a backup or a restore's check) asks each query at most this often; its
     // answer is awaited for the adaptive time of CResendTimer (doubling after a few tries).
     static constexpr unsigned kWholeReadTries = 10;
+    // A whole read of the unit is read again, after its counts changed before its end, until it
+    // has been read this often in all; then it ends as not whole.
+    static constexpr unsigned kMaxServiceReads = 3;
     // A unit that has sent nothing for this long while a backup or restore awaits its answers is
     // silent: a restore then asks nothing again and sends nothing until it answers.
     static constexpr std::int64_t kServiceSilenceMs = 1500;
@@ -348,7 +351,17 @@ private:
     void FailUpgrade(const std::string& cause);
     // Backup and restore; the caller holds the lock.
     // Begins a whole read (every poll value and the download), or a read of the given queries.
-    void BeginServiceRead(const std::vector<std::string>& queries);
+    // `again`: the whole read is begun anew because the unit changed while it was read.
+    void BeginServiceRead(const std::vector<std::string>& queries, bool again = false);
+    // The service read's queries have all ended: true when the read has ended. A whole read of
+    // the unit that got every answer then reads its counts again (false meanwhile), and is whole
+    // only when they still hold; otherwise it is read again, at most kMaxServiceReads times.
+    bool ServiceReadEnded();
+    // An answer for a list, action or task the unit object does not hold (`held` false) is no
+    // answer: logged, and its query stays open. Otherwise TakeDownloadAnswer.
+    bool TakeHeldAnswer(const std::string& key, bool held);
+    // While the counts are read again: notes whether one still holds; true when it was one of them.
+    bool NoteRecheckedCount(std::uint32_t count, std::size_t held);
     // Drives the restore and ends the restore check's reads; engine and transport thread.
     void DriveService(std::int64_t nowMs);
     // Sets the work and its progress; notifies a new work and every whole percent.
@@ -357,8 +370,19 @@ private:
     std::int64_t ServiceAnswerMs(unsigned tries) const;
     // True when the unit has sent nothing for kServiceSilenceMs.
     bool IsUnitSilent(std::int64_t nowMs) const;
-    // Engine thread, without the lock: writes the backup once its read has ended.
-    void FinishBackup();
+    // What a backup's read left for the engine thread to write or report.
+    struct CBackupEnd
+    {
+        bool whole = false;
+        std::string reason;  // why it is not whole
+        std::size_t lists = 0;
+        std::size_t actions = 0;
+        std::size_t tasks = 0;
+    };
+    // The caller holds the lock: true, and the backup's work ended, when its read has ended.
+    bool EndBackupRead(CBackupEnd& end);
+    // Engine thread, without the lock: writes the backup whose read has ended, or says why not.
+    void FinishBackup(const CBackupEnd& end);
     // Restore commands in the queue.
     std::size_t CountQueuedRestore() const;
     // "fprep", "fupld" and "fveri" replies (transport thread; takes the lock).
@@ -443,6 +467,12 @@ private:
     // Download cascade or whole read, under the lock. A whole read asks again what is late.
     CReadCascade mRead;
     bool mReadWhole = false;
+    // A whole read of the unit (not only of some queries), whose counts are read again at its
+    // end; whether they are being read again, whether all still hold, and the reads so far.
+    bool mReadOfUnit = false;
+    bool mRecheckingCounts = false;
+    bool mCountsHeld = true;
+    unsigned mServiceReads = 0;
     // Lists whose action count came before their source (whose form says which action fields
     // are read): the count, until the source comes.
     std::map<int, std::uint32_t> mListsAwaitingSource;

@@ -87,6 +87,16 @@ bool CVind::TakeDownloadAnswer(const std::string& key)
     return true;
 }
 
+bool CVind::TakeHeldAnswer(const std::string& key, bool held)
+{
+    if (!held)
+    {
+        Complain(mUnasked, "\"" + key + "\"");
+        return false;
+    }
+    return TakeDownloadAnswer(key);
+}
+
 bool CVind::TakeRestoreCount(const std::string& key, const std::string& count)
 {
     std::uint32_t number = 0;
@@ -100,6 +110,16 @@ bool CVind::TakeRestoreCount(const std::string& key, const std::string& count)
         mServiceTimer.Sample(roundTripMs);
     }
     DriveService(Now());
+    return true;
+}
+
+bool CVind::NoteRecheckedCount(std::uint32_t count, std::size_t held)
+{
+    if (!mReadWhole || !mRecheckingCounts)
+    {
+        return false;
+    }
+    mCountsHeld = mCountsHeld && count == held;
     return true;
 }
 
@@ -167,7 +187,7 @@ void CVind::ReadActionListCount(const std::string& value)
             return;
         }
         // A count that does not read answers nothing: the query stays open and is asked again.
-        if (!ReadUnsigned(value, count) || !TakeDownloadAnswer("gamco")
+        if (!ReadUnsigned(value, count) || !TakeDownloadAnswer("gamco") || NoteRecheckedCount(count, mActionLists.size())
             || !CheckDownloadCount("action lists", count,
                    count > mActionLists.size() ? count - static_cast<std::uint32_t>(mActionLists.size()) : 0))
         {
@@ -213,14 +233,13 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     {
         return;
     }
+    // An answer that does not read, or whose list the unit object does not hold, is no answer:
+    // the query stays open and is asked again.
     std::uint32_t count = 0;
-    if ((word == "galco" && (text.empty() || !ReadUnsigned(text, count)))
-        || !TakeDownloadAnswer(word + std::to_string(index)))
-    {
-        return;
-    }
     CActionList* list = index < mActionLists.size() ? mActionLists[index].get() : nullptr;
-    if (list == nullptr)
+    if ((word == "galco" && (text.empty() || !ReadUnsigned(text, count))) || (word == "galen" && text.empty())
+        || !TakeHeldAnswer(word + std::to_string(index), list != nullptr)
+        || (word == "galco" && NoteRecheckedCount(count, list->GetActionCount())))
     {
         return;
     }
@@ -239,10 +258,7 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     }
     else if (word == "galen")
     {
-        if (!text.empty())
-        {
-            list->SetEnabled(text[0] == '1');
-        }
+        list->SetEnabled(text[0] == '1');
     }
     else
     {
@@ -308,14 +324,11 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
         return;
     }
     std::uint32_t count = 0;
-    if ((word == "gacco" && (text.empty() || !ReadUnsigned(text, count)))
-        || !TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), actionIndex)))
-    {
-        return;
-    }
     CActionList* list = listIndex < mActionLists.size() ? mActionLists[listIndex].get() : nullptr;
     CAction* action = list != nullptr ? list->GetAction(actionIndex) : nullptr;
-    if (action == nullptr)
+    if ((word == "gacco" && (text.empty() || !ReadUnsigned(text, count)))
+        || !TakeHeldAnswer(word + Indexes(static_cast<int>(listIndex), actionIndex), action != nullptr)
+        || (word == "gacco" && NoteRecheckedCount(count, action->GetTaskCount())))
     {
         return;
     }
@@ -394,14 +407,11 @@ void CVind::ReadTaskReply(const std::string& word, const std::string& value)
     }
     const std::string text = Util::GetTextAfterSpace(afterAction);
     CLock lock(mLock);
-    if (!TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), static_cast<int>(actionIndex), taskIndex)))
-    {
-        return;
-    }
     CActionList* list = listIndex < mActionLists.size() ? mActionLists[listIndex].get() : nullptr;
     CAction* action = list != nullptr ? list->GetAction(actionIndex) : nullptr;
     CTask* task = action != nullptr ? action->GetTask(taskIndex) : nullptr;
-    if (task == nullptr)
+    if (!TakeHeldAnswer(word + Indexes(static_cast<int>(listIndex), static_cast<int>(actionIndex), taskIndex),
+                        task != nullptr))
     {
         return;
     }

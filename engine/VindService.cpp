@@ -16,7 +16,7 @@ void CVind::StartBackup()
     if (CBackup::FilePath().empty())
     {
         Log("Backup of unit " + mAddress.ToString() + " not made: there is no data folder");
-        ReportFailure("Backup failed: there is no data folder\n");
+        ReportFailure("Backup failed: there is no data folder\n" + GetDisplayName());
         return;
     }
     CLock lock(mLock);
@@ -131,7 +131,7 @@ void CVind::DriveService(std::int64_t nowMs)
         return;
     }
     mRestore->Pump(nowMs, [this](unsigned tries) { return ServiceAnswerMs(tries); }, IsUnitSilent(nowMs));
-    if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mReadWhole && !mRead.IsRunning())
+    if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mReadWhole && !mRead.IsRunning() && ServiceReadEnded())
     {
         mReadWhole = false;
         mRestore->ReadEnded(mRead.IsWhole(), mRead.DescribeGap());
@@ -176,30 +176,34 @@ void CVind::DriveService(std::int64_t nowMs)
     }
 }
 
-void CVind::FinishBackup()
+bool CVind::EndBackupRead(CBackupEnd& end)
 {
-    bool whole = false;
-    bool unanswered = false;
-    std::string reason;
+    if (mServiceWork != SERVICE_BACKUP || mRead.IsRunning() || !ServiceReadEnded())
     {
-        CLock lock(mLock);
-        if (mServiceWork != SERVICE_BACKUP || mRead.IsRunning())
-        {
-            return;
-        }
-        whole = mRead.IsWhole();
-        reason = mRead.DescribeGap();
-        // Answers that never came are the unit's: its name is the detail; a refused read, the file's.
-        unanswered = mRead.GetRefusal().empty();
-        mRead.End();
-        mReadWhole = false;
-        SetServiceWork(SERVICE_IDLE, 0.0f);
+        return false;
     }
-    const std::string path = CBackup::FilePath().generic_string();
-    if (!whole)
+    end.whole = mRead.IsWhole();
+    end.reason = mRead.DescribeGap();
+    if (end.whole)
     {
-        Log("Backup of unit " + mAddress.ToString() + " not written, the previous file is kept: " + reason);
-        ReportFailure("Backup failed: " + reason + "\n" + (unanswered ? GetDisplayName() : path));
+        const CUnitImage image = CUnitImage::FromUnit(*this);
+        end.lists = image.lists.size();
+        end.actions = image.CountActions();
+        end.tasks = image.CountTasks();
+    }
+    mRead.End();
+    mReadWhole = false;
+    SetServiceWork(SERVICE_IDLE, 0.0f);
+    return true;
+}
+
+void CVind::FinishBackup(const CBackupEnd& end)
+{
+    const std::string path = CBackup::FilePath().generic_string();
+    if (!end.whole)
+    {
+        Log("Backup of unit " + mAddress.ToString() + " not written, the previous file is kept: " + end.reason);
+        ReportFailure("Backup failed: " + end.reason + "\n" + GetDisplayName());
         return;
     }
     // The read is whole: the values held now are the unit's (the transport thread only
@@ -209,23 +213,9 @@ void CVind::FinishBackup()
     {
         return;
     }
-    std::size_t lists = 0;
-    std::size_t actions = 0;
-    std::size_t tasks = 0;
-    {
-        CLock lock(mLock);
-        lists = mActionLists.size();
-        for (const std::unique_ptr<CActionList>& list : mActionLists)
-        {
-            actions += list->GetActionCount();
-            for (unsigned a = 0; a < list->GetActionCount(); ++a)
-            {
-                tasks += list->GetAction(a)->GetTaskCount();
-            }
-        }
-    }
-    ReportSuccess("Backup written: " + Util::CountOf(lists, "list", "lists") + ", " + Util::CountOf(actions, "action", "actions") + ", "
-                  + Util::CountOf(tasks, "task", "tasks") + "\n" + path);
+    ReportSuccess("Backup written: " + Util::CountOf(end.lists, "list", "lists") + ", "
+                  + Util::CountOf(end.actions, "action", "actions") + ", " + Util::CountOf(end.tasks, "task", "tasks")
+                  + "\n" + GetDisplayName() + "\n" + path);
 }
 
 void CVind::EndServiceWork(bool programEnds)

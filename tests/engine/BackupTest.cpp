@@ -100,6 +100,9 @@ protected:
             unit.ParseReply(reply);
         }
         unit.PollAt(0.025f, 0);
+        // The count, read again at the end of the read, still holds.
+        unit.ParseReply(listCount);
+        unit.PollAt(0.025f, 0);
     }
 
     CTempDir mTemp;
@@ -912,11 +915,14 @@ TEST_F(BackupSoundTest, ACountThatDoesNotReadLeavesTheReadOpen)
     EXPECT_EQ(Beeps(), 0u);
     EXPECT_TRUE(mSuccesses.empty());
     EXPECT_FALSE(fs::exists(File()));
-    mUnit->ParseReply("gamco0");
-    mUnit->PollAt(0.025f, 0);
+    for (int answer = 0; answer < 2; ++answer)
+    {
+        mUnit->ParseReply("gamco0");
+        mUnit->PollAt(0.025f, 0);
+    }
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\n"
-                                                   + File().generic_string()});
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\n" + mUnit->GetDisplayName()
+                                                   + "\n" + File().generic_string()});
 }
 
 TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccessIsToldOnceChecked)
@@ -927,7 +933,8 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks" + path});
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)"
+                                                   + path});
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
     mUnit->ParseReply("gamco0");  // the clearing is confirmed
     mUnit->PollAt(0.025f, 0);
@@ -977,7 +984,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     gDataDirectory.clear();
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\n"});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\nStage left (127.0.0.20)"});
     mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\n"});
