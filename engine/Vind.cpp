@@ -411,6 +411,7 @@ void CVind::BeginServiceRead(const std::vector<std::string>& queries, bool again
     mRecheckingCounts = false;
     mCountsHeld = true;
     mServiceReads = again ? mServiceReads + 1 : 1;
+    mReadStartProgress = mServiceProgress;
     mListsAwaitingSource.clear();
     if (queries.empty())
     {

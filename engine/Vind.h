@@ -95,6 +95,10 @@ public:
     // A whole read of the unit is read again, after its counts changed before its end, until it
     // has been read this often in all; then it ends as not whole.
     static constexpr unsigned kMaxServiceReads = 3;
+    // A restore's progress: sending the file's commands fills this share of the scale; each read
+    // of its check fills this share of what is left.
+    static constexpr float kRestoreSendShare = 0.5f;
+    static constexpr float kRestoreReadShare = 0.9f;
     // A unit that has sent nothing for this long while a backup or restore awaits its answers is
     // silent: a restore then asks nothing again and sends nothing until it answers.
     static constexpr std::int64_t kServiceSilenceMs = 1500;
@@ -479,6 +483,8 @@ private:
     // Backup and restore, under the lock.
     TServiceWork mServiceWork = SERVICE_IDLE;
     float mServiceProgress = 0.0f;
+    // The progress shown when the current service read began: a restore's check fills from there.
+    float mReadStartProgress = 0.0f;
     int mNotifiedPercent = -1;
     std::unique_ptr<CRestoreWork> mRestore;
     // Answer times of whole reads and read-backs.

@@ -1,6 +1,7 @@
 // A unit's backup and restore: the whole read, the restore's work, their progress and outcome.
 #include "engine/Vind.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Action.h"
@@ -141,18 +142,24 @@ void CVind::DriveService(std::int64_t nowMs)
     const std::size_t queued = mRestore->GetPhase() != CRestoreWork::PHASE_DONE ? CountQueuedRestore() : 0;
     const float total = static_cast<float>(mRestore->GetCommandCount() > 0 ? mRestore->GetCommandCount() : 1);
     const float sent = static_cast<float>(mRestore->GetCommandCount() - mRestore->GetUnhanded() - queued) / total;
+    // One scale from the first command to the outcome, never shown lower than before: sending
+    // fills the first share; each read of the check fills most of what is left from where it
+    // began, so that mends, reads again and a new start from the clearing only hold it.
+    const float shown = mServiceProgress;
     switch (mRestore->GetPhase())
     {
     case CRestoreWork::PHASE_SEND:
-        SetServiceWork(SERVICE_RESTORE, sent);
+        SetServiceWork(SERVICE_RESTORE, std::max(shown, sent * kRestoreSendShare));
         return;
     case CRestoreWork::PHASE_CHECK:
-        if (queued > 0)
+        if (queued > 0 || !mReadWhole)
         {
-            SetServiceWork(SERVICE_RESTORE, sent);
+            SetServiceWork(SERVICE_RESTORE, std::max(shown, sent * kRestoreSendShare));
             return;
         }
-        SetServiceWork(SERVICE_CHECK, mRead.GetProgress());
+        SetServiceWork(SERVICE_CHECK,
+                       std::max(shown, mReadStartProgress + (1.0f - mReadStartProgress) * kRestoreReadShare
+                                                                * mRead.GetProgress()));
         return;
     case CRestoreWork::PHASE_DONE:
         break;

@@ -19,7 +19,9 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -367,4 +369,43 @@ TEST_F(BackupLossTest, ABackupHoldsTheUnitAsItIsAtTheEndOfItsReadOrSaysThatItKep
             EXPECT_EQ(boost::filesystem::exists(File()) ? ReadFile(File()) : std::string(), before);
         }
     }
+}
+
+// Set commands lost on the way make the check mend them and read them again: the progress shown,
+// sending and checking alike, never falls back from the first command to the outcome.
+TEST_F(BackupLossTest, TheProgressOfARestoreNeverFallsBack)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 3, 3, 3); }));
+    CVind source(mManager.get(), AddressOf(0));
+    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) {
+        CFakeDropRule lost;
+        lost.dropEvery = 3;
+        unit.dropRules["satfe"] = lost;
+        unit.dropRules["sacla"] = lost;
+    }));
+    CVind target(mManager.get(), AddressOf(1));
+    target.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    float highest = 0.0f;
+    std::set<TServiceWork> works;
+    ASSERT_TRUE(WaitUntil(
+        [&]() {
+            target.Poll(0.025f);
+            const TServiceWork work = target.GetServiceWork();
+            const float progress = target.GetServiceProgress();
+            if (work != SERVICE_IDLE)
+            {
+                works.insert(work);
+                highest = std::max(highest, progress);
+                EXPECT_GE(progress + 0.03f, highest) << work;
+            }
+            return work == SERVICE_IDLE;
+        },
+        120000));
+    const std::vector<std::string> outcomes = Outcomes();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].find("success: Restore complete: "), 0u) << outcomes[0];
+    EXPECT_EQ(works, (std::set<TServiceWork>{SERVICE_RESTORE, SERVICE_CHECK}));
+    // Mends were read again: more satfe went than the 27 tasks.
+    EXPECT_GT(mHost.CountReceived(1, "satfe"), 27u);
 }
