@@ -204,9 +204,6 @@ public:
     static bool IsCommand(TMessageId id);
 
     // --- Backup and restore (engine thread) ---
-    // Restore commands queued at one time; the rest waits in the restore's work and follows as
-    // the queue drains, so a restore of any length goes out whole.
-    static constexpr std::size_t kRestoreWindow = CRestoreWork::kWindow;
     // The operator's backup: the unit is read whole (every poll value and every item of the
     // download, each query asked again while its answer is late, up to kWholeReadTries times),
     // and only a whole read is written to the backup file (CBackup::Save) on the engine thread.
@@ -220,8 +217,6 @@ public:
     // names every field no command can carry whole. False, with the reason
     // in `busy`, while another backup or restore of the unit runs.
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
-    // True from the moment a restore is taken until its outcome is reported.
-    bool IsRestoreRunning() const;
     // The backup or restore running (SERVICE_IDLE when none) and its progress (0 to 1).
     TServiceWork GetServiceWork() const;
     float GetServiceProgress() const;

@@ -60,12 +60,6 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
     return true;
 }
 
-bool CVind::IsRestoreRunning() const
-{
-    CLock lock(mLock);
-    return mRestore != nullptr;
-}
-
 TServiceWork CVind::GetServiceWork() const
 {
     CLock lock(mLock);

@@ -297,7 +297,7 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
             return muted(false) > CRestoreWork::kMaxAskTries;
         },
         60000));
-    EXPECT_TRUE(target.IsRestoreRunning());
+    EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
     // At most the commands between two appends went out blind (a task's four fields and the next
     // append).
     EXPECT_LE(muted(true), 5u);

@@ -169,7 +169,7 @@ TEST_F(BackupTest, TheUnitsRequestsSaveAndRestore)
     EXPECT_EQ(mLog->CountContaining("Restore of unit 127.0.0.20 from \"" + File().generic_string()
                                     + "\": 4 commands queued"),
               1u);
-    EXPECT_TRUE(unit.IsRestoreRunning());
+    EXPECT_NE(unit.GetServiceWork(), SERVICE_IDLE);
 }
 
 TEST_F(BackupTest, LabelsOfAnyBytesComeBackExactly)
@@ -595,7 +595,7 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     };
     EXPECT_EQ(mBackup->Restore(&target), expected.size());
     // The restore ends once the unit was read back whole and holds what the file holds.
-    ASSERT_TRUE(WaitUntil([&]() { return !target.IsRestoreRunning(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&]() { return target.GetServiceWork() == SERVICE_IDLE; }, 20000));
     EXPECT_EQ(mLog->CountContaining("Restore of unit " + AddressOf(1).ToString()
                                     + " complete: checked all 2 lists, 2 actions and 3 tasks"),
               1u);
@@ -765,7 +765,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     ASSERT_TRUE(WaitUntil(
         [&]() {
             target.PollAt(0.025f, 0);
-            return !target.IsRestoreRunning();
+            return target.GetServiceWork() == SERVICE_IDLE;
         },
         120000))
         << setCommands() << " of " << commands;
@@ -783,7 +783,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     file.insert(file.find(lastTask), "<task type=\"1\" />\n");
     WriteFile(File(), file);
     EXPECT_EQ(mBackup->Restore(&target), 0u);
-    EXPECT_FALSE(target.IsRestoreRunning());
+    EXPECT_EQ(target.GetServiceWork(), SERVICE_IDLE);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the backup holds 2049 lists, actions and tasks"), 1u);
     ASSERT_TRUE(target.QueueCommand("blink"));
     ASSERT_TRUE(mHost.WaitForReceived(1, "blink", 1, 20000));
@@ -1122,12 +1122,12 @@ TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
     }
     EXPECT_EQ(mBackup->Restore(&target), 4u);
     EXPECT_EQ(target.GetQueuedCount(), CVind::kMaxQueuedCommands);
-    EXPECT_TRUE(target.IsRestoreRunning());
+    EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
     EXPECT_EQ(Beeps(), 0u);
 
     EXPECT_EQ(mBackup->Restore(&target), 0u);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the previous restore is still being sent\n"
                                                  "127.0.0.20"});
-    EXPECT_TRUE(target.IsRestoreRunning());
+    EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
 }
