@@ -406,7 +406,7 @@ void CVind::Receive(const CMessage& message)
 void CVind::BeginServiceRead(const std::vector<std::string>& queries, bool again)
 {
     mRead.Begin(kWholeReadTries);
-    mReadWhole = true;
+    mServiceRead = true;
     mReadOfUnit = queries.empty();
     mRecheckingCounts = false;
     mCountsHeld = true;
@@ -594,7 +594,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
     if (gSuperuser && !mRead.IsRunning() && mServiceWork == SERVICE_IDLE)
     {
         mRead.Begin(1);
-        mReadWhole = false;
+        mServiceRead = false;
         mListsAwaitingSource.clear();
         mRead.Add(kActionListCountQuery);
         PumpDownload(Now());

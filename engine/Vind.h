@@ -463,9 +463,10 @@ private:
     std::vector<std::unique_ptr<CActionList>> mActionLists;
     std::vector<std::unique_ptr<CLabelItem>> mScenes;
 
-    // Download cascade or whole read, under the lock. A whole read asks again what is late.
+    // The periodic download or a service read (of a backup or a restore's check), under the
+    // lock. A service read asks again what is late; mServiceRead tells the two apart.
     CReadCascade mRead;
-    bool mReadWhole = false;
+    bool mServiceRead = false;
     // A whole read of the unit (not only of some queries), whose counts are read again at its
     // end; whether they are being read again, whether all still hold, and the reads so far.
     bool mReadOfUnit = false;

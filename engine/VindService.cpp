@@ -44,7 +44,7 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
     }
     // The periodic download stops: it would read lists half rebuilt.
     mRead.End();
-    mReadWhole = false;
+    mServiceRead = false;
     mListsAwaitingSource.clear();
     mLastAnswerMs = Now();
     CRestoreWork::CLink link;
@@ -126,9 +126,9 @@ void CVind::DriveService(std::int64_t nowMs)
         return;
     }
     mRestore->Pump(nowMs, [this](unsigned tries) { return ServiceAnswerMs(tries); }, IsUnitSilent(nowMs));
-    if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mReadWhole && !mRead.IsRunning() && ServiceReadEnded())
+    if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mServiceRead && !mRead.IsRunning() && ServiceReadEnded())
     {
-        mReadWhole = false;
+        mServiceRead = false;
         mRestore->ReadEnded(mRead.IsWhole(), mRead.DescribeGap());
         mRestore->Pump(nowMs, [this](unsigned tries) { return ServiceAnswerMs(tries); }, IsUnitSilent(nowMs));
     }
@@ -146,7 +146,7 @@ void CVind::DriveService(std::int64_t nowMs)
         SetServiceWork(SERVICE_RESTORE, std::max(shown, sent * kRestoreSendShare));
         return;
     case CRestoreWork::PHASE_CHECK:
-        if (queued > 0 || !mReadWhole)
+        if (queued > 0 || !mServiceRead)
         {
             SetServiceWork(SERVICE_RESTORE, std::max(shown, sent * kRestoreSendShare));
             return;
@@ -164,7 +164,7 @@ void CVind::DriveService(std::int64_t nowMs)
                              + GetDisplayName();
     mRestore.reset();
     mRead.End();
-    mReadWhole = false;
+    mServiceRead = false;
     SetServiceWork(SERVICE_IDLE, 0.0f);
     Log("Restore of unit " + mAddress.ToString() + (complete ? " complete: " : " not whole: ") + outcome);
     if (complete)
@@ -193,7 +193,7 @@ bool CVind::EndBackupRead(CBackupEnd& end)
         end.tasks = image.CountTasks();
     }
     mRead.End();
-    mReadWhole = false;
+    mServiceRead = false;
     SetServiceWork(SERVICE_IDLE, 0.0f);
     return true;
 }
@@ -249,5 +249,5 @@ void CVind::EndServiceWork(bool programEnds)
     mServiceWork = SERVICE_IDLE;
     mServiceProgress = 0.0f;
     mRead.End();
-    mReadWhole = false;
+    mServiceRead = false;
 }

@@ -316,7 +316,7 @@ void CVind::RunTransport()
             {
                 CLock lock(mLock);
                 // A backup or restore waiting for answers is looked at every cycle.
-                mIdle = mCommands.empty() && mQueries.empty() && !mRestore && !(mReadWhole && mRead.IsRunning())
+                mIdle = mCommands.empty() && mQueries.empty() && !mRestore && !(mServiceRead && mRead.IsRunning())
                         && wakeSocket.IsOpen() && mOwnPort != 0;
                 if (mIdle)
                 {
@@ -474,7 +474,7 @@ bool CVind::ParseReply(const std::string& text)
                 // the same values, so the answer may be to its ask.
                 CLock lock(mLock);
                 std::int64_t roundTripMs = -1;
-                if (mReadWhole)
+                if (mServiceRead)
                 {
                     mRead.Take(word, Now(), roundTripMs);
                 }
