@@ -460,10 +460,15 @@ void CVind::Receive(const CMessage& message)
     // Anything else is ignored.
 }
 
-void CVind::BeginServiceRead(const std::vector<std::string>& queries)
+void CVind::BeginServiceRead(const std::vector<std::string>& queries, bool again)
 {
     mRead.Begin(kWholeReadTries);
-    mReadWhole = true;
+    mServiceRead = true;
+    mReadOfUnit = queries.empty();
+    mRecheckingCounts = false;
+    mCountsHeld = true;
+    mServiceReads = again ? mServiceReads + 1 : 1;
+    mReadStartProgress = mServiceProgress;
     mListsAwaitingSource.clear();
     if (queries.empty())
     {
@@ -512,6 +517,46 @@ std::string CVind::TakeAddressCommand(TMessageId id, const CIpAddress& value)
         mSentSubnetMasks.push_back(value);
     }
     return std::string();
+}
+
+bool CVind::ServiceReadEnded()
+{
+    if (!mReadOfUnit || !mRead.IsWhole())
+    {
+        return true;
+    }
+    if (!mRecheckingCounts)
+    {
+        // The counts are read again after every other answer: a unit that changed meanwhile
+        // shows it here.
+        mRecheckingCounts = true;
+        mCountsHeld = true;
+        mRead.Add(kActionListCountQuery);
+        for (std::size_t l = 0; l < mActionLists.size(); ++l)
+        {
+            const std::string list = std::to_string(l);
+            mRead.Add("galco" + list);
+            for (unsigned a = 0; a < mActionLists[l]->GetActionCount(); ++a)
+            {
+                mRead.Add("gacco" + list + " " + std::to_string(a));
+            }
+        }
+        PumpDownload(Now());
+        return !mRead.IsRunning();
+    }
+    mRecheckingCounts = false;
+    if (mCountsHeld)
+    {
+        return true;
+    }
+    if (mServiceReads >= kMaxServiceReads)
+    {
+        mRead.Refuse("the unit's lists kept changing while they were read");
+        return true;
+    }
+    Log("Unit " + mAddress.ToStringWithPort() + ": its lists changed while they were read; they are read again");
+    BeginServiceRead(std::vector<std::string>(), true);
+    return false;
 }
 
 void CVind::ReportFailure(const std::string& reason)
@@ -594,6 +639,8 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
         mTransportTriedMs = Now();
         StartTransport();
     }
+    bool backupEnded = false;
+    CBackupEnd backupEnd;
     {
         // The upgrade's and the download's times are always those of the settings' clock, on
         // which the transport thread stamps its sends.
@@ -604,9 +651,13 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
         DriveUpgrade(clockMs);
         PumpDownload(clockMs);
         DriveService(clockMs);
+        backupEnded = EndBackupRead(backupEnd);
     }
     // A backup whose read has ended is written here, on the engine thread, outside the lock.
-    FinishBackup();
+    if (backupEnded)
+    {
+        FinishBackup(backupEnd);
+    }
     FinishBackupRead();
     // A clock that stepped back to before the last poll makes the poll due at once.
     const bool steppedBack = mPolled && nowMs < mNextPollMs - kPollPeriodMs;
@@ -635,7 +686,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
     if (gSuperuser && !mRead.IsRunning() && mServiceWork == SERVICE_IDLE)
     {
         mRead.Begin(1);
-        mReadWhole = false;
+        mServiceRead = false;
         mListsAwaitingSource.clear();
         mRead.Add(kActionListCountQuery);
         PumpDownload(Now());

@@ -160,6 +160,8 @@ TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
         // The number and the text are both the whole value; an empty text changes nothing.
         {{"gamco3", "galen0"}, 0, " off:"},
         {{"gamco3", "galen0 0", "galen1 "}, 1, " on:"},
+        // An empty flag is no answer: the query stays open for the one that reads.
+        {{"gamco3", "galen1 ", "galen1 0"}, 1, " off:"},
         {{"gamco2", "galco1"}, 1, " on: [||0x000000/255|||]"},
         // Colour: two hexadecimal forms; anything else is opaque black.
         {{"gamco1", "galso0 KESTRIVANOL", "galco0 2", "gaccl0 0 #00FF00", "gaccl0 1 green"}, 0,

@@ -592,8 +592,8 @@ TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
     // Nothing answers at the unit's address, so the restore stays behind the queue's window.
     std::string busy;
     ASSERT_TRUE(mManager->GetVind(0)->StartRestore(
-        std::vector<std::string>(CVind::kRestoreWindow * 2, std::string("slablRestored")), busy));
-    ASSERT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
+        std::vector<std::string>(CRestoreWork::kWindow * 2, std::string("slablRestored")), busy));
+    ASSERT_NE(mManager->GetVind(0)->GetServiceWork(), SERVICE_IDLE);
     KeepUnitB(6000);
 
     // A leaves with its restore half sent; B, idle, leaves quietly later.
@@ -614,7 +614,7 @@ TEST_F(VindManagerTest, AShortRestoreRunsUntilItsOutcomeAndAQuitCutsItShortQuiet
     const std::vector<std::string> commands = {"samcl", "slablShort", "sseme4"};
     std::string busy;
     ASSERT_TRUE(mManager->GetVind(0)->StartRestore(std::vector<std::string>{"slablShort"}, busy));
-    EXPECT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
+    EXPECT_NE(mManager->GetVind(0)->GetServiceWork(), SERVICE_IDLE);
     EXPECT_FALSE(mManager->GetVind(0)->StartRestore(commands, busy));
     EXPECT_EQ("the previous restore is still being sent", busy);
     ASSERT_TRUE(mManager->GetVind(1)->StartRestore(commands, busy));

@@ -19,6 +19,7 @@
 #include "gui/DialogMessage.h"
 #include "gui/Label.h"
 #include "gui/Screen.h"
+#include "gui/ViewButton.h"
 #include "platform/QuitSignals.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
