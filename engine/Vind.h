@@ -92,9 +92,13 @@ public:
     // A whole read (for a backup or a restore's check) asks each query at most this often; its
     // answer is awaited for the adaptive time of CResendTimer (doubling after a few tries).
     static constexpr unsigned kWholeReadTries = 10;
-    // A unit that has sent nothing for this long while a backup or restore awaits its answers is
-    // silent: a restore then asks nothing again and sends nothing until it answers.
+    // A unit that has answered none of a backup's or restore's own questions for this long while
+    // the work awaits an answer is silent for it, whatever else it answers (its polls): a restore
+    // then asks its awaited count only now and then, uncounted, and sends nothing else.
     static constexpr std::int64_t kServiceSilenceMs = 1500;
+    // A backup or restore whose own questions stay unanswered this long ends: "the unit stopped
+    // answering the backup's questions". Every answer of the work's own starts the time afresh.
+    static constexpr std::int64_t kServiceGiveUpMs = 30000;
     // Time between two tries to make a transport thread or socket that could not be made.
     static constexpr std::int64_t kTransportRetryMs = 5000;
 
@@ -354,8 +358,13 @@ private:
     void SetServiceWork(TServiceWork work, float progress);
     // The answer time of a whole read's query asked `tries` times.
     std::int64_t ServiceAnswerMs(unsigned tries) const;
-    // True when the unit has sent nothing for kServiceSilenceMs.
+    // True when the unit has answered none of the work's own questions for kServiceSilenceMs.
     bool IsUnitSilent(std::int64_t nowMs) const;
+    // Measures the time since the work's last own answer while it awaits one, and ends the work
+    // after kServiceGiveUpMs.
+    void WatchServiceAnswers(std::int64_t nowMs);
+    // Takes the download's queries out of the queue: a backup or restore asks its own.
+    void DropDownloadQueries();
     // Engine thread, without the lock: writes the backup once its read has ended.
     void FinishBackup();
     // Restore commands in the queue.
@@ -452,8 +461,10 @@ private:
     std::unique_ptr<CRestoreWork> mRestore;
     // Answer times of whole reads and read-backs.
     CResendTimer mServiceTimer;
-    // When the unit last sent a datagram (or a backup or restore began).
-    std::int64_t mLastAnswerMs = 0;
+    // When the work last took an answer to its own questions (or began awaiting one), and how
+    // many it had taken then.
+    std::int64_t mOwnAnswerMs = 0;
+    std::size_t mServiceAnswers = 0;
 
     // Operator commands and upgrade steps go out before the poll and download queries.
     std::deque<CQueued> mCommands;

@@ -293,3 +293,42 @@ TEST(RestoreWorkTest, WhatCannotBeMendedEndsIncompleteWithWhatTheUnitHolds)
         EXPECT_EQ(bench.Sent(c.word), c.sent);
     }
 }
+
+// An answer is the read's only when its query has gone out, and not while an answer is still due
+// to the same query asked by the read before (the unit answers in order): a stray count or the
+// periodic read's late answer is not taken for the backup's.
+TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken)
+{
+    std::int64_t roundTripMs = 0;
+    read.Add("gamco");
+    read.Pump(0, answerMs, false, send);
+    EXPECT_FALSE(read.Take("gamco", 5, roundTripMs)) << "taken while the query waited in the queue";
+    read.Sent("gamco", 10);
+    EXPECT_TRUE(read.IsAwaitingAnswer());
+
+    // A new read while the answer is due: that answer is not the new read's; the next one is.
+    read.Begin(3);
+    read.Add("gamco");
+    read.Pump(20, answerMs, false, send);
+    read.Sent("gamco", 20);
+    EXPECT_FALSE(read.Take("gamco", 30, roundTripMs));
+    EXPECT_TRUE(read.Take("gamco", 31, roundTripMs));
+    EXPECT_EQ(read.GetAnswered(), 1u);
+
+    // An ask of someone else whose answer is overdue holds nothing back.
+    read.Begin(3);
+    read.Disown("gamco", 0);
+    read.Add("gamco");
+    read.Pump(CReadCascade::kDisownedAnswerMs + 100, answerMs, false, send);
+    read.Sent("gamco", CReadCascade::kDisownedAnswerMs + 100);
+    EXPECT_TRUE(read.Take("gamco", CReadCascade::kDisownedAnswerMs + 101, roundTripMs));
+
+    // A read given up ends not whole, with the reason.
+    read.Begin(3);
+    read.Add("glabl");
+    read.Pump(0, answerMs, false, send);
+    read.Abandon("the unit stopped answering the backup's questions");
+    EXPECT_FALSE(read.IsRunning());
+    EXPECT_FALSE(read.IsWhole());
+    EXPECT_EQ(read.DescribeGap(), "the unit stopped answering the backup's questions");
+}

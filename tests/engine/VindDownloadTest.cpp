@@ -60,11 +60,13 @@ protected:
         }
     }
 
-    // A new unit with a cascade started, and the replies fed to it as if the unit sent them.
+    // The replies fed to the unit as if the unit sent them, each once the queries queued before
+    // it have gone out (an answer to a query still in the queue is not taken).
     void Feed(const std::vector<std::string>& replies)
     {
         for (const std::string& reply : replies)
         {
+            ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
             mUnit->ParseReply(reply);
         }
     }
@@ -308,13 +310,15 @@ TEST_F(VindDownloadTest, OperatorCommandsGoAheadOfTheCascade)
     const std::vector<CFakeDatagram> received = mHost.GetReceived(0);
     size_t blink = received.size();
     size_t label = received.size();
+    size_t listQueries = 0;  // of the 96 queued before them
     for (size_t i = 0; i < received.size(); ++i)
     {
         blink = received[i].GetWord() == "blink" ? i : blink;
         label = received[i].GetWord() == "slabl" ? i : label;
+        listQueries += label == received.size() && received[i].GetWord().compare(0, 3, "gal") == 0 ? 1 : 0;
     }
     EXPECT_LT(blink, label);
-    EXPECT_LT(label, 16u) << "the label went out after the poll list";
+    EXPECT_LT(listQueries, 16u) << "the label went out after the list queries";
 }
 
 TEST(VindDownloadEngineTest, AChangedListCountIsNotifiedOnce)

@@ -41,6 +41,9 @@ static void PrintUsage(const char* program)
                 "  --silent-after-word W   after handling its first command W (e.g. sacad) a unit answers\n"
                 "                          nothing, discovery included, for --silent-ms\n"
                 "  --silent-ms MS          length of that silence (default 5000)\n"
+                "  --never-answer W        handle every command W (e.g. gacco) but never answer it\n"
+                "  --reply-delay MS        send every command reply MS ms late, in order\n"
+                "  --reply-twice           send every command reply twice\n"
                 "  --firmware A.B.C        firmware version of every unit (default 1.05.2)\n"
                 "  --ack-sets              answer every set command, \"blink\", \"fadef\" and \"fupgr\"\n"
                 "                          with its bare word (without it they get no answer and the\n"
@@ -171,6 +174,9 @@ int main(int argc, char** argv)
     std::string silentAfterWord;
     bool ackSets = false;
     unsigned long silentMs = 5000;
+    std::string neverAnswer;
+    unsigned long replyDelayMs = 0;
+    bool replyTwice = false;
     std::array<uint32_t, 3> firmware = CFakeUnitState().firmwareVersion;
     bool verbose = false;
 
@@ -206,6 +212,18 @@ int main(int argc, char** argv)
             ackSets = true;
             continue;
         }
+        else if (option == "--reply-twice")
+        {
+            replyTwice = true;
+            continue;
+        }
+        else if (option == "--never-answer")
+        {
+            neverAnswer = value;
+            ok = hasValue && neverAnswer.size() == 5;
+        }
+        else if (option == "--reply-delay")
+            ok = hasValue && ReadNumber(value, 60000, replyDelayMs);
         else if (option == "--units")
             ok = hasValue && ReadNumber(value, kMaxUnits, units) && units > 0;
         else if (option == "--lists")
@@ -306,6 +324,15 @@ int main(int argc, char** argv)
         state.lossSeed = static_cast<uint32_t>(seed + i);
         state.silentAfterWord = silentAfterWord;
         state.silentAfterWordMs = static_cast<int>(silentMs);
+        state.replyDelayMs = static_cast<int>(replyDelayMs);
+        state.replyTwice = replyTwice;
+        if (!neverAnswer.empty())
+        {
+            CFakeDropRule never;
+            never.dropEvery = 1;
+            never.replyOnly = true;
+            state.dropRules[neverAnswer] = never;
+        }
         host.AddUnit(state);
     }
     host.SetLog([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); }, verbose);
