@@ -390,10 +390,12 @@ TEST_F(BackupLossTest, ARestoreTakesOnlyItsOwnAnswersFromALateOrDuplicatingUnit)
         const char* name;
         int delayMs;
         bool twice;
+        int copyLateMs;  // the copy after the reply
     } cases[] = {
-        {"late", 70, false},
-        {"twice", 0, true},
-        {"late and twice", 70, true},
+        {"late", 70, false, 0},
+        {"twice", 0, true, 0},
+        {"twice, the copy late", 0, true, 30},
+        {"late and twice", 70, true, 5},
     };
     for (const auto& c : cases)
     {
@@ -402,13 +404,14 @@ TEST_F(BackupLossTest, ARestoreTakesOnlyItsOwnAnswersFromALateOrDuplicatingUnit)
             FillLists(unit, 2, 2, 1);
             unit.replyDelayMs = c.delayMs;
             unit.replyTwice = c.twice;
+            unit.copyLateMs = c.copyLateMs;
         }));
         CVind target(mManager.get(), AddressOf(1));
-        // The periodic read runs: its list queries are out when the restore is pressed.
+        // Pressed just after a poll: the periodic read's list count is out, its answer due.
         ASSERT_TRUE(WaitUntil(
             [&]() {
                 target.Poll(0.025f);
-                return mHost.CountReceived(1, "galco") > 0;
+                return mHost.CountReceived(1, "gamco") > 0;
             },
             20000));
         mHost.ClearReceived();

@@ -746,10 +746,10 @@ void CFakeUnitHost::HandleUnitDatagram(size_t unit, const std::string& bytes, ui
         const int copies = slot.state.replyTwice ? 2 : 1;
         for (int copy = 0; copy < copies && !datagram.reply.empty(); ++copy)
         {
-            if (slot.state.replyDelayMs > 0)
+            const int delayMs = slot.state.replyDelayMs + (copy > 0 ? slot.state.copyLateMs : 0);
+            if (delayMs > 0)
             {
-                const CDelayedReply delayed{std::chrono::steady_clock::now()
-                                                + std::chrono::milliseconds(slot.state.replyDelayMs),
+                const CDelayedReply delayed{std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs),
                                             unit, datagram.reply, ip, port};
                 // After every reply due no later: each unit's replies keep their order.
                 mDelayed.insert(std::upper_bound(mDelayed.begin(), mDelayed.end(), delayed,

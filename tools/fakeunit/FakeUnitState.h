@@ -78,6 +78,8 @@ struct CFakeUnitState
     // the order of their commands; and each leaves twice (a network that duplicates datagrams).
     int replyDelayMs = 0;
     bool replyTwice = false;
+    // The copy of a reply sent twice leaves this much later than the reply.
+    int copyLateMs = 0;
     // Every reply (discovery and commands) leaves from a second socket bound to this address.
     std::optional<uint32_t> replyFromIp;
     // Number of "fprep" replies until the preparation reports 1.

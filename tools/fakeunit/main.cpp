@@ -43,7 +43,7 @@ static void PrintUsage(const char* program)
                 "  --silent-ms MS          length of that silence (default 5000)\n"
                 "  --never-answer W        handle every command W (e.g. gacco) but never answer it\n"
                 "  --reply-delay MS        send every command reply MS ms late, in order\n"
-                "  --reply-twice           send every command reply twice\n"
+                "  --reply-twice MS        send every command reply twice, the copy MS ms after it\n"
                 "  --firmware A.B.C        firmware version of every unit (default 1.05.2)\n"
                 "  --ack-sets              answer every set command, \"blink\", \"fadef\" and \"fupgr\"\n"
                 "                          with its bare word (without it they get no answer and the\n"
@@ -177,6 +177,7 @@ int main(int argc, char** argv)
     std::string neverAnswer;
     unsigned long replyDelayMs = 0;
     bool replyTwice = false;
+    unsigned long copyLateMs = 0;
     std::array<uint32_t, 3> firmware = CFakeUnitState().firmwareVersion;
     bool verbose = false;
 
@@ -215,7 +216,7 @@ int main(int argc, char** argv)
         else if (option == "--reply-twice")
         {
             replyTwice = true;
-            continue;
+            ok = hasValue && ReadNumber(value, 60000, copyLateMs);
         }
         else if (option == "--never-answer")
         {
@@ -326,6 +327,7 @@ int main(int argc, char** argv)
         state.silentAfterWordMs = static_cast<int>(silentMs);
         state.replyDelayMs = static_cast<int>(replyDelayMs);
         state.replyTwice = replyTwice;
+        state.copyLateMs = static_cast<int>(copyLateMs);
         if (!neverAnswer.empty())
         {
             CFakeDropRule never;
