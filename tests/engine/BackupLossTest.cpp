@@ -324,11 +324,18 @@ TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAns
         size_t unit;
         TMessageId request;
         const char* outcome;
+        const char* word;  // a question never answered
+        std::size_t asks;  // most asks of it
     } cases[] = {
-        {0, TMessageId::ccBackup, "failure: Backup failed: the unit stopped answering the backup's questions\n"
-                                  "Stage 1 (127.0.0.2)"},
-        {1, TMessageId::ccRestore, "failure: Restore incomplete: the unit stopped answering the restore's "
-                                   "questions\nStage 2 (127.0.0.3)"},
+        // Each list query asked a bounded number of times, of 2 lists.
+        {0, TMessageId::ccBackup,
+         "failure: Backup failed: the unit stopped answering the backup's questions\nStage 1 (127.0.0.2)", "galco",
+         2 * CVind::kWholeReadTries},
+        // The clearing's read-back: counted asks, then one a second while the unit is silent for the
+        // restore, and the periodic read's before the press.
+        {1, TMessageId::ccRestore,
+         "failure: Restore incomplete: the unit stopped answering the restore's questions\nStage 2 (127.0.0.3)",
+         "gamco", CRestoreWork::kMaxAskTries + CVind::kServiceGiveUpMs / CRestoreWork::kSilentAskMs + 3},
     };
     for (const auto& c : cases)
     {
@@ -367,13 +374,8 @@ TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAns
         EXPECT_EQ(Outcomes(), std::vector<std::string>{c.outcome});
         // The unit was polled meanwhile, and answered.
         EXPECT_GE(mHost.CountReceived(c.unit, "glabl"), 3u);
-        for (const char* word : {"galso", "galen", "galco", "gamco"})
-        {
-            // Counted asks, and while it is silent one a second for the half minute.
-            EXPECT_LE(mHost.CountReceived(c.unit, word),
-                      2 * (CRestoreWork::kMaxAskTries + CVind::kServiceGiveUpMs / CRestoreWork::kSilentAskMs) + 17)
-                << word;
-        }
+        EXPECT_GE(mHost.CountReceived(c.unit, c.word), 2u);
+        EXPECT_LE(mHost.CountReceived(c.unit, c.word), c.asks);
     }
 }
 
