@@ -207,14 +207,16 @@ public:
     // The operator's backup: the unit is read whole (every poll value and every item of the
     // download, each query asked again while its answer is late, up to kWholeReadTries times),
     // and only a whole read is written to the backup file (CBackup::Save) on the engine thread.
-    // Otherwise nothing is written and the failure says how many answers never came. Refused
+    // Otherwise nothing is written and the failure says how many answers never came, or that
+    // the unit stopped answering the backup's questions (none for kServiceGiveUpMs). Refused
     // at once without a data folder or while another backup or restore of the unit runs.
     void StartBackup();
     // Takes over a restore's commands, in order, and starts sending them: each append is
     // confirmed by reading its count back before the next command; after the last the unit is
     // read whole, compared with the commands' image and what differs mended, a bounded number
-    // of rounds; the outcome is reported (ReportSuccess or ReportFailure). False, with the reason
-    // in `busy`, while another backup or restore of the unit runs.
+    // of rounds; the outcome is reported (ReportSuccess or ReportFailure), also when the unit
+    // leaves the restore's questions unanswered for kServiceGiveUpMs. False, with the reason in
+    // `busy`, while another backup or restore of the unit runs.
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
     // True from the moment a restore is taken until its outcome is reported.
     bool IsRestoreRunning() const;

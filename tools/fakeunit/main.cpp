@@ -370,6 +370,18 @@ int main(int argc, char** argv)
     {
         std::printf("  silent for %lu ms after the first \"%s\"\n", silentMs, silentAfterWord.c_str());
     }
+    if (!neverAnswer.empty())
+    {
+        std::printf("  never answering \"%s\"\n", neverAnswer.c_str());
+    }
+    if (replyDelayMs > 0)
+    {
+        std::printf("  replying %lu ms late\n", replyDelayMs);
+    }
+    if (replyTwice)
+    {
+        std::printf("  sending every reply twice, the copy %lu ms after it\n", copyLateMs);
+    }
     std::fflush(stdout);
 
     int signal = 0;
