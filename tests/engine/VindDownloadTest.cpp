@@ -40,6 +40,22 @@ protected:
         mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
     }
 
+    // The unit answers its polls, so that the poll list leaves the queue at once, but loses
+    // every query of the download unseen: only the test's replies answer them.
+    void AnswerOnlyPolls()
+    {
+        mHost.ChangeUnit(0, [](CFakeUnitState& state) {
+            state.mute = false;
+            CFakeDropRule lost;
+            lost.dropEvery = 1;
+            for (const char* word : {"gamco", "galso", "galen", "galco", "gacla", "gacty", "gaccl", "gactt", "gactv",
+                                     "gactf", "gacco", "gatty", "gatfe", "gatfu", "gatp0", "gatp1"})
+            {
+                state.dropRules[word] = lost;
+            }
+        });
+    }
+
     // Polls now: the poll list and a new cascade's "gamco" are queued.
     void StartCascade()
     {
@@ -150,6 +166,7 @@ TEST_F(VindDownloadTest, ThePollStartsTheCascadeAndTheListsAreStored)
 
 TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
 {
+    AnswerOnlyPolls();
     const struct
     {
         std::vector<std::string> replies;
@@ -201,6 +218,7 @@ TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
 
 TEST_F(VindDownloadTest, ListsShrinkFromTheEndAtTheNextCascade)
 {
+    AnswerOnlyPolls();
     StartCascade();
     Feed({"gamco3", "galso0 A", "galso1 B", "galso2 C", "galco0 1", "gacco0 0 3", "gatty0 0 0 first",
           "gatty0 0 2 third"});
@@ -213,6 +231,7 @@ TEST_F(VindDownloadTest, ListsShrinkFromTheEndAtTheNextCascade)
 
 TEST_F(VindDownloadTest, RepliesNobodyAskedForChangeNothing)
 {
+    AnswerOnlyPolls();
     // No cascade runs: nothing is taken, in service mode or not.
     Feed({"gamco3", "galco0 5", "gscla0 x"});
     EXPECT_EQ(mUnit->GetActionListCount(), 0u);
@@ -246,6 +265,7 @@ TEST_F(VindDownloadTest, RepliesNobodyAskedForChangeNothing)
 
 TEST_F(VindDownloadTest, CountsAboveTheCapsAreLoggedAndIgnored)
 {
+    AnswerOnlyPolls();
     // A count too large to hold does not wrap into a small one.
     StartCascade();
     Feed({"gamco4294967296"});
