@@ -91,6 +91,14 @@ protected:
         unit.SetVersion(CVersion(1, 5, 2));
     }
 
+    // Feeds the reply as the unit's once the questions queued before it have gone out: an answer
+    // to a question still in the queue is not taken.
+    static void Answer(CVind& unit, const std::string& reply)
+    {
+        ASSERT_TRUE(WaitUntil([&]() { return unit.GetQueuedCount() == 0; }));
+        unit.ParseReply(reply);
+    }
+
     // Answers a whole read of a unit without lists as the unit would (every poll value and the
     // list count); the engine thread's tick that follows ends the backup or the restore's check.
     static void AnswerWholeRead(CVind& unit, const std::string& label, const std::string& listCount = "gamco0")
@@ -102,11 +110,11 @@ protected:
               std::string("gsedu0"), std::string("gseup0"), std::string("gseop0"), std::string("gsela50"),
               std::string("gselo4"), std::string("gseut0"), listCount})
         {
-            unit.ParseReply(reply);
+            Answer(unit, reply);
         }
         unit.PollAt(0.025f, 0);
         // The count, read again at the end of the read, still holds.
-        unit.ParseReply(listCount);
+        Answer(unit, listCount);
         unit.PollAt(0.025f, 0);
     }
 
@@ -947,7 +955,7 @@ TEST_F(BackupSoundTest, ACountThatDoesNotReadLeavesTheReadOpen)
     EXPECT_FALSE(fs::exists(File()));
     for (int answer = 0; answer < 2; ++answer)
     {
-        mUnit->ParseReply("gamco0");
+        Answer(*mUnit, "gamco0");
         mUnit->PollAt(0.025f, 0);
     }
     EXPECT_EQ(Beeps(), 0u);
@@ -965,7 +973,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     EXPECT_EQ(Beeps(), 0u);
     EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)" + path});
     Request(*mUnit, TMessageId::ccRestore);
-    mUnit->ParseReply("gamco0");  // the clearing is confirmed
+    Answer(*mUnit, "gamco0");  // the clearing is confirmed
     mUnit->PollAt(0.025f, 0);
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 0u);
@@ -1046,7 +1054,7 @@ TEST_F(BackupSoundTest, AServiceWorkAndItsProgressAreAnsweredAndNotified)
     for (const char* reply : {"gtoem0", "gverf1.05.2", "gverp2.01.0", "gsubn255.255.255.0", "gdate2024-01-01",
                               "gtime12:00:00", "gpser1234", "gseme16", "gsedu0"})
     {
-        mUnit->ParseReply(reply);
+        Answer(*mUnit, reply);
     }
     mUnit->PollAt(0.025f, 0);
     mEngine->DeliverToProxy();
