@@ -375,6 +375,22 @@ TEST_F(VindManagerTest, ASilentUnitLeavesBetweenTenAndElevenSecondsAfterItsLastR
     EXPECT_EQ(3u, ListNotifications());
 }
 
+// After a stall of the engine thread longer than the expiry time, the replies that came in
+// meanwhile count first: a unit that answered stays (the same unit), only a silent one leaves.
+TEST_F(VindManagerTest, AfterAStallTheRepliesThatArrivedCountBeforeExpiry)
+{
+    ASSERT_TRUE(ListTwoUnits(0, 7, 7));
+    EXPECT_EQ(1u, ListNotifications());
+    CVind* const answering = mManager->GetVind(0);
+    mClock.Set(3 * CVindManager::kUnitExpiryMs);
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    Tick();
+    ASSERT_EQ(1u, mManager->GetCount());
+    ASSERT_EQ(answering, mManager->GetVind(0));
+    EXPECT_EQ(mClock.Get(), answering->GetLastSeen());
+    EXPECT_EQ(2u, ListNotifications()) << "one change: the silent unit left";
+}
+
 // A monotonic source that steps back an hour neither expires a unit nor keeps a silent one
 // listed for that hour: its ten seconds count from the step.
 TEST_F(VindManagerTest, AfterTheSourceSteppedBackASilentUnitStillLeavesAfterTenSeconds)
