@@ -153,6 +153,11 @@ public:
     // Scene labels ("sscla"); the restore does not use it.
     static void RestoreScenes(const TiXmlElement* scenes, std::vector<std::string>& commands);
 
+    // The lines of the file Save writes, for the firmware version and "settings" and "actions"
+    // elements filled by WriteSettings and WriteActionLists (taken over, deleted with the
+    // document): the root and its attributes added, every text encoded (CBackupText).
+    static bool PrintLines(const std::string& firmware, TiXmlElement* settings, TiXmlElement* actions,
+                           std::vector<std::string>& lines);
     // The parts of a backup; the caller holds the unit's lock.
     static void WriteSettings(TiXmlElement* settings, const CVind& unit);
     static void WriteActionLists(TiXmlElement* actions, const CVind& unit);
