@@ -187,6 +187,11 @@ void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
     {
         // A backup or restore it was doing failed, and the operator is told.
         unit->EndServiceWork(false);
+        if (unit->IsBackupFileBeingRead())
+        {
+            unit->ReportFailure("Restore failed: the unit left the list while the backup file was read; nothing was "
+                                "sent\n" + unit->GetDisplayName());
+        }
         unit->ReportUpgradeCutShort();
         delete unit;
     }
