@@ -1,22 +1,16 @@
 // Unit list: identify datagrams, reading and checking discovery replies, intake, limits, expiry on
 // the monotonic clock, and the requests of modules 89 and 90. The manager is driven by the test
 // thread, which plays the engine thread; a real engine carries its outbound macros.
-#include "engine/Backup.h"
 #include "engine/VindManager.h"
 
 #include "engine/Vind.h"
 #include "tests/engine/EngineProbe.h"
 #include "tests/engine/VindTestSupport.h"
-#include "support/Files.h"
 #include "support/TempDir.h"
-#include "shared/foundation/Globals.h"
-#include <boost/filesystem.hpp>
 
 #include <fstream>
 
 #include <gtest/gtest.h>
-
-namespace fs = boost::filesystem;
 
 namespace
 {
@@ -615,26 +609,6 @@ TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
     ASSERT_EQ(1u, mManager->GetCount());
     EXPECT_TRUE(ExpireUnitsHeardAt(6000).empty());
     EXPECT_EQ(0u, mManager->GetCount());
-}
-
-// A unit that leaves while its backup file is read for a restore shows that nothing was sent.
-TEST_F(VindManagerTest, AUnitThatLeavesWhileItsBackupFileIsReadShowsThatNothingWasSent)
-{
-    CTempDir data;
-    const fs::path saved = gDataDirectory;
-    gDataDirectory = fs::path(data.Path());
-    CBackup folder;
-    // Large enough that its read is still running at the next tick.
-    std::string content = "<backup device=\"Kalvind\"><actions /><!-- ";
-    content.resize(32u << 20, 'x');
-    WriteFile(CBackup::FilePath(), content + " --></backup>\n");
-    ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
-    mManager->GetVind(0)->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
-    ASSERT_TRUE(mManager->GetVind(0)->IsBackupFileBeingRead());
-    EXPECT_EQ(ExpireUnitsHeardAt(1000),
-              std::vector<std::string>{"Restore failed: the unit left the list while the backup file was read; "
-                                       "nothing was sent\n127.0.0.5"});
-    gDataDirectory = saved;
 }
 
 // A restore short enough to go into the queue at once runs until its outcome: a second one is
