@@ -1256,16 +1256,16 @@ bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
     {
         problem = "the file is the backup of another kind of unit (" + Quoted(*device) + ")";
     }
-    else if (!(problem = CheckElement(root, {"device", "version_firmware"}, {"settings", "actions", "scenes"}, false,
-                                      false, CPlace()))
-                  .empty())
+    else
     {
+        problem = CheckElement(root, {"device", "version_firmware"}, {"settings", "actions", "scenes"}, false, false,
+                               CPlace());
     }
-    else if (actions == nullptr)
+    if (problem.empty() && actions == nullptr)
     {
         problem = "the file has no \"actions\" element";
     }
-    else
+    if (problem.empty())
     {
         // The writer's order: "settings", "actions", "scenes".
         std::size_t position = 0;
