@@ -191,9 +191,11 @@ bool StepCharacter(const std::string& text, std::size_t& at, std::string& proble
         std::size_t length = 0;
         if (!IsWrittenReference(text, at, length))
         {
-            const std::size_t end = text.find_first_of(";<>\"' \n", at + 1);
-            problem = "the file holds " + Quoted(text.substr(at, end == std::string::npos ? 12 : end - at + 1))
-                      + ", a reference a backup never holds" + AtLine(text, at);
+            // Quoted up to its ";", or up to where it ends without one.
+            std::size_t end = text.find_first_of(";<>\"' \n", at + 1);
+            end = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);
+            problem = "the file holds " + Quoted(text.substr(at, end - at)) + ", a reference a backup never holds"
+                      + AtLine(text, at);
             return false;
         }
         at += length;

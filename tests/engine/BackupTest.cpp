@@ -1119,7 +1119,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         {Document("<settings><label>&nbsp;</label></settings>" + lists),
          "the file holds \"&nbsp;\", a reference a backup never holds (line 3)"},
         {Document("<settings><label>a&b</label></settings>" + lists),
-         "the file holds \"&b<\", a reference a backup never holds (line 3)"},
+         "the file holds \"&b\", a reference a backup never holds (line 3)"},
         {Document("<settings><label>\x01</label></settings>" + lists),
          "the file holds a control character unescaped, which a backup never does (line 3)"},
         {Document(settings + "<actions><actionlist source=Show /></actions>"),
