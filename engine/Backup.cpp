@@ -39,6 +39,7 @@
 #include <regex>
 #include <strings.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = boost::filesystem;
 
@@ -656,6 +657,10 @@ std::size_t CBackup::RemoveStaleTemporaryFiles() const
     // The checked writer's name for its temporary file: the file's name, the process, a number.
     static const std::regex kTemporaryName(std::regex_replace(std::string(kFileName), std::regex("\\."), "\\.")
                                            + "\\.([0-9]+)-[0-9]+\\.tmp");
+    // This runs before any backup of this process: a file named with this process's own number
+    // was left by an earlier run that had the same number (a container's program is often
+    // process 1), and would stand in the way of this process's first temporary file.
+    const std::string self = std::to_string(::getpid());
     std::size_t removed = 0;
     boost::system::error_code error;
     for (fs::directory_iterator entry(mFolder, error), end; !error && entry != end; entry.increment(error))
@@ -666,7 +671,7 @@ std::size_t CBackup::RemoveStaleTemporaryFiles() const
         boost::system::error_code status;
         // A writer still running (another copy of the program on this data folder) keeps its file.
         if (!std::regex_match(name, match, kTemporaryName) || !fs::is_regular_file(path, status)
-            || IsWriterRunning(match[1].str()))
+            || (match[1].str() != self && IsWriterRunning(match[1].str())))
         {
             continue;
         }

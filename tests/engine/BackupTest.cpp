@@ -105,6 +105,9 @@ protected:
             unit.ParseReply(reply);
         }
         unit.PollAt(0.025f, 0);
+        // The count, read again at the end of the read, still holds.
+        unit.ParseReply(listCount);
+        unit.PollAt(0.025f, 0);
     }
 
     // Asks the unit for a restore, or its examination, and ticks it as the engine thread does
@@ -182,7 +185,7 @@ TEST_F(BackupTest, TheUnitsRequestsSaveAndRestore)
     EXPECT_EQ(mLog->CountContaining("Restore of unit 127.0.0.20 from \"" + File().generic_string()
                                     + "\": 4 commands queued"),
               1u);
-    EXPECT_TRUE(unit.IsRestoreRunning());
+    EXPECT_NE(unit.GetServiceWork(), SERVICE_IDLE);
 }
 
 TEST_F(BackupTest, LabelsOfAnyBytesComeBackExactly)
@@ -474,16 +477,18 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
 TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
 {
     const fs::path folder = File().parent_path();
-    // Process numbers stay below the system's bound: one at the bound never runs. Those of this
-    // process and of the first one are running: their writers may still be at work.
+    // Process numbers stay below the system's bound: one at the bound never runs. The first
+    // process runs: its writer may still be at work. This process has written no backup yet: a
+    // file with its number was left by an earlier run that had the same number.
     std::string bound = ReadFile("/proc/sys/kernel/pid_max");
     bound.erase(bound.find_last_not_of("\n") + 1);
     const std::string self = std::to_string(::getpid());
     const std::vector<std::string> stale = {"backup.xml." + bound + "-0.tmp", "backup.xml.4194305-12.tmp",
-                                            "backup.xml.0-1.tmp", "backup.xml.99999999999999999999999-3.tmp"};
+                                            "backup.xml.0-1.tmp", "backup.xml.99999999999999999999999-3.tmp",
+                                            "backup.xml." + self + "-0.tmp"};
     const std::vector<std::string> kept = {"backup.xml",         "backup.xml.tmp",     "backup.xml.1-2.tmp.keep",
                                            "other.xml.1-2.tmp",  "backup.xml.a-2.tmp", "backup.xml.1-2.tmp~",
-                                           "backupxxml.1-2.tmp", "backup.xml.1-2.tmp", "backup.xml." + self + "-0.tmp"};
+                                           "backupxxml.1-2.tmp", "backup.xml.1-2.tmp"};
     for (const std::string& name : stale)
     {
         WriteFile(folder / name, "<backup>");
@@ -624,7 +629,7 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     };
     EXPECT_EQ(mBackup->Restore(&target), expected.size());
     // The restore ends once the unit was read back whole and holds what the file holds.
-    ASSERT_TRUE(WaitUntil([&]() { return !target.IsRestoreRunning(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&]() { return target.GetServiceWork() == SERVICE_IDLE; }, 20000));
     EXPECT_EQ(mLog->CountContaining("Restore of unit " + AddressOf(1).ToString()
                                     + " complete: checked all 2 lists, 2 actions and 3 tasks"),
               1u);
@@ -790,7 +795,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     ASSERT_TRUE(WaitUntil(
         [&]() {
             target.PollAt(0.025f, 0);
-            return !target.IsRestoreRunning();
+            return target.GetServiceWork() == SERVICE_IDLE;
         },
         120000))
         << setCommands() << " of " << commands;
@@ -808,7 +813,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     file.insert(file.find(lastTask), "<task type=\"1\" />\n");
     WriteFile(File(), file);
     EXPECT_EQ(mBackup->Restore(&target), 0u);
-    EXPECT_FALSE(target.IsRestoreRunning());
+    EXPECT_EQ(target.GetServiceWork(), SERVICE_IDLE);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the backup holds 2049 lists, actions and tasks"), 1u);
     ASSERT_TRUE(target.QueueCommand("blink"));
     ASSERT_TRUE(mHost.WaitForReceived(1, "blink", 1, 20000));
@@ -940,10 +945,13 @@ TEST_F(BackupSoundTest, ACountThatDoesNotReadLeavesTheReadOpen)
     EXPECT_EQ(Beeps(), 0u);
     EXPECT_TRUE(mSuccesses.empty());
     EXPECT_FALSE(fs::exists(File()));
-    mUnit->ParseReply("gamco0");
-    mUnit->PollAt(0.025f, 0);
+    for (int answer = 0; answer < 2; ++answer)
+    {
+        mUnit->ParseReply("gamco0");
+        mUnit->PollAt(0.025f, 0);
+    }
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\n"
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)\n"
                                                    + File().generic_string()});
 }
 
@@ -955,7 +963,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks" + path});
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)" + path});
     Request(*mUnit, TMessageId::ccRestore);
     mUnit->ParseReply("gamco0");  // the clearing is confirmed
     mUnit->PollAt(0.025f, 0);
@@ -1007,7 +1015,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     gDataDirectory.clear();
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\n"});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\nStage left (127.0.0.20)"});
     Request(*mUnit, TMessageId::ccRestore);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\nStage left (127.0.0.20)"});
@@ -1195,14 +1203,14 @@ TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
     }
     EXPECT_EQ(mBackup->Restore(&target), 4u);
     EXPECT_EQ(target.GetQueuedCount(), CVind::kMaxQueuedCommands);
-    EXPECT_TRUE(target.IsRestoreRunning());
+    EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
     EXPECT_EQ(Beeps(), 0u);
 
     EXPECT_EQ(mBackup->Restore(&target), 0u);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the previous restore is still being sent\n"
                                                  "127.0.0.20"});
-    EXPECT_TRUE(target.IsRestoreRunning());
+    EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
 }
 
 namespace
@@ -1247,7 +1255,7 @@ TEST_F(BackupSoundTest, ARestoreSendsOnlyTheFileTheOperatorConfirmed)
         << summary.fingerprint;
     EXPECT_TRUE(std::regex_match(summary.writtenAt, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
         << summary.writtenAt;
-    EXPECT_FALSE(mUnit->IsRestoreRunning());
+    EXPECT_EQ(mUnit->GetServiceWork(), SERVICE_IDLE);
 
     // Replaced after the confirmation: refused, and the operator is told what it holds now.
     FillUnit(*mUnit);
@@ -1255,7 +1263,7 @@ TEST_F(BackupSoundTest, ARestoreSendsOnlyTheFileTheOperatorConfirmed)
     ASSERT_TRUE(mBackup->Save(*mUnit));
     mUnit->SetLabel("Stage left");
     Request(*mUnit, TMessageId::ccRestore, CArgument(summary.fingerprint));
-    EXPECT_FALSE(mUnit->IsRestoreRunning());
+    EXPECT_EQ(mUnit->GetServiceWork(), SERVICE_IDLE);
     EXPECT_EQ(Beeps(), 1u);
     CBackupSummary now;
     ASSERT_TRUE(Examine(*mUnit, *mEngine, mProbe, now, reasons));
@@ -1268,7 +1276,7 @@ TEST_F(BackupSoundTest, ARestoreSendsOnlyTheFileTheOperatorConfirmed)
     // The file confirmed is restored; an examination meanwhile is refused, as the restore runs.
     Request(*mUnit, TMessageId::ccRestore, CArgument(now.fingerprint));
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_TRUE(mUnit->IsRestoreRunning());
+    EXPECT_EQ(mUnit->GetServiceWork(), SERVICE_RESTORE);
     EXPECT_FALSE(Examine(*mUnit, *mEngine, mProbe, summary, reasons));
     EXPECT_EQ(reasons, std::vector<std::string>{"Restore refused: the previous restore of the unit is still running\n"
                                                 "Stage left (127.0.0.20)"});
