@@ -205,7 +205,7 @@ public:
     // and logged.
     void Receive(const CMessage& message);
     // True for a request that makes the unit do or change something (a set request, blink,
-    // factory defaults, backup, restore, upgrade, OEM toggle), false for a read.
+    // factory defaults, backup, restore and its examination, upgrade, OEM toggle), false for a read.
     static bool IsCommand(TMessageId id);
 
     // --- Backup and restore (engine thread) ---

@@ -1135,7 +1135,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         {Document("<settings><label>&nbsp;</label></settings>" + lists),
          "the file holds \"&nbsp;\", a reference a backup never holds (line 3)"},
         {Document("<settings><label>a&b</label></settings>" + lists),
-         "the file holds \"&b<\", a reference a backup never holds (line 3)"},
+         "the file holds \"&b\", a reference a backup never holds (line 3)"},
         {Document("<settings><label>\x01</label></settings>" + lists),
          "the file holds a control character unescaped, which a backup never does (line 3)"},
         {Document(settings + "<actions><actionlist source=Show /></actions>"),
@@ -1344,4 +1344,33 @@ TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
     mProbe.Clear();
     mEngine->DeliverToProxy();
     EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
+}
+
+// A unit that leaves the list while its backup file is read for a restore shows that nothing was
+// sent.
+TEST_F(BackupSoundTest, AUnitThatLeavesWhileItsBackupFileIsReadShowsThatNothingWasSent)
+{
+    // Large enough that its read is still running at the next tick.
+    std::string content = "<backup device=\"Kalvind\"><actions /><!-- ";
+    content.resize(32u << 20, 'x');
+    WriteFile(File(), content + " --></backup>\n");
+    CProbeClock clock;
+    CEngineSettings settings;
+    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+    settings.steadyMilliseconds = clock.Source();
+    CVindManager manager(mEngine.get(), settings);
+    const std::uint32_t ip = CIpAddress(127, 0, 0, 5).GetAddress();
+    clock.Set(1000);
+    ASSERT_TRUE(manager.ParseIdentifyReply(
+        "<kelmar_identify label=\"Kalvind\"><ip>127.0.0.5</ip><port>7</port></kelmar_identify>", ip));
+    manager.Update(0.025f);
+    ASSERT_EQ(manager.GetCount(), 1u);
+    manager.GetVind(0)->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+    ASSERT_TRUE(manager.GetVind(0)->IsBackupFileBeingRead());
+    clock.Set(1000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
+    manager.Update(0.025f);
+    EXPECT_EQ(manager.GetCount(), 0u);
+    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore failed: the unit left the list while the backup file was "
+                                                 "read; nothing was sent\n127.0.0.5"});
 }
