@@ -1,49 +1,38 @@
 // A restore's work: confirmed appends, then the read-back and the mending of what differs.
 #include "engine/RestoreWork.h"
 
+#include "engine/Vind.h"
 #include "shared/foundation/Util.h"
 
 namespace
 {
-const std::size_t kWordLength = 5;
+// The commands as they are sent: cut to what a command can carry.
+std::vector<std::string> CarriedCommands(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> carried;
+    carried.reserve(commands.size());
+    for (const std::string& command : commands)
+    {
+        carried.push_back(CUnitImage::Carried(command));
+    }
+    return carried;
+}
 }
 
-CRestoreWork::CRestoreWork(std::vector<std::string> commands, const CLink& link)
-    : mCommands(std::move(commands)), mWanted(CUnitImage::FromCommands(mCommands)), mLink(link)
+CRestoreWork::CRestoreWork(const std::vector<std::string>& commands, const CLink& link)
+    : mCommands(CarriedCommands(commands)), mLink(link)
 {
-    // The shape the commands build, step by step: what each append's count must read afterwards.
-    std::vector<std::vector<std::uint32_t>> tasks;  // per list, per action: the tasks
-    mConfirms.resize(mCommands.size());
-    for (std::size_t i = 0; i < mCommands.size(); ++i)
+    // The file as its whole commands give it, and what each append's count must read afterwards.
+    std::vector<CUnitImage::CStep> steps;
+    mWanted = CUnitImage::FromCommands(commands, &steps);
+    mUncarried = mWanted.DescribeUncarried();
+    mConfirms.resize(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i)
     {
-        const std::string& command = mCommands[i];
-        const std::string word = command.substr(0, kWordLength);
-        const std::string argument = command.size() > kWordLength ? command.substr(kWordLength) : std::string();
-        std::uint32_t at[2] = {0, 0};
-        std::string rest;
-        CConfirm& confirm = mConfirms[i];
-        if (word == "samcl")
-        {
-            tasks.clear();
-            confirm = CConfirm{CONFIRM_CLEAR, "gamco", 0};
-        }
-        else if (word == "samad")
-        {
-            tasks.emplace_back();
-            confirm = CConfirm{CONFIRM_APPEND, "gamco", static_cast<std::uint32_t>(tasks.size())};
-        }
-        else if (word == "salad" && ReadCommandIndexes(argument, 1, at, rest) && at[0] < tasks.size())
-        {
-            tasks[at[0]].push_back(0);
-            confirm = CConfirm{CONFIRM_APPEND, "galco" + std::to_string(at[0]),
-                               static_cast<std::uint32_t>(tasks[at[0]].size())};
-        }
-        else if (word == "sacad" && ReadCommandIndexes(argument, 2, at, rest) && at[0] < tasks.size()
-                 && at[1] < tasks[at[0]].size())
-        {
-            confirm = CConfirm{CONFIRM_APPEND, "gacco" + std::to_string(at[0]) + " " + std::to_string(at[1]),
-                               ++tasks[at[0]][at[1]]};
-        }
+        const TConfirm kind = steps[i].kind == CUnitImage::SHAPE_CLEAR    ? CONFIRM_CLEAR
+                              : steps[i].kind == CUnitImage::SHAPE_APPEND ? CONFIRM_APPEND
+                                                                          : CONFIRM_NONE;
+        mConfirms[i] = CConfirm{kind, steps[i].countQuery, steps[i].count};
     }
 }
 
@@ -253,7 +242,7 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
     }
     if (mAwait.sends >= kMaxAppendTries)
     {
-        const std::string word = mCommands[mAwait.command].substr(0, kWordLength);
+        const std::string word = mCommands[mAwait.command].substr(0, CVind::kWordLength);
         const unsigned sends = mAwait.sends;
         Retire(nowMs);
         Finish(false, "the unit did not take \"" + word + "\" after " + std::to_string(sends) + " tries");
@@ -311,6 +300,12 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
         return;
     }
     const CImageDifference difference = CImageDifference::Compare(mWanted, mLink.image());
+    if (difference.IsNone() && !mUncarried.empty())
+    {
+        // Every other field holds the file's value; these cannot.
+        Finish(false, mUncarried);
+        return;
+    }
     if (difference.IsNone())
     {
         Finish(true, "checked all " + Util::CountOf(mWanted.lists.size(), "list", "lists") + ", "

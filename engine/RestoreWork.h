@@ -58,7 +58,9 @@ public:
     static constexpr std::int64_t kMaxSilenceMs = 60000;
     static constexpr std::int64_t kSilentAskMs = 1000;
 
-    CRestoreWork(std::vector<std::string> commands, const CLink& link);
+    // `commands` are the file's, texts whole: the unit is compared with what they hold, and each
+    // goes out cut to what a command can carry (CUnitImage::Carried).
+    CRestoreWork(const std::vector<std::string>& commands, const CLink& link);
 
     // Sends what may go, asks again a read-back whose answer is later than answerMs(tries) (not
     // while the unit is silent), and begins the check after the last command.
@@ -125,9 +127,12 @@ private:
     // True (and the silence measured) while the restore may go on.
     bool WatchSilence(std::int64_t nowMs, bool unitSilent);
 
+    // As they are sent.
     const std::vector<std::string> mCommands;
     std::vector<CConfirm> mConfirms;
     CUnitImage mWanted;
+    // The fields no command carries whole, in the operator's words ("" when none).
+    std::string mUncarried;
     CLink mLink;
     TPhase mPhase = PHASE_SEND;
     std::size_t mNext = 0;

@@ -8,6 +8,7 @@ enum TServiceWork : std::int32_t
 {
     SERVICE_IDLE = 0,     // no backup or restore runs
     SERVICE_BACKUP = 1,   // the unit is read whole for a backup; progress is the share answered
-    SERVICE_RESTORE = 2,  // the backup file's commands are being sent; progress is the share sent
+    SERVICE_RESTORE = 2,  // the backup file's commands, or the check's mends, are being sent
     SERVICE_CHECK = 3     // the restored unit is read back and what differs is mended
+    // A restore's progress is one scale through both, from its first command to its outcome.
 };

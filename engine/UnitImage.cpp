@@ -103,22 +103,40 @@ std::size_t CUnitImage::CountTasks() const
     return count;
 }
 
-CUnitImage CUnitImage::FromCommands(const std::vector<std::string>& commands)
+std::string CUnitImage::Carried(const std::string& command)
+{
+    const std::string word = command.substr(0, CVind::kWordLength);
+    if (word == "slabl" || word == "samad" || command.size() <= kMaxCommandBytes)
+    {
+        return command;
+    }
+    return command.substr(0, kMaxCommandBytes);
+}
+
+CUnitImage CUnitImage::FromCommands(const std::vector<std::string>& commands, std::vector<CStep>* steps)
 {
     CUnitImage image;
-    for (const std::string& command : commands)
+    if (steps != nullptr)
     {
+        steps->assign(commands.size(), CStep());
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i)
+    {
+        const std::string& command = commands[i];
         if (command.size() < CVind::kWordLength)
         {
             continue;
         }
         const std::string word = command.substr(0, CVind::kWordLength);
         const std::string argument = command.substr(CVind::kWordLength);
+        const bool carried = Carried(command).size() == command.size();
+        CStep step;
         std::uint32_t at[3] = {0, 0, 0};
         std::string text;
         if (word == "samcl")
         {
             image.lists.clear();
+            step = CStep{SHAPE_CLEAR, "gamco", 0};
         }
         else if (word == "slabl" || word == "sseme" || word == "ssedu")
         {
@@ -128,7 +146,7 @@ CUnitImage CUnitImage::FromCommands(const std::vector<std::string>& commands)
             {
                 value = std::to_string(number);
             }
-            image.settings[word] = Field(value, command, QueryOf(word, ""));
+            image.settings[word] = CField{value, command, QueryOf(word, ""), carried};
         }
         else if (word == "samad")
         {
@@ -138,15 +156,18 @@ CUnitImage CUnitImage::FromCommands(const std::vector<std::string>& commands)
             // A new list is enabled.
             list.enabled = Field("1", "salen" + index + " 1", QueryOf("salen", index));
             image.lists.push_back(list);
+            step = CStep{SHAPE_APPEND, "gamco", static_cast<std::uint32_t>(image.lists.size())};
         }
         else if (word == "salen" && ReadCommandIndexes(argument, 1, at, text) && at[0] < image.lists.size())
         {
             const std::string index = Indexes(at, 1);
-            image.lists[at[0]].enabled = Field(text == "1" ? "1" : "0", command, QueryOf(word, index));
+            image.lists[at[0]].enabled = CField{text == "1" ? "1" : "0", command, QueryOf(word, index), carried};
         }
         else if (word == "salad" && ReadCommandIndexes(argument, 1, at, text) && at[0] < image.lists.size())
         {
-            image.lists[at[0]].actions.emplace_back();
+            std::vector<CActionImage>& actions = image.lists[at[0]].actions;
+            actions.emplace_back();
+            step = CStep{SHAPE_APPEND, "galco" + Indexes(at, 1), static_cast<std::uint32_t>(actions.size())};
         }
         else if ((word == "sacad" || IsOneOf(word, kActionWords, 6)) && ReadCommandIndexes(argument, 2, at, text)
                  && at[0] < image.lists.size() && at[1] < image.lists[at[0]].actions.size())
@@ -154,20 +175,163 @@ CUnitImage CUnitImage::FromCommands(const std::vector<std::string>& commands)
             CActionImage& action = image.lists[at[0]].actions[at[1]];
             if (word == "sacad")
             {
-                action.tasks.push_back(CTaskImage{text, TFields()});
+                CTaskImage task;
+                task.type = text;
+                task.typeCarried = carried;
+                action.tasks.push_back(task);
+                step = CStep{SHAPE_APPEND, "gacco" + Indexes(at, 2), static_cast<std::uint32_t>(action.tasks.size())};
             }
             else
             {
-                action.fields[word] = Field(text, command, QueryOf(word, Indexes(at, 2)));
+                action.fields[word] = CField{text, command, QueryOf(word, Indexes(at, 2)), carried};
             }
         }
         else if (IsOneOf(word, kTaskWords, 4) && ReadCommandIndexes(argument, 3, at, text) && at[0] < image.lists.size()
                  && at[1] < image.lists[at[0]].actions.size() && at[2] < image.lists[at[0]].actions[at[1]].tasks.size())
         {
-            image.lists[at[0]].actions[at[1]].tasks[at[2]].fields[word] = Field(text, command, QueryOf(word, Indexes(at, 3)));
+            image.lists[at[0]].actions[at[1]].tasks[at[2]].fields[word] =
+                CField{text, command, QueryOf(word, Indexes(at, 3)), carried};
+        }
+        if (steps != nullptr)
+        {
+            (*steps)[i] = step;
         }
     }
     return image;
+}
+
+namespace
+{
+// The operator's name of a field, by its set word ("sacad": the task's type).
+const char* FieldName(const std::string& word, bool many)
+{
+    static const struct
+    {
+        const char* word;
+        const char* one;
+        const char* many;
+    } kNames[] = {
+        {"slabl", "label", "labels"},
+        {"sseme", "memories value", "memories values"},
+        {"ssedu", "duplicate flag", "duplicate flags"},
+        {"salen", "enabled flag", "enabled flags"},
+        {"sacla", "action label", "action labels"},
+        {"sacty", "action type", "action types"},
+        {"saccl", "action colour", "action colours"},
+        {"sactt", "trigger type", "trigger types"},
+        {"sactv", "trigger value", "trigger values"},
+        {"sactf", "trigger flank", "trigger flanks"},
+        {"sacad", "task type", "task types"},
+        {"satfe", "task feature", "task features"},
+        {"satfu", "task function", "task functions"},
+        {"satp0", "first task parameter", "first task parameters"},
+        {"satp1", "second task parameter", "second task parameters"},
+    };
+    for (const auto& name : kNames)
+    {
+        if (word == name.word)
+        {
+            return many ? name.many : name.one;
+        }
+    }
+    return many ? "values" : "value";
+}
+
+// Fields not carried whole, by kind in the order first met, each with where they are.
+struct CUncarried
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> kinds;
+    std::size_t count = 0;
+
+    void Add(const std::string& word, const std::string& place)
+    {
+        auto kind = kinds.begin();
+        while (kind != kinds.end() && kind->first != word)
+        {
+            ++kind;
+        }
+        if (kind == kinds.end())
+        {
+            kinds.emplace_back(word, std::vector<std::string>());
+            kind = kinds.end() - 1;
+        }
+        kind->second.push_back(place);
+        ++count;
+    }
+    void AddFields(const CUnitImage::TFields& fields, const std::string& place)
+    {
+        for (const auto& field : fields)
+        {
+            if (!field.second.carried)
+            {
+                Add(field.first, place);
+            }
+        }
+    }
+};
+
+// Places named in full per kind; of more, only how many.
+const std::size_t kShownPlaces = 4;
+
+// "(list 1, action 2, task 1; list 2, action 2, task 1)"
+std::string Places(const std::vector<std::string>& places)
+{
+    std::string text;
+    for (std::size_t p = 0; p < places.size() && p < kShownPlaces; ++p)
+    {
+        text += (p == 0 ? "" : "; ") + places[p];
+    }
+    if (places.size() > kShownPlaces)
+    {
+        text += "; " + Util::GroupThousands(places.size() - kShownPlaces) + " more";
+    }
+    return "(" + text + ")";
+}
+}
+
+std::string CUnitImage::DescribeUncarried() const
+{
+    CUncarried uncarried;
+    uncarried.AddFields(settings, "settings");
+    for (std::size_t l = 0; l < lists.size(); ++l)
+    {
+        const std::string list = "list " + std::to_string(l + 1);
+        if (!lists[l].enabled.carried)
+        {
+            uncarried.Add("salen", list);
+        }
+        for (std::size_t a = 0; a < lists[l].actions.size(); ++a)
+        {
+            const CActionImage& action = lists[l].actions[a];
+            const std::string place = list + ", action " + std::to_string(a + 1);
+            uncarried.AddFields(action.fields, place);
+            for (std::size_t t = 0; t < action.tasks.size(); ++t)
+            {
+                const std::string taskPlace = place + ", task " + std::to_string(t + 1);
+                if (!action.tasks[t].typeCarried)
+                {
+                    uncarried.Add("sacad", taskPlace);
+                }
+                uncarried.AddFields(action.tasks[t].fields, taskPlace);
+            }
+        }
+    }
+    if (uncarried.count == 0)
+    {
+        return std::string();
+    }
+    // One kind: its places follow the sentence; several: each kind's places follow its name.
+    const bool one = uncarried.kinds.size() == 1;
+    std::string kinds;
+    for (std::size_t k = 0; k < uncarried.kinds.size(); ++k)
+    {
+        const std::vector<std::string>& places = uncarried.kinds[k].second;
+        kinds += std::string(k == 0 ? "" : k + 1 == uncarried.kinds.size() ? " and " : ", ")
+                 + Util::GroupThousands(places.size()) + " " + FieldName(uncarried.kinds[k].first, places.size() != 1)
+                 + (one ? "" : " " + Places(places));
+    }
+    return kinds + (uncarried.count == 1 ? " is" : " are") + " longer than a command can carry"
+           + (one ? " " + Places(uncarried.kinds[0].second) : "");
 }
 
 CUnitImage CUnitImage::FromUnit(const CVind& unit)
@@ -217,6 +381,10 @@ void CompareFields(const CUnitImage::TFields& wanted, const CUnitImage::TFields&
 {
     for (const auto& field : wanted)
     {
+        if (!field.second.carried)
+        {
+            continue;
+        }
         const auto found = held.find(field.first);
         if (found == held.end() || found->second.value != field.second.value)
         {
@@ -260,7 +428,8 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
             shape = want.actions[a].tasks.size() == have.actions[a].tasks.size();
             for (std::size_t t = 0; shape && t < want.actions[a].tasks.size(); ++t)
             {
-                otherKind += want.actions[a].tasks[t].type != have.actions[a].tasks[t].type ? 1 : 0;
+                const CUnitImage::CTaskImage& task = want.actions[a].tasks[t];
+                otherKind += task.typeCarried && task.type != have.actions[a].tasks[t].type ? 1 : 0;
             }
         }
     }
@@ -281,7 +450,7 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
     {
         const CUnitImage::CListImage& want = wanted.lists[l];
         const CUnitImage::CListImage& have = held.lists[l];
-        if (want.enabled.value != have.enabled.value)
+        if (want.enabled.carried && want.enabled.value != have.enabled.value)
         {
             difference.mends.push_back(want.enabled.command);
             difference.queries.push_back(want.enabled.query);

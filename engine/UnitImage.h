@@ -23,12 +23,16 @@ struct CUnitImage
         std::string value;
         std::string command;
         std::string query;
+        // False when the command that gives the value is longer than a command can carry: the
+        // unit gets the value cut, and it is never mended.
+        bool carried = true;
     };
     // Fields by their set word ("satfe", "sacla", "slabl").
     typedef std::map<std::string, CField> TFields;
     struct CTaskImage
     {
         std::string type;  // set only by "sacad"
+        bool typeCarried = true;
         TFields fields;
     };
     struct CActionImage
@@ -46,12 +50,36 @@ struct CUnitImage
     TFields settings;
     std::vector<CListImage> lists;
 
+    // What a command does to the lists' shape, and the count that confirms it afterwards.
+    enum TShapeStep
+    {
+        SHAPE_NONE,
+        SHAPE_CLEAR,  // "samcl": "gamco" reads 0
+        SHAPE_APPEND  // "samad", "salad", "sacad": `countQuery` reads `count`, one more than before
+    };
+    struct CStep
+    {
+        TShapeStep kind = SHAPE_NONE;
+        std::string countQuery;
+        std::uint32_t count = 0;
+    };
+
+    // Longest command of numbers and a text that a unit takes; "slabl" and "samad", which join
+    // their word and text, have no such limit.
+    static constexpr std::size_t kMaxCommandBytes = 255;
+    // The command as it can be sent: cut to kMaxCommandBytes when it is one of numbers and a text.
+    static std::string Carried(const std::string& command);
+
     std::size_t CountActions() const;
     std::size_t CountTasks() const;
+    // The fields of the image that no command can carry whole, in the operator's words, "" when
+    // there are none: "1 action label is longer than a command can carry (list 1, action 1)".
+    std::string DescribeUncarried() const;
 
     // The unit that a restore's commands build from an empty one: the settings they set, and the
-    // fields of every list, action and task they set. Unknown or malformed commands are skipped.
-    static CUnitImage FromCommands(const std::vector<std::string>& commands);
+    // fields of every list, action and task they set, whole. Unknown or malformed commands are
+    // skipped. `steps`, when given, gets what each command does to the shape.
+    static CUnitImage FromCommands(const std::vector<std::string>& commands, std::vector<CStep>* steps = nullptr);
     // What the unit object holds (its last read): every setting and field. The caller holds the
     // unit's lock.
     static CUnitImage FromUnit(const CVind& unit);
@@ -70,6 +98,7 @@ struct CImageDifference
     std::string what;
 
     bool IsNone() const { return what.empty(); }
-    // Compares the fields the wanted image has (a field it does not set is not compared).
+    // Compares the fields the wanted image has (a field it does not set, or that no command
+    // carries whole, is not compared).
     static CImageDifference Compare(const CUnitImage& wanted, const CUnitImage& held);
 };

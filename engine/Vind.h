@@ -30,6 +30,7 @@
 #include "shared/values/Version.h"
 
 class CActionList;
+class CBackupReader;
 class CLabelItem;
 class CMacro;
 class CMessage;
@@ -92,6 +93,13 @@ public:
     // A whole read (for a backup or a restore's check) asks each query at most this often; its
     // answer is awaited for the adaptive time of CResendTimer (doubling after a few tries).
     static constexpr unsigned kWholeReadTries = 10;
+    // A whole read of the unit is read again, after its counts changed before its end, until it
+    // has been read this often in all; then it ends as not whole.
+    static constexpr unsigned kMaxServiceReads = 3;
+    // A restore's progress: sending the file's commands fills this share of the scale; each read
+    // of its check fills this share of what is left.
+    static constexpr float kRestoreSendShare = 0.5f;
+    static constexpr float kRestoreReadShare = 0.9f;
     // A unit that has sent nothing for this long while a backup or restore awaits its answers is
     // silent: a restore then asks nothing again and sends nothing until it answers.
     static constexpr std::int64_t kServiceSilenceMs = 1500;
@@ -197,9 +205,6 @@ public:
     static bool IsCommand(TMessageId id);
 
     // --- Backup and restore (engine thread) ---
-    // Restore commands queued at one time; the rest waits in the restore's work and follows as
-    // the queue drains, so a restore of any length goes out whole.
-    static constexpr std::size_t kRestoreWindow = CRestoreWork::kWindow;
     // The operator's backup: the unit is read whole (every poll value and every item of the
     // download, each query asked again while its answer is late, up to kWholeReadTries times),
     // and only a whole read is written to the backup file (CBackup::Save) on the engine thread.
@@ -208,12 +213,13 @@ public:
     void StartBackup();
     // Takes over a restore's commands, in order, and starts sending them: each append is
     // confirmed by reading its count back before the next command; after the last the unit is
-    // read whole, compared with the commands' image and what differs mended, a bounded number
-    // of rounds; the outcome is reported (ReportSuccess or ReportFailure). False, with the reason
+    // read whole, compared with what the file's whole commands hold and what differs mended, a
+    // bounded number of rounds; the outcome is reported (ReportSuccess or ReportFailure) and
+    // names every field no command can carry whole. False, with the reason
     // in `busy`, while another backup or restore of the unit runs.
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
-    // True from the moment a restore is taken until its outcome is reported.
-    bool IsRestoreRunning() const;
+    // True while the backup file is read for a restore's examination or the restore (engine thread).
+    bool IsBackupFileBeingRead() const { return mBackupRead != nullptr; }
     // The backup or restore running (SERVICE_IDLE when none) and its progress (0 to 1).
     TServiceWork GetServiceWork() const;
     float GetServiceProgress() const;
@@ -289,6 +295,10 @@ private:
     void SetValue(T& member, const T& value, TNotify code);
     // True when argument 1 has the expected type; otherwise logs the dropped request.
     bool CheckArgumentType(const CMessage& message, std::uint32_t expected) const;
+    // For an address or mask command: the refusal when the unit's address would be its subnet's
+    // network or broadcast address under any mask it holds or was sent, else empty. A command
+    // that passes is kept as sent until the unit's value reads back.
+    std::string TakeAddressCommand(TMessageId id, const CIpAddress& value);
     // True when the request carries no sender or this unit's address and port; otherwise logs.
     bool CheckSender(const CMessage& message) const;
 
@@ -347,7 +357,17 @@ private:
     void FailUpgrade(const std::string& cause);
     // Backup and restore; the caller holds the lock.
     // Begins a whole read (every poll value and the download), or a read of the given queries.
-    void BeginServiceRead(const std::vector<std::string>& queries);
+    // `again`: the whole read is begun anew because the unit changed while it was read.
+    void BeginServiceRead(const std::vector<std::string>& queries, bool again = false);
+    // The service read's queries have all ended: true when the read has ended. A whole read of
+    // the unit that got every answer then reads its counts again (false meanwhile), and is whole
+    // only when they still hold; otherwise it is read again, at most kMaxServiceReads times.
+    bool ServiceReadEnded();
+    // An answer for a list, action or task the unit object does not hold (`held` false) is no
+    // answer: logged, and its query stays open. Otherwise TakeDownloadAnswer.
+    bool TakeHeldAnswer(const std::string& key, bool held);
+    // While the counts are read again: notes whether one still holds; true when it was one of them.
+    bool NoteRecheckedCount(std::uint32_t count, std::size_t held);
     // Drives the restore and ends the restore check's reads; engine and transport thread.
     void DriveService(std::int64_t nowMs);
     // Sets the work and its progress; notifies a new work and every whole percent.
@@ -356,8 +376,22 @@ private:
     std::int64_t ServiceAnswerMs(unsigned tries) const;
     // True when the unit has sent nothing for kServiceSilenceMs.
     bool IsUnitSilent(std::int64_t nowMs) const;
-    // Engine thread, without the lock: writes the backup once its read has ended.
-    void FinishBackup();
+    // A read of the backup file that has ended is answered here, on the engine thread, outside
+    // the lock: the examination's summary or refusal, or the restore's start or refusal.
+    void FinishBackupRead();
+    // What a backup's read left for the engine thread to write or report.
+    struct CBackupEnd
+    {
+        bool whole = false;
+        std::string reason;  // why it is not whole
+        std::size_t lists = 0;
+        std::size_t actions = 0;
+        std::size_t tasks = 0;
+    };
+    // The caller holds the lock: true, and the backup's work ended, when its read has ended.
+    bool EndBackupRead(CBackupEnd& end);
+    // Engine thread, without the lock: writes the backup whose read has ended, or says why not.
+    void FinishBackup(const CBackupEnd& end);
     // Restore commands in the queue.
     std::size_t CountQueuedRestore() const;
     // "fprep", "fupld" and "fveri" replies (transport thread; takes the lock).
@@ -397,6 +431,9 @@ private:
     CVersion mVersion;
     CVersion mVersionPcb;
     CIpAddress mSubnetMask;
+    // The addresses and masks queued for the unit and not yet read back from it, oldest first.
+    std::vector<CIpAddress> mSentIpAddresses;
+    std::vector<CIpAddress> mSentSubnetMasks;
     CMacAddress mMacAddress;
     CDate mDate;
     CTime mTime;
@@ -439,17 +476,28 @@ private:
     std::vector<std::unique_ptr<CActionList>> mActionLists;
     std::vector<std::unique_ptr<CLabelItem>> mScenes;
 
-    // Download cascade or whole read, under the lock. A whole read asks again what is late.
+    // The periodic download or a service read (of a backup or a restore's check), under the
+    // lock. A service read asks again what is late; mServiceRead tells the two apart.
     CReadCascade mRead;
-    bool mReadWhole = false;
+    bool mServiceRead = false;
+    // A whole read of the unit (not only of some queries), whose counts are read again at its
+    // end; whether they are being read again, whether all still hold, and the reads so far.
+    bool mReadOfUnit = false;
+    bool mRecheckingCounts = false;
+    bool mCountsHeld = true;
+    unsigned mServiceReads = 0;
     // Lists whose action count came before their source (whose form says which action fields
     // are read): the count, until the source comes.
     std::map<int, std::uint32_t> mListsAwaitingSource;
     // Backup and restore, under the lock.
     TServiceWork mServiceWork = SERVICE_IDLE;
     float mServiceProgress = 0.0f;
+    // The progress shown when the current service read began: a restore's check fills from there.
+    float mReadStartProgress = 0.0f;
     int mNotifiedPercent = -1;
     std::unique_ptr<CRestoreWork> mRestore;
+    // The backup file's read for a restore's examination or the restore (engine thread only).
+    std::unique_ptr<CBackupReader> mBackupRead;
     // Answer times of whole reads and read-backs.
     CResendTimer mServiceTimer;
     // When the unit last sent a datagram (or a backup or restore began).

@@ -75,16 +75,26 @@ bool CVind::TakeDownloadAnswer(const std::string& key)
 {
     // Outside service mode only a backup's or a restore's read awaits answers.
     std::int64_t roundTripMs = -1;
-    if ((!gSuperuser && !mReadWhole) || !mRead.Take(key, Now(), roundTripMs))
+    if ((!gSuperuser && !mServiceRead) || !mRead.Take(key, Now(), roundTripMs))
     {
         Complain(mUnasked, "\"" + key + "\"");
         return false;
     }
-    if (mReadWhole && roundTripMs >= 0)
+    if (mServiceRead && roundTripMs >= 0)
     {
         mServiceTimer.Sample(roundTripMs);
     }
     return true;
+}
+
+bool CVind::TakeHeldAnswer(const std::string& key, bool held)
+{
+    if (!held)
+    {
+        Complain(mUnasked, "\"" + key + "\"");
+        return false;
+    }
+    return TakeDownloadAnswer(key);
 }
 
 bool CVind::TakeRestoreCount(const std::string& key, const std::string& count)
@@ -103,13 +113,23 @@ bool CVind::TakeRestoreCount(const std::string& key, const std::string& count)
     return true;
 }
 
+bool CVind::NoteRecheckedCount(std::uint32_t count, std::size_t held)
+{
+    if (!mServiceRead || !mRecheckingCounts)
+    {
+        return false;
+    }
+    mCountsHeld = mCountsHeld && count == held;
+    return true;
+}
+
 void CVind::PumpDownload(std::int64_t nowMs)
 {
     // A periodic download forgets what is late (the next one asks again); a whole read asks
     // again, unless a restore waits for a silent unit.
-    const bool paused = mReadWhole && mRestore && IsUnitSilent(nowMs);
+    const bool paused = mServiceRead && mRestore && IsUnitSilent(nowMs);
     mRead.Pump(
-        nowMs, [this](unsigned tries) { return mReadWhole ? ServiceAnswerMs(tries) : kDownloadAnswerMs; }, paused,
+        nowMs, [this](unsigned tries) { return mServiceRead ? ServiceAnswerMs(tries) : kDownloadAnswerMs; }, paused,
         [this](const std::string& query) { return AppendCommand(CByteBuffer(query), COMMAND_DOWNLOAD); });
 }
 
@@ -137,7 +157,7 @@ bool CVind::ParseDownloadReply(const std::string& word, const std::string& value
         std::uint32_t slot = 0;
         CLock lock(mLock);
         // Never asked for: taken only while the cascade runs, in service mode.
-        if ((!gSuperuser && !mReadWhole) || !mRead.IsRunning())
+        if ((!gSuperuser && !mServiceRead) || !mRead.IsRunning())
         {
             Complain(mUnasked, "\"gscla\"");
         }
@@ -167,7 +187,7 @@ void CVind::ReadActionListCount(const std::string& value)
             return;
         }
         // A count that does not read answers nothing: the query stays open and is asked again.
-        if (!ReadUnsigned(value, count) || !TakeDownloadAnswer("gamco")
+        if (!ReadUnsigned(value, count) || !TakeDownloadAnswer("gamco") || NoteRecheckedCount(count, mActionLists.size())
             || !CheckDownloadCount("action lists", count,
                    count > mActionLists.size() ? count - static_cast<std::uint32_t>(mActionLists.size()) : 0))
         {
@@ -213,14 +233,13 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     {
         return;
     }
+    // An answer that does not read, or whose list the unit object does not hold, is no answer:
+    // the query stays open and is asked again.
     std::uint32_t count = 0;
-    if ((word == "galco" && (text.empty() || !ReadUnsigned(text, count)))
-        || !TakeDownloadAnswer(word + std::to_string(index)))
-    {
-        return;
-    }
     CActionList* list = index < mActionLists.size() ? mActionLists[index].get() : nullptr;
-    if (list == nullptr)
+    if ((word == "galco" && (text.empty() || !ReadUnsigned(text, count))) || (word == "galen" && text.empty())
+        || !TakeHeldAnswer(word + std::to_string(index), list != nullptr)
+        || (word == "galco" && NoteRecheckedCount(count, list->GetActionCount())))
     {
         return;
     }
@@ -239,10 +258,7 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
     }
     else if (word == "galen")
     {
-        if (!text.empty())
-        {
-            list->SetEnabled(text[0] == '1');
-        }
+        list->SetEnabled(text[0] == '1');
     }
     else
     {
@@ -260,7 +276,7 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
             list->AddAction();
         }
         // A whole read waits for the list's source; a periodic download takes the form it has.
-        if (mReadWhole && mRead.IsAwaited("galso" + std::to_string(index)))
+        if (mServiceRead && mRead.IsAwaited("galso" + std::to_string(index)))
         {
             mListsAwaitingSource[static_cast<int>(index)] = count;
             return;
@@ -308,14 +324,11 @@ void CVind::ReadActionReply(const std::string& word, const std::string& value)
         return;
     }
     std::uint32_t count = 0;
-    if ((word == "gacco" && (text.empty() || !ReadUnsigned(text, count)))
-        || !TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), actionIndex)))
-    {
-        return;
-    }
     CActionList* list = listIndex < mActionLists.size() ? mActionLists[listIndex].get() : nullptr;
     CAction* action = list != nullptr ? list->GetAction(actionIndex) : nullptr;
-    if (action == nullptr)
+    if ((word == "gacco" && (text.empty() || !ReadUnsigned(text, count)))
+        || !TakeHeldAnswer(word + Indexes(static_cast<int>(listIndex), actionIndex), action != nullptr)
+        || (word == "gacco" && NoteRecheckedCount(count, action->GetTaskCount())))
     {
         return;
     }
@@ -394,14 +407,11 @@ void CVind::ReadTaskReply(const std::string& word, const std::string& value)
     }
     const std::string text = Util::GetTextAfterSpace(afterAction);
     CLock lock(mLock);
-    if (!TakeDownloadAnswer(word + Indexes(static_cast<int>(listIndex), static_cast<int>(actionIndex), taskIndex)))
-    {
-        return;
-    }
     CActionList* list = listIndex < mActionLists.size() ? mActionLists[listIndex].get() : nullptr;
     CAction* action = list != nullptr ? list->GetAction(actionIndex) : nullptr;
     CTask* task = action != nullptr ? action->GetTask(taskIndex) : nullptr;
-    if (task == nullptr)
+    if (!TakeHeldAnswer(word + Indexes(static_cast<int>(listIndex), static_cast<int>(actionIndex), taskIndex),
+                        task != nullptr))
     {
         return;
     }

@@ -1,6 +1,7 @@
 // A unit's backup and restore: the whole read, the restore's work, their progress and outcome.
 #include "engine/Vind.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Action.h"
@@ -43,7 +44,7 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
     }
     // The periodic download stops: it would read lists half rebuilt.
     mRead.End();
-    mReadWhole = false;
+    mServiceRead = false;
     mListsAwaitingSource.clear();
     mLastAnswerMs = Now();
     CRestoreWork::CLink link;
@@ -57,12 +58,6 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
     SetServiceWork(SERVICE_RESTORE, 0.0f);
     DriveService(Now());
     return true;
-}
-
-bool CVind::IsRestoreRunning() const
-{
-    CLock lock(mLock);
-    return mRestore != nullptr;
 }
 
 TServiceWork CVind::GetServiceWork() const
@@ -131,9 +126,9 @@ void CVind::DriveService(std::int64_t nowMs)
         return;
     }
     mRestore->Pump(nowMs, [this](unsigned tries) { return ServiceAnswerMs(tries); }, IsUnitSilent(nowMs));
-    if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mReadWhole && !mRead.IsRunning())
+    if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mServiceRead && !mRead.IsRunning() && ServiceReadEnded())
     {
-        mReadWhole = false;
+        mServiceRead = false;
         mRestore->ReadEnded(mRead.IsWhole(), mRead.DescribeGap());
         mRestore->Pump(nowMs, [this](unsigned tries) { return ServiceAnswerMs(tries); }, IsUnitSilent(nowMs));
     }
@@ -141,18 +136,24 @@ void CVind::DriveService(std::int64_t nowMs)
     const std::size_t queued = mRestore->GetPhase() != CRestoreWork::PHASE_DONE ? CountQueuedRestore() : 0;
     const float total = static_cast<float>(mRestore->GetCommandCount() > 0 ? mRestore->GetCommandCount() : 1);
     const float sent = static_cast<float>(mRestore->GetCommandCount() - mRestore->GetUnhanded() - queued) / total;
+    // One scale from the first command to the outcome, never shown lower than before: sending
+    // fills the first share; each read of the check fills most of what is left from where it
+    // began, so that mends, reads again and a new start from the clearing only hold it.
+    const float shown = mServiceProgress;
     switch (mRestore->GetPhase())
     {
     case CRestoreWork::PHASE_SEND:
-        SetServiceWork(SERVICE_RESTORE, sent);
+        SetServiceWork(SERVICE_RESTORE, std::max(shown, sent * kRestoreSendShare));
         return;
     case CRestoreWork::PHASE_CHECK:
-        if (queued > 0)
+        if (queued > 0 || !mServiceRead)
         {
-            SetServiceWork(SERVICE_RESTORE, sent);
+            SetServiceWork(SERVICE_RESTORE, std::max(shown, sent * kRestoreSendShare));
             return;
         }
-        SetServiceWork(SERVICE_CHECK, mRead.GetProgress());
+        SetServiceWork(SERVICE_CHECK,
+                       std::max(shown, mReadStartProgress + (1.0f - mReadStartProgress) * kRestoreReadShare
+                                                                * mRead.GetProgress()));
         return;
     case CRestoreWork::PHASE_DONE:
         break;
@@ -163,7 +164,7 @@ void CVind::DriveService(std::int64_t nowMs)
                              + GetDisplayName();
     mRestore.reset();
     mRead.End();
-    mReadWhole = false;
+    mServiceRead = false;
     SetServiceWork(SERVICE_IDLE, 0.0f);
     Log("Restore of unit " + mAddress.ToString() + (complete ? " complete: " : " not whole: ") + outcome);
     if (complete)
@@ -176,30 +177,34 @@ void CVind::DriveService(std::int64_t nowMs)
     }
 }
 
-void CVind::FinishBackup()
+bool CVind::EndBackupRead(CBackupEnd& end)
 {
-    bool whole = false;
-    bool unanswered = false;
-    std::string reason;
+    if (mServiceWork != SERVICE_BACKUP || mRead.IsRunning() || !ServiceReadEnded())
     {
-        CLock lock(mLock);
-        if (mServiceWork != SERVICE_BACKUP || mRead.IsRunning())
-        {
-            return;
-        }
-        whole = mRead.IsWhole();
-        reason = mRead.DescribeGap();
-        // The unit is named; a read refused for the file's sake names the file too.
-        unanswered = mRead.GetRefusal().empty();
-        mRead.End();
-        mReadWhole = false;
-        SetServiceWork(SERVICE_IDLE, 0.0f);
+        return false;
     }
-    const std::string path = CBackup::FilePath().generic_string();
-    if (!whole)
+    end.whole = mRead.IsWhole();
+    end.reason = mRead.DescribeGap();
+    if (end.whole)
     {
-        Log("Backup of unit " + mAddress.ToString() + " not written, the previous file is kept: " + reason);
-        ReportFailure("Backup failed: " + reason + "\n" + GetDisplayName() + (unanswered ? "" : "\n" + path));
+        const CUnitImage image = CUnitImage::FromUnit(*this);
+        end.lists = image.lists.size();
+        end.actions = image.CountActions();
+        end.tasks = image.CountTasks();
+    }
+    mRead.End();
+    mServiceRead = false;
+    SetServiceWork(SERVICE_IDLE, 0.0f);
+    return true;
+}
+
+void CVind::FinishBackup(const CBackupEnd& end)
+{
+    const std::string path = CBackup::FilePath().generic_string();
+    if (!end.whole)
+    {
+        Log("Backup of unit " + mAddress.ToString() + " not written, the previous file is kept: " + end.reason);
+        ReportFailure("Backup failed: " + end.reason + "\n" + GetDisplayName());
         return;
     }
     // The read is whole: the values held now are the unit's (the transport thread only
@@ -209,23 +214,9 @@ void CVind::FinishBackup()
     {
         return;
     }
-    std::size_t lists = 0;
-    std::size_t actions = 0;
-    std::size_t tasks = 0;
-    {
-        CLock lock(mLock);
-        lists = mActionLists.size();
-        for (const std::unique_ptr<CActionList>& list : mActionLists)
-        {
-            actions += list->GetActionCount();
-            for (unsigned a = 0; a < list->GetActionCount(); ++a)
-            {
-                tasks += list->GetAction(a)->GetTaskCount();
-            }
-        }
-    }
-    ReportSuccess("Backup written: " + Util::CountOf(lists, "list", "lists") + ", " + Util::CountOf(actions, "action", "actions") + ", "
-                  + Util::CountOf(tasks, "task", "tasks") + "\n" + GetDisplayName() + "\n" + path);
+    ReportSuccess("Backup written: " + Util::CountOf(end.lists, "list", "lists") + ", "
+                  + Util::CountOf(end.actions, "action", "actions") + ", " + Util::CountOf(end.tasks, "task", "tasks")
+                  + "\n" + GetDisplayName() + "\n" + path);
 }
 
 void CVind::EndServiceWork(bool programEnds)
@@ -258,5 +249,5 @@ void CVind::EndServiceWork(bool programEnds)
     mServiceWork = SERVICE_IDLE;
     mServiceProgress = 0.0f;
     mRead.End();
-    mReadWhole = false;
+    mServiceRead = false;
 }

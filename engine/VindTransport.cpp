@@ -316,7 +316,7 @@ void CVind::RunTransport()
             {
                 CLock lock(mLock);
                 // A backup or restore waiting for answers is looked at every cycle.
-                mIdle = mCommands.empty() && mQueries.empty() && !mRestore && !(mReadWhole && mRead.IsRunning())
+                mIdle = mCommands.empty() && mQueries.empty() && !mRestore && !(mServiceRead && mRead.IsRunning())
                         && wakeSocket.IsOpen() && mOwnPort != 0;
                 if (mIdle)
                 {
@@ -470,11 +470,13 @@ bool CVind::ParseReply(const std::string& text)
             // A value that does not read leaves the property as it was and answers nothing.
             if (entry.apply(*this, value))
             {
+                // Taken for a service read, but no round trip is measured from it: the poll asks
+                // the same values, so the answer may be to its ask.
                 CLock lock(mLock);
                 std::int64_t roundTripMs = -1;
-                if (mReadWhole && mRead.Take(word, Now(), roundTripMs) && roundTripMs >= 0)
+                if (mServiceRead)
                 {
-                    mServiceTimer.Sample(roundTripMs);
+                    mRead.Take(word, Now(), roundTripMs);
                 }
             }
             return true;

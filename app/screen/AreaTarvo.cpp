@@ -184,6 +184,7 @@ void CAreaTarvo::Tick(float seconds)
             mAsked = TAsked();
     }
     ShowAnsweredConfirmation();
+    ShowQuitConfirmation();
     ShowWaitingMessage();
 }
 
@@ -232,6 +233,9 @@ void CAreaTarvo::UpdateButtons()
             enabled = enabled && EditableRow() != nullptr;
         mButtons[i]->SetEnabled(enabled);
     }
+    // What changes the buttons (a unit's values, the list, the selection) changes an open
+    // edit's check too.
+    RefreshEdit();
 }
 
 void CAreaTarvo::OnPrxVindManagerChanged(int code)

@@ -57,6 +57,10 @@ public:
     void Tick(float seconds) override;
     void OnDialogClose(CArea* dialog, TDialogResult result) override;
     void OnUserEvent(TUserEvent code, bool& handled) override;
+    // The window is closed (or Meta+Q, Alt+F4): while a unit's backup or restore runs, the
+    // operator confirms first (AreaTarvoQuit.cpp); a caught quit signal or a confirmed close
+    // ends at once.
+    bool OnQuitEvent() override;
 
     // Row count of the Devices grid and the enabled state of the eight buttons.
     void UpdateButtons();
@@ -105,6 +109,8 @@ private:
     void EditProperty(const TPropertyRowEntry& row, CPrxVind& first);
     // Sends what the edit's dialog holds to the units its row reaches.
     void FinishEdit(CArea* dialog, bool ok);
+    // Gives an open edit's dialog the values its check needs, as they stand now.
+    void RefreshEdit();
     // Sends the confirmed command to exactly the unit the confirmation named; false when it left.
     bool FinishConfirmation(CArea* dialog, bool ok);
     // Opens the confirmation for exactly the unit named, built from the engine's answer (empty
@@ -117,6 +123,11 @@ private:
     void ShowAnsweredConfirmation();
     // When no dialog is open, shows the oldest waiting message.
     void ShowWaitingMessage();
+    // When no dialog is open, asks whether to quit while units are at work (or quits when
+    // none is any more).
+    void ShowQuitConfirmation();
+    // The quit confirmation closed: OK saves the log and quits, Cancel stays.
+    void FinishQuitConfirmation(bool ok);
 
     CGridSmart<CPrxVind>* mDevices = nullptr;
     CGrid* mProperties = nullptr;
@@ -154,6 +165,11 @@ private:
     } mAsked;
     CArea* mFirmwareDialog = nullptr;
     CArea* mMessageDialog = nullptr;
+    // Quitting while units are at work: the confirmation, whether it waits for another dialog to
+    // close, and whether the operator confirmed.
+    CArea* mQuitDialog = nullptr;
+    bool mQuitAsked = false;
+    bool mQuitConfirmed = false;
     // The unit a dialog was opened for, as messages name it.
     std::string mDialogUnitName;
     struct TWaitingMessage

@@ -11,6 +11,7 @@
 #include "app/screen/DialogFirmware.h"
 #include "app/screen/UnitConfirmation.h"
 #include "gui/DialogMessage.h"
+#include "gui/DialogString.h"
 #include "gui/Grid.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/Util.h"
@@ -123,19 +124,39 @@ void CAreaTarvo::EditProperty(const TPropertyRowEntry& row, CPrxVind& first)
         return;
     }
     mEdit = {&row, editor.open(this, first)};
+    RefreshEdit();
     OpenDialog(mEdit.dialog, false);
+}
+
+void CAreaTarvo::RefreshEdit()
+{
+    CPrxVind* first = GetFirstSelected();
+    if (mEdit.dialog == nullptr || mEdit.row->editor->refresh == nullptr || first == nullptr)
+        return;
+    std::vector<CPrxVind*> listed;
+    for (uint32_t i = 0; mPrxVindManager != nullptr && i < mPrxVindManager->GetCount(); ++i)
+        listed.push_back(mPrxVindManager->GetPrxVind(i));
+    mEdit.row->editor->refresh(mEdit.dialog, *first, listed);
 }
 
 void CAreaTarvo::FinishEdit(CArea* dialog, bool ok)
 {
     const TPropertyEditor& editor = *mEdit.row->editor;
+    // Checked against the values as they stand now, of the unit the row reaches now.
+    if (ok)
+        RefreshEdit();
     mEdit = TEdit();
     if (!ok)
         return;
     TEditResult result;
     if (!editor.parse(dialog, result))
     {
+        // The values changed after OK was pressed: the text is no longer what the unit may take.
         PlayRefused();
+        const CDialogString* text = dynamic_cast<CDialogString*>(dialog);
+        const CPrxVind* first = GetFirstSelected();
+        if (text != nullptr && first != nullptr)
+            ShowFailure("Nothing sent: " + text->CheckText(text->GetText()) + "\n" + UnitCommands::UnitName(*first));
         return;
     }
     // Receivers are read from the selection now, not when the dialog opened.
@@ -258,6 +279,8 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
             SendToUnits(mSelection->GetItems(), [&path](CPrxVind& unit) { unit.UpgradeFirmware(path); });
         }
     }
+    if (dialog != nullptr && dialog == mQuitDialog)
+        FinishQuitConfirmation(ok);
     if (dialog != nullptr && dialog == mMessageDialog)
     {
         mMessageDialog = nullptr;

@@ -19,7 +19,9 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,7 +92,7 @@ protected:
         EXPECT_TRUE(WaitUntil(
             [&]() {
                 unit.Poll(0.025f);
-                return unit.GetServiceWork() == SERVICE_IDLE;
+                return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
             },
             timeoutMs));
         return Outcomes();
@@ -143,9 +145,9 @@ TEST_F(BackupLossTest, ABackupHoldsWhatTheUnitHoldsOrNothingIsWritten)
         unit.lossSeed = 5;
     }));
     CVind source(mManager.get(), AddressOf(0));
-    const std::string path = "\n" + File().generic_string();
+    const std::string path = "\nStage 1 (127.0.0.2)\n" + File().generic_string();
     EXPECT_EQ(Run(source, TMessageId::ccBackup),
-              std::vector<std::string>{"success: Backup written: 6 lists, 36 actions, 216 tasks\nStage 1 (127.0.0.2)" + path});
+              std::vector<std::string>{"success: Backup written: 6 lists, 36 actions, 216 tasks" + path});
     EXPECT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
     const std::string written = ReadFile(File());
     EXPECT_NE(written.find("<subnet>255.255.255.0</subnet>"), std::string::npos);
@@ -274,6 +276,10 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
 
     CVind target(mManager.get(), AddressOf(1));
     target.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    ASSERT_TRUE(WaitUntil([&]() {
+        target.Poll(0.025f);
+        return !target.IsBackupFileBeingRead();
+    }));
     ASSERT_TRUE(mHost.WaitForReceived(1, "sacad", 1, 20000));
     ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.mute = true; }));
     // Muted set commands, or muted read-backs of a count.
@@ -295,7 +301,7 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
             return muted(false) > CRestoreWork::kMaxAskTries;
         },
         60000));
-    EXPECT_TRUE(target.IsRestoreRunning());
+    EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
     // At most the commands between two appends went out blind (a task's four fields and the next
     // append).
     EXPECT_LE(muted(true), 5u);
@@ -310,4 +316,100 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].find("success: Restore complete: "), 0u) << outcomes[0];
     EXPECT_EQ(RestoreCommandsOf(mHost.GetUnit(1)), RestoreCommandsOf(mHost.GetUnit(0)));
+}
+
+// A unit whose lists change while they are read: the counts read again at the end of the read
+// show it and the unit is read again, so that the file holds the unit as it is at the end; a unit
+// that changes during every read ends, after a bounded number of reads, in a failure that says so.
+TEST_F(BackupLossTest, ABackupHoldsTheUnitAsItIsAtTheEndOfItsReadOrSaysThatItKeptChanging)
+{
+    const struct
+    {
+        const char* name;
+        unsigned changes;  // reads during which an action is added to the first list
+        const char* outcome;
+    } cases[] = {
+        {"changed once", 1, "success: Backup written: 6 lists, 31 actions, 186 tasks\nStage 1 (127.0.0.2)\n"},
+        {"changed during every read", CVind::kMaxServiceReads,
+         "failure: Backup failed: the unit's lists kept changing while they were read\nStage 1 (127.0.0.2)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 6, 5, 6); }));
+        const std::string before = boost::filesystem::exists(File()) ? ReadFile(File()) : std::string();
+        CVind source(mManager.get(), AddressOf(0));
+        source.Receive(MakeUnitRequest(TMessageId::ccBackup));
+        // Half-way through the tasks of a read (every list's count has been read by then), one
+        // action more. Each read asks every task's type once: 180 tasks, 6 more with each change.
+        mHost.ClearReceived();
+        unsigned changes = 0;
+        std::size_t threshold = 90;
+        ASSERT_TRUE(WaitUntil(
+            [&]() {
+                source.Poll(0.025f);
+                if (changes < c.changes && mHost.CountReceived(0, "gatty") >= threshold)
+                {
+                    threshold += 180 + 6 * changes;
+                    ++changes;
+                    EXPECT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) {
+                        unit.actionLists[0].actions.push_back(unit.actionLists[0].actions[0]);
+                    }));
+                }
+                return source.GetServiceWork() == SERVICE_IDLE;
+            },
+            120000));
+        EXPECT_EQ(changes, c.changes);
+        const std::vector<std::string> outcomes = Outcomes();
+        ASSERT_EQ(outcomes.size(), 1u);
+        if (changes == 1)
+        {
+            EXPECT_EQ(outcomes[0], c.outcome + File().generic_string());
+            EXPECT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
+        }
+        else
+        {
+            EXPECT_EQ(outcomes[0], c.outcome);
+            EXPECT_EQ(boost::filesystem::exists(File()) ? ReadFile(File()) : std::string(), before);
+        }
+    }
+}
+
+// Set commands lost on the way make the check mend them and read them again: the progress shown,
+// sending and checking alike, never falls back from the first command to the outcome.
+TEST_F(BackupLossTest, TheProgressOfARestoreNeverFallsBack)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 3, 3, 3); }));
+    CVind source(mManager.get(), AddressOf(0));
+    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) {
+        CFakeDropRule lost;
+        lost.dropEvery = 3;
+        unit.dropRules["satfe"] = lost;
+        unit.dropRules["sacla"] = lost;
+    }));
+    CVind target(mManager.get(), AddressOf(1));
+    target.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    float highest = 0.0f;
+    std::set<TServiceWork> works;
+    ASSERT_TRUE(WaitUntil(
+        [&]() {
+            target.Poll(0.025f);
+            const TServiceWork work = target.GetServiceWork();
+            const float progress = target.GetServiceProgress();
+            if (work != SERVICE_IDLE)
+            {
+                works.insert(work);
+                highest = std::max(highest, progress);
+                EXPECT_GE(progress + 0.03f, highest) << work;
+            }
+            return work == SERVICE_IDLE && !target.IsBackupFileBeingRead();
+        },
+        120000));
+    const std::vector<std::string> outcomes = Outcomes();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].find("success: Restore complete: "), 0u) << outcomes[0];
+    EXPECT_EQ(works, (std::set<TServiceWork>{SERVICE_RESTORE, SERVICE_CHECK}));
+    // Mends were read again: more satfe went than the 27 tasks.
+    EXPECT_GT(mHost.CountReceived(1, "satfe"), 27u);
 }

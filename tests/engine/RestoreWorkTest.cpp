@@ -293,3 +293,70 @@ TEST(RestoreWorkTest, WhatCannotBeMendedEndsIncompleteWithWhatTheUnitHolds)
         EXPECT_EQ(bench.Sent(c.word), c.sent);
     }
 }
+
+// The unit is measured against the file's whole values. The trigger flank of a touch-panel action
+// is restored and checked; a text longer than a command can carry goes out cut, once, and the
+// outcome names it, while every other field is restored.
+TEST(RestoreWorkTest, TheUnitIsMeasuredAgainstTheFileAndWhatNoCommandCarriesIsNamed)
+{
+    const std::string long400(400, 'L');
+    const std::string long600(600, 'F');
+    const struct
+    {
+        const char* name;
+        std::function<void(CFakeUnitState&)> change;
+        const char* outcome;
+    } cases[] = {
+        {"texts that fit", [](CFakeUnitState&) {}, nullptr},
+        {"a long action label", [&](CFakeUnitState& unit) { unit.actionLists[0].actions[0].label = long400; },
+         "1 action label is longer than a command can carry (list 1, action 1)"},
+        {"a long task type and feature",
+         [&](CFakeUnitState& unit) {
+             unit.actionLists[1].actions[1].tasks[0].type = long600;
+             unit.actionLists[1].actions[1].tasks[0].feature = long600;
+             unit.actionLists[0].actions[1].tasks[0].feature = long400;
+         },
+         "2 task features (list 1, action 2, task 1; list 2, action 2, task 1) and 1 task type (list 2, action 2, "
+         "task 1) are longer than a command can carry"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFakeUnitState source;
+        FillLists(source, 2, 2, 1);
+        c.change(source);
+        const std::vector<std::string> commands = RestoreCommandsOf(source);
+        CFakeUnitState unit;
+        FillLists(unit, 2, 2, 1);
+        // Flanks that differ from the file's, so that only a restored one matches.
+        for (CFakeActionList& list : unit.actionLists)
+        {
+            for (CFakeAction& action : list.actions)
+            {
+                action.triggerFlank = "7";
+            }
+        }
+        CRestoreBench bench(unit, commands);
+        ASSERT_TRUE(bench.Run());
+        EXPECT_EQ(bench.Work().IsComplete(), c.outcome == nullptr);
+        EXPECT_EQ(bench.Work().GetOutcome(),
+                  c.outcome != nullptr ? c.outcome : "checked all 2 lists, 4 actions and 4 tasks");
+        // Every command once: what cannot be carried is not sent again.
+        EXPECT_EQ(bench.Sent("s"), commands.size());
+        EXPECT_EQ(bench.Sent("sactf"), 4u);
+        EXPECT_EQ(unit.actionLists[0].actions[0].triggerFlank, "0");
+        EXPECT_EQ(unit.actionLists[0].actions[1].triggerFlank, "1");
+        for (std::size_t l = 0; l < unit.actionLists.size(); ++l)
+        {
+            for (std::size_t a = 0; a < unit.actionLists[l].actions.size(); ++a)
+            {
+                const CFakeAction& held = unit.actionLists[l].actions[a];
+                const CFakeAction& wanted = source.actionLists[l].actions[a];
+                EXPECT_EQ(held.label, wanted.label.substr(0, CUnitImage::kMaxCommandBytes - 9));
+                EXPECT_EQ(held.tasks[0].type, wanted.tasks[0].type.substr(0, CUnitImage::kMaxCommandBytes - 9));
+                EXPECT_EQ(held.tasks[0].feature, wanted.tasks[0].feature.substr(0, CUnitImage::kMaxCommandBytes - 11));
+                EXPECT_EQ(held.tasks[0].parameter1, wanted.tasks[0].parameter1);
+            }
+        }
+    }
+}

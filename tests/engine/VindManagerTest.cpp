@@ -58,9 +58,10 @@ protected:
     bool Announce(std::uint32_t ip, std::uint16_t port) { return mManager->ParseIdentifyReply(Reply(ip, port), ip); }
 
     // A new manager listing A on portA and B on portB at nowMs; true when both are listed.
-    bool ListTwoUnits(std::int64_t nowMs, std::uint16_t portA, std::uint16_t portB)
+    bool ListTwoUnits(std::int64_t nowMs, std::uint16_t portA, std::uint16_t portB,
+                      const CEngineSettings::TThreadStarter& starter = CEngineSettings::TThreadStarter())
     {
-        Make();
+        Make(CEngineSettings::kMaxUnits, starter);
         mClock.Set(nowMs);
         const bool announced = Announce(kUnitA, portA) && Announce(kUnitB, portB);
         Tick();
@@ -496,7 +497,15 @@ TEST_F(VindManagerTest, AUnitRequestIsCarriedOutOnlyByTheUnitItNames)
 // it has left; the newcomer has a number of its own.
 TEST_F(VindManagerTest, ARequestNamingAUnitReachesItWhereverItStandsAndNoneOnceItLeft)
 {
-    ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
+    // The units get no transport thread: what is queued for them stays in their queues.
+    const CEngineSettings::TThreadStarter noTransport = [](const std::string& name, std::function<void()> body) {
+        if (name != "Discovery" && name != "EngineThread")
+        {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        return std::thread(std::move(body));
+    };
+    ASSERT_TRUE(ListTwoUnits(1000, 7, 8, noTransport));
     const std::int32_t a = mManager->GetVind(0)->GetIdentity();
     const std::int32_t b = mManager->GetVind(1)->GetIdentity();
     EXPECT_GT(a, 0);
@@ -583,8 +592,8 @@ TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
     // Nothing answers at the unit's address, so the restore stays behind the queue's window.
     std::string busy;
     ASSERT_TRUE(mManager->GetVind(0)->StartRestore(
-        std::vector<std::string>(CVind::kRestoreWindow * 2, std::string("slablRestored")), busy));
-    ASSERT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
+        std::vector<std::string>(CRestoreWork::kWindow * 2, std::string("slablRestored")), busy));
+    ASSERT_NE(mManager->GetVind(0)->GetServiceWork(), SERVICE_IDLE);
     KeepUnitB(6000);
 
     // A leaves with its restore half sent; B, idle, leaves quietly later.
@@ -605,7 +614,7 @@ TEST_F(VindManagerTest, AShortRestoreRunsUntilItsOutcomeAndAQuitCutsItShortQuiet
     const std::vector<std::string> commands = {"samcl", "slablShort", "sseme4"};
     std::string busy;
     ASSERT_TRUE(mManager->GetVind(0)->StartRestore(std::vector<std::string>{"slablShort"}, busy));
-    EXPECT_TRUE(mManager->GetVind(0)->IsRestoreRunning());
+    EXPECT_NE(mManager->GetVind(0)->GetServiceWork(), SERVICE_IDLE);
     EXPECT_FALSE(mManager->GetVind(0)->StartRestore(commands, busy));
     EXPECT_EQ("the previous restore is still being sent", busy);
     ASSERT_TRUE(mManager->GetVind(1)->StartRestore(commands, busy));

@@ -391,6 +391,132 @@ TEST_F(AreaTarvoActionsTest, TheUnitsOwnSubnetBroadcastAndNetworkAddressAreNever
     }
 }
 
+// Unit 10.77.0.11: one mask read from it, another sent and not read back. The IP dialog refuses
+// an address that either makes its subnet's broadcast address, from the moment the mask is sent
+// until the unit's own value reads back while the dialog is open; then it follows that value.
+TEST_F(AreaTarvoActionsTest, TheIpDialogChecksTheMaskReadAndTheMaskSent)
+{
+    struct TCase
+    {
+        CIpAddress read;
+        CIpAddress sent;
+        std::string whileSent;  // the error while the sent mask is on its way
+        std::string readBack;   // the error once it has read back
+    };
+    const TCase cases[] = {
+        {CIpAddress(255, 255, 254, 0), CIpAddress(255, 255, 255, 0), "Subnet broadcast address", "Subnet broadcast address"},
+        {CIpAddress(255, 255, 255, 0), CIpAddress(255, 255, 254, 0), "Subnet broadcast address", ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.read.ToString() + " then " + c.sent.ToString());
+        GiveAddress(0, CIpAddress(10, 77, 0, 11, 4001));
+        Give(0, TMessageId::ccGetSubnetMask, CArgument(c.read));
+        Select({0}, PROPERTY_SUBNET_MASK);
+        ClickEvent(screen->GetButton(BUTTON_CHANGE));
+        for (std::size_t i = c.read.ToString().size(); i > 0; --i)
+            KeyEvent(SDLK_BACKSPACE);
+        for (const char key : c.sent.ToString())
+            KeyEvent(SDLKey(key));
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        ASSERT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccSetSubnetMask, CArgument(c.sent))}), Commands());
+        sent.clear();
+
+        Select({0}, PROPERTY_IP_ADDRESS);
+        ClickEvent(screen->GetButton(BUTTON_CHANGE));
+        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        ASSERT_NE(nullptr, dialog);
+        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
+            KeyEvent(SDLK_BACKSPACE);
+        for (const char key : std::string("10.77.0.255"))
+            KeyEvent(SDLKey(key));
+        EXPECT_EQ(c.whileSent, dialog->GetErrorLabel()->GetText());
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        ASSERT_EQ(dialog, screen->GetDialog());
+
+        Give(0, TMessageId::ccGetSubnetMask, CArgument(c.sent));
+        EXPECT_EQ(c.readBack.empty(), dialog->GetOkButton()->IsEnabled());
+        EXPECT_EQ(!c.readBack.empty(), dialog->GetErrorLabel()->IsVisible());
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        if (c.readBack.empty())
+        {
+            EXPECT_EQ(nullptr, screen->GetDialog());
+            EXPECT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccSetIpAddress, CArgument(CIpAddress(10, 77, 0, 255)))}),
+                Commands());
+            continue;
+        }
+        EXPECT_EQ(c.readBack, dialog->GetErrorLabel()->GetText());
+        KeyEvent(SDLK_ESCAPE);
+        Tick();
+        EXPECT_TRUE(Commands().empty());
+    }
+}
+
+// The address of another listed unit, held or sent to it, is refused with its name, also when
+// the other unit takes it while the dialog is open; the unit's own address is not.
+TEST_F(AreaTarvoActionsTest, TheIpDialogRefusesAnotherListedUnitsAddress)
+{
+    Give(1, TMessageId::GetLabel, CArgument(std::string()));
+    screen->GetPrxVindManager()->GetPrxVind(2)->SetIpAddress(CIpAddress(10, 0, 0, 9));
+    struct TCase
+    {
+        std::string typed;
+        std::string error;  // empty: sent
+    };
+    const TCase cases[] = {
+        {"10.0.0.2", "10.0.0.2 is another unit's address"},
+        {"10.0.0.3", "10.0.0.3 is Unit C's address"},
+        {"10.0.0.9", "10.0.0.9 is Unit C's address"},
+        {"10.0.0.1", ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Select({0}, PROPERTY_IP_ADDRESS);
+        sent.clear();
+        ClickEvent(screen->GetButton(BUTTON_CHANGE));
+        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        ASSERT_NE(nullptr, dialog);
+        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
+            KeyEvent(SDLK_BACKSPACE);
+        for (const char key : c.typed)
+            KeyEvent(SDLKey(key));
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        if (c.error.empty())
+        {
+            EXPECT_EQ(nullptr, screen->GetDialog());
+            EXPECT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccSetIpAddress, CArgument(CIpAddress(10, 0, 0, 1)))}),
+                Commands());
+            continue;
+        }
+        ASSERT_EQ(dialog, screen->GetDialog());
+        EXPECT_EQ(c.error, dialog->GetErrorLabel()->GetText());
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        KeyEvent(SDLK_ESCAPE);
+        Tick();
+        EXPECT_TRUE(Commands().empty());
+    }
+
+    // Unit B answers from the address typed while the dialog is open.
+    Select({0}, PROPERTY_IP_ADDRESS);
+    ClickEvent(screen->GetButton(BUTTON_CHANGE));
+    auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+    ASSERT_NE(nullptr, dialog);
+    for (std::size_t i = dialog->GetText().size(); i > 0; --i)
+        KeyEvent(SDLK_BACKSPACE);
+    for (const char key : std::string("10.0.0.7"))
+        KeyEvent(SDLKey(key));
+    EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+    GiveAddress(1, CIpAddress(10, 0, 0, 7, 4002));
+    EXPECT_EQ("10.0.0.7 is another unit's address", dialog->GetErrorLabel()->GetText());
+    EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+}
+
 TEST_F(AreaTarvoActionsTest, ChangeOpensTheRowsDialogWithCaptionAndPreset)
 {
     Give(1, TMessageId::ccGetPcbSerial, CArgument(std::uint32_t(1)));
