@@ -84,11 +84,17 @@ uint32_t CDialogMessage::TextHeight(CLabel* label)
 
 void CDialogMessage::FitText()
 {
-    mMessageLabel->SetHeight(TextHeight(mMessageLabel));
-    mLinkLabel->SetHeight(TextHeight(mLinkLabel));
-    const uint32_t needed = uint32_t(kMessageY) + mMessageLabel->GetHeight() + kTextGap + mLinkLabel->GetHeight()
-                            + kTextGap + kButtonHeight;
-    SetHeight(std::max(kHeight, needed));
+    uint32_t message = TextHeight(mMessageLabel);
+    const uint32_t link = TextHeight(mLinkLabel);
+    const uint32_t frame = uint32_t(kMessageY) + kTextGap + kTextGap + kButtonHeight;
+    // Never taller than the opener, so that the buttons stay on the screen: a message longer than
+    // any the program makes would lose its last lines there.
+    const uint32_t room = GetParent() != nullptr ? GetParent()->GetHeight() : 0;
+    if (room >= kHeight && frame + message + link > room)
+        message = std::max(kTextHeight, room - std::min(room, frame + link));
+    mMessageLabel->SetHeight(message);
+    mLinkLabel->SetHeight(link);
+    SetHeight(std::max(kHeight, frame + message + link));
     Relayout();
 }
 

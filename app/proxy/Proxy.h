@@ -27,8 +27,8 @@ public:
     typedef std::function<void(const CMacro&)> TEngineInbox;
     // Plays a named sound ("success", "failure", "positive", "negative").
     typedef std::function<void(const std::string&)> TSoundPlayer;
-    // Hears a text the engine reported with a failure or success beep: "What: why", optionally
-    // a line feed and a detail.
+    // Hears a text the engine reported with a failure or success beep: a sentence ("What: why"),
+    // then, each after a line feed, the unit's name and a path when there is one.
     typedef std::function<void(const std::string& text, bool success)> TReportListener;
     // Hears the engine's answer about its backup file for a unit: what the file holds, as the
     // text of a CBackupSummary.

@@ -65,6 +65,21 @@ void CPrxVindManager::ReceiveBackupSummary(CPrxVind& unit, const std::string& su
 
 void CPrxVindManager::Receive(const CMessage& message)
 {
+    // An answer about the backup file comes once the file was read: its unit may stand at another
+    // position by then, and its identity finds it.
+    if (message.GetModule() == TModuleId::Vind && message.GetId() == TMessageId::ccExamineBackup
+        && message.GetIndex2() > 0)
+    {
+        for (CPrxVind* mirror : mList)
+        {
+            if (mirror->HasIdentity() && mirror->GetIdentity() == message.GetIndex2())
+            {
+                mirror->Receive(message);
+                return;
+            }
+        }
+        return;
+    }
     RouteModulePair(*this, message, TModuleId::VindManager, TModuleId::Vind, &CPrxVindManager::GetPrxVind);
 }
 

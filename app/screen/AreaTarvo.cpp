@@ -291,8 +291,8 @@ void CAreaTarvo::OnPrxVindChanged(CPrxVind* mirror, int code)
         Unobserve(mirror);
         mSelection->Remove(mirror);
         // A unit that leaves before its engine answered the question asked for it gets no answer.
-        if (mAsked.button != nullptr && !mAsked.answered && mirror->HasIdentity()
-            && mirror->GetIdentity() == mAsked.identity)
+        // Compared by address: the mirror is being destroyed.
+        if (mAsked.button != nullptr && !mAsked.answered && mirror == mAsked.mirror)
         {
             const std::string name = mAsked.unitName;
             mAsked = TAsked();

@@ -155,6 +155,8 @@ private:
     struct TAsked
     {
         const TScreenButtonEntry* button = nullptr;
+        // The unit's mirror as it was asked (it stays with its unit while the unit is listed).
+        const CPrxVind* mirror = nullptr;
         std::int32_t identity = 0;
         std::string unitName;
         bool answered = false;

@@ -61,7 +61,7 @@ void CAreaTarvo::OnButton(CAreaButton* button)
         // The confirmation opens once the engine answered; a mirror without its unit's identity asks nothing.
         SendToUnits({first}, entry.ask);
         if (first->HasIdentity())
-            mAsked = {&entry, first->GetIdentity(), mDialogUnitName, false, std::string(), 0.0f};
+            mAsked = {&entry, first, first->GetIdentity(), mDialogUnitName, false, std::string(), 0.0f};
         break;
     }
     }

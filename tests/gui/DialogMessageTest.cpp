@@ -286,3 +286,18 @@ TEST_F(DialogMessageTest, LongTextsWrapAndTheDialogGrowsToShowThemWhole)
         EXPECT_EQ(probe.GetWrappedImage().GetHeight(), label->GetWrappedImage().GetHeight());
     }
 }
+
+// A message longer than any the program makes still leaves the dialog on its opener, OK within reach.
+TEST_F(DialogMessageTest, ADialogIsNeverTallerThanItsOpener)
+{
+    if (!LoadResourceSet())
+        GTEST_SKIP() << "the resource set is not built (target tarvo_resource_set)";
+    CDialogMessage* dialog = Open(false);
+    std::string sentence = "Backup failed:";
+    for (int i = 0; i < 600; ++i)
+        sentence += " the disk is full";
+    dialog->SetMessage(sentence);
+    EXPECT_EQ(root.GetHeight(), dialog->GetHeight());
+    EXPECT_LE(dialog->GetLinkLabel()->GetRect().GetBottom(), dialog->GetOkButton()->GetRect().GetY());
+    EXPECT_EQ(std::int32_t(dialog->GetHeight()) - 40, dialog->GetOkButton()->GetRect().GetY());
+}

@@ -612,7 +612,9 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
     AnswerBackup(1, 2, Backup(second, true).ToText());
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
-    AnswerBackup(2, 3, Backup(first, true).ToText());
+    // The answer comes once the file was read: the unit may stand elsewhere by then (position 0
+    // here), and its identity finds it.
+    AnswerBackup(0, 3, Backup(first, true).ToText());
     Tick();
     CDialogMessage* dialog = Message();
     ASSERT_NE(nullptr, dialog);

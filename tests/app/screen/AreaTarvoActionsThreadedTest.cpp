@@ -474,4 +474,53 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     EXPECT_EQ(0u, message().find("Backup failed: "));
     EXPECT_TRUE(boost::filesystem::is_directory(file));
 }
+// The confirmed file is the file restored, or nothing is: a backup of another unit that replaces
+// the file while the Restore confirmation is open makes the engine refuse, naming what the file
+// holds now, and the unit is told nothing.
+TEST_F(AreaTarvoActionsThreadedTest, ARestoreSendsNothingWhenTheFileWasReplacedAfterItWasConfirmed)
+{
+    if (!EngineAnswersExamination<CBackup>::value)
+        GTEST_SKIP() << "the engine does not yet answer what its backup file holds";
+    const boost::filesystem::path file = gDataDirectory / "Backups" / "backup.xml";
+    const auto message = [this]() {
+        auto* dialog = dynamic_cast<CDialogMessage*>(mScreen->GetDialog());
+        return dialog != nullptr ? dialog->GetMessageLabel()->GetText() : std::string();
+    };
+    const auto fileHolds = [&file](const std::string& label) {
+        std::ifstream in(file.string());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find("<label>" + label + "</label>") != std::string::npos;
+    };
+    Select({0}, kNoRow);
+    Click(mScreen->GetButton(BUTTON_BACKUP));
+    ASSERT_TRUE(Pump([&]() { return message().find("Backup written: ") == 0; })) << message();
+    Type("\r");
+    ASSERT_TRUE(Pump([this]() { return mScreen->GetDialog() == nullptr; }));
+    ASSERT_TRUE(fileHolds("Left"));
+
+    Select({1}, kNoRow);
+    Click(mScreen->GetButton(BUTTON_RESTORE));
+    const std::string overwrite = "Overwrite Right (" + Mirror(1)->GetIpAddress().ToString() + ") with the backup of Left ("
+                                  + Mirror(0)->GetIpAddress().ToString() + "), written ";
+    ASSERT_TRUE(Pump([&]() { return message().find(overwrite) == 0; })) << message();
+
+    // While it is open, a backup of the other unit replaces the file.
+    Mirror(1)->Backup();
+    ASSERT_TRUE(Pump([&]() { return fileHolds("Right"); }));
+    ASSERT_TRUE(Fence());
+    mHost.ClearReceived();
+    Type("\r");
+    ASSERT_TRUE(Pump([&]() { return message().find("Backup written: ") == 0; })) << message();
+    Type("\r");
+    const std::string refused = "Restore refused: the backup file was replaced after it was confirmed; it now holds Right ("
+                                + Mirror(1)->GetIpAddress().ToString() + "), written ";
+    ASSERT_TRUE(Pump([&]() { return message().find(refused) == 0; })) << message();
+    auto* dialog = dynamic_cast<CDialogMessage*>(mScreen->GetDialog());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(0u, dialog->GetLinkLabel()->GetText().find("Right (" + Mirror(1)->GetIpAddress().ToString() + ")"));
+    Type("\r");
+    ASSERT_TRUE(Pump([this]() { return mScreen->GetDialog() == nullptr; }));
+    ASSERT_TRUE(Fence());
+    EXPECT_EQ((std::vector<std::string>{"blink"}), Told(1));
+}
 }  // namespace
