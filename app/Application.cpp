@@ -74,6 +74,12 @@ CApplication::CApplication(int argc, char** argv, const CEngineSettings& setting
     gClock = new CClock();
     gClock->Update();
     gLogger = new CLogger(2);
+    // The first Ctrl+C or kill saves the log at once, whatever the GUI thread is doing: a second
+    // one ends the process without its quit path.
+    mQuitSignalWatch.reset(new CQuitSignalWatch([](int signal) {
+        Log(std::string("Signal ") + QuitSignalName(signal) + " received: log saved");
+        gLogger->Save();
+    }));
     gLanguageManager = new CLanguageManager();
 
     mEngine = new CEngine(settings);
@@ -97,6 +103,7 @@ CApplication::~CApplication()
     delete mEngine;
     mEngine = nullptr;
     gGlyphManager.LogStatistics();
+    mQuitSignalWatch.reset();
     delete gLogger;
     gLogger = nullptr;
     delete gClock;
@@ -114,6 +121,9 @@ void CApplication::Update(float elapsedSeconds)
     {
         mQuitSignalled = true;
         Log(std::string("Signal ") + QuitSignalName(signal) + " received: ending");
+        // Saved before the quit path runs, whichever of this and the watch comes first.
+        if (gLogger != nullptr)
+            gLogger->Save();
         PushQuitEvent();
     }
     if (gClock != nullptr)

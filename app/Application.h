@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/EngineSettings.h"
@@ -12,6 +13,7 @@
 class CArea;
 class CEngine;
 class CProxy;
+class CQuitSignalWatch;
 
 // One per program. Construction sets the identity, networking, folders, clock,
 // logger, language manager, engine and proxy up in that order and loads the
@@ -62,6 +64,8 @@ private:
     bool mHasLastFrame;
     // The quit event for a caught signal was pushed.
     bool mQuitSignalled = false;
+    // Saves the log on the first quit signal, on its own thread, while the logger lives.
+    std::unique_ptr<CQuitSignalWatch> mQuitSignalWatch;
 };
 
 // The one application object while main runs; null before and after.

@@ -18,7 +18,12 @@
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
 
+#include "shared/values/SHA1.h"
+
 #include <boost/filesystem/operations.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -26,12 +31,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <exception>
 #include <initializer_list>
 #include <memory>
 #include <regex>
 #include <strings.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = boost::filesystem;
 
@@ -58,17 +66,10 @@ std::string Number(unsigned value)
     return std::to_string(value);
 }
 
-// A command of numbers and a text; one that would be longer than the limit is cut there.
+// A command of numbers and a text, whole: the restore's work cuts it to what a command carries.
 std::string Formatted(const std::string& head, const std::string& text)
 {
-    std::string command = head + text;
-    if (command.size() > CBackup::kMaxFormattedCommandLength)
-    {
-        Log("Restore: a command of " + std::to_string(command.size()) + " characters is cut to "
-            + std::to_string(CBackup::kMaxFormattedCommandLength) + ": " + command.substr(0, 10) + "...");
-        command.resize(CBackup::kMaxFormattedCommandLength);
-    }
-    return command;
+    return head + text;
 }
 
 // "%u %u" of L and A, with the word in front and a blank after.
@@ -120,24 +121,259 @@ std::string Megabytes(std::uintmax_t bytes)
     return std::to_string((bytes + 999999) / 1000000) + " MB";
 }
 
-// Counts the start tags in the text from `position` on, up to a tag that may still be cut by the
-// end of what was read so far; returns where the counting stopped.
-std::size_t CountStartTags(const std::string& text, std::size_t position, bool atEnd, std::size_t& tags)
+// A line number of the text for the operator: the line `position` stands on, counted from 1.
+std::size_t LineAt(const std::string& text, std::size_t position)
 {
-    while ((position = text.find('<', position)) != std::string::npos)
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(
+                                                       std::min(position, text.size())), '\n'));
+}
+
+std::string AtLine(const std::string& text, std::size_t position)
+{
+    return " (line " + Util::GroupThousands(LineAt(text, position)) + ")";
+}
+
+// A piece of the file quoted in a refusal: its bytes up to the bound, non-printing ones as "?".
+std::string Quoted(const std::string& text)
+{
+    std::string shown = Util::CutEnd(Util::ReplaceInvalidUtf8(text), kShownValueBytes);
+    for (char& c : shown)
     {
-        if (position + 1 >= text.size())
+        if (static_cast<unsigned char>(c) < 0x20)
         {
-            return atEnd ? text.size() : position;
+            c = '?';
         }
-        const unsigned char next = static_cast<unsigned char>(text[position + 1]);
-        if (std::isalpha(next) || next == '_' || next == ':')
-        {
-            ++tags;
-        }
-        ++position;
     }
-    return text.size();
+    return "\"" + shown + "\"";
+}
+
+// A reference as the writer makes it: one of the five named ones, or a control character
+// other than the zero byte in hexadecimal ("&#x01;"). `length` is the bytes it takes.
+bool IsWrittenReference(const std::string& text, std::size_t at, std::size_t& length)
+{
+    const std::size_t end = text.find(';', at);
+    if (end == std::string::npos || end - at > 8)
+    {
+        return false;
+    }
+    length = end - at + 1;
+    const std::string name = text.substr(at + 1, end - at - 1);
+    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
+    {
+        return true;
+    }
+    if (name.size() < 3 || name.size() > 4 || name[0] != '#' || name[1] != 'x')
+    {
+        return false;
+    }
+    unsigned value = 0;
+    for (std::size_t i = 2; i < name.size(); ++i)
+    {
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+        {
+            return false;
+        }
+        value = value * 16 + static_cast<unsigned>(std::stoul(name.substr(i, 1), nullptr, 16));
+    }
+    return value > 0 && value < 0x20;
+}
+
+// Steps over one character of text or of an attribute value at `at`: a reference the writer
+// makes, a well-formed UTF-8 character, or a byte that is neither zero nor a control character
+// other than blanks and line ends. False with the reason otherwise.
+bool StepCharacter(const std::string& text, std::size_t& at, std::string& problem)
+{
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c == '&')
+    {
+        std::size_t length = 0;
+        if (!IsWrittenReference(text, at, length))
+        {
+            const std::size_t end = text.find_first_of(";<>\"' \n", at + 1);
+            problem = "the file holds " + Quoted(text.substr(at, end == std::string::npos ? 12 : end - at + 1))
+                      + ", a reference a backup never holds" + AtLine(text, at);
+            return false;
+        }
+        at += length;
+        return true;
+    }
+    if (c == 0)
+    {
+        problem = "the file holds a zero byte, which a backup never does" + AtLine(text, at);
+        return false;
+    }
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+    {
+        problem = "the file holds a control character unescaped, which a backup never does" + AtLine(text, at);
+        return false;
+    }
+    if (c < 0x80)
+    {
+        ++at;
+        return true;
+    }
+    std::uint32_t codePoint = 0;
+    const std::size_t length = Util::ReadUtf8Character(text, at, codePoint);
+    if (length == 0)
+    {
+        problem = "the file holds bytes that are not UTF-8 text, which a backup never does" + AtLine(text, at);
+        return false;
+    }
+    at += length;
+    return true;
+}
+
+std::string TextTooLong(const std::string& text, std::size_t at)
+{
+    return "the file holds a text longer than any value a unit gives (" + Util::GroupThousands(CBackup::kMaxTextBytes)
+           + " bytes)" + AtLine(text, at);
+}
+
+// A start tag from its '<' to its '>': the name, then quoted attributes, at most the bound of them.
+bool ScanStartTag(const std::string& text, std::size_t& at, std::string& problem)
+{
+    const std::size_t tag = at;
+    ++at;
+    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])) && text[at] != '>'
+           && text[at] != '/')
+    {
+        ++at;
+    }
+    std::size_t attributes = 0;
+    for (;;)
+    {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        {
+            ++at;
+        }
+        if (at >= text.size())
+        {
+            problem = "the file ends inside a tag" + AtLine(text, tag);
+            return false;
+        }
+        if (text[at] == '>')
+        {
+            ++at;
+            return true;
+        }
+        if (text[at] == '/' && at + 1 < text.size() && text[at + 1] == '>')
+        {
+            at += 2;
+            return true;
+        }
+        const std::size_t name = at;
+        while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])) && text[at] != '='
+               && text[at] != '>' && text[at] != '/')
+        {
+            ++at;
+        }
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        {
+            ++at;
+        }
+        if (at == name || at >= text.size() || text[at] != '=')
+        {
+            problem = "the file holds an attribute without a value" + AtLine(text, name);
+            return false;
+        }
+        ++at;
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        {
+            ++at;
+        }
+        if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
+        {
+            problem = "the file holds an attribute value without quotes" + AtLine(text, name);
+            return false;
+        }
+        if (++attributes > CBackup::kMaxAttributes)
+        {
+            problem = "the file holds an element with more attributes than any backup's ("
+                      + std::to_string(CBackup::kMaxAttributes) + ")" + AtLine(text, tag);
+            return false;
+        }
+        const char quote = text[at++];
+        const std::size_t value = at;
+        while (at < text.size() && text[at] != quote)
+        {
+            if (text[at] == '<')
+            {
+                problem = "the file holds a \"<\" inside an attribute value" + AtLine(text, at);
+                return false;
+            }
+            if (!StepCharacter(text, at, problem))
+            {
+                return false;
+            }
+            if (at - value > CBackup::kMaxWrittenTextBytes)
+            {
+                problem = TextTooLong(text, value);
+                return false;
+            }
+        }
+        if (at >= text.size())
+        {
+            problem = "the file ends inside an attribute value" + AtLine(text, value);
+            return false;
+        }
+        ++at;
+    }
+}
+
+// The markup at `at` that is not a tag: a declaration, a comment or a CDATA section, stepped
+// over (the CDATA's bytes counted into `run`); a document type and anything else is refused.
+bool ScanOtherMarkup(const std::string& text, std::size_t& at, std::size_t& run, std::string& problem)
+{
+    const auto startsWith = [&](const char* prefix) { return text.compare(at, std::strlen(prefix), prefix) == 0; };
+    const auto skipTo = [&](const char* end, const char* what) {
+        const std::size_t found = text.find(end, at);
+        if (found == std::string::npos)
+        {
+            problem = std::string("the file ends inside ") + what + AtLine(text, at);
+            return false;
+        }
+        at = found + std::strlen(end);
+        return true;
+    };
+    if (startsWith("<?"))
+    {
+        return skipTo("?>", "a declaration");
+    }
+    if (startsWith("<!--"))
+    {
+        return skipTo("-->", "a comment");
+    }
+    if (startsWith("<![CDATA["))
+    {
+        const std::size_t start = at;
+        at += 9;
+        while (at < text.size() && text.compare(at, 3, "]]>") != 0)
+        {
+            // Markup inside a CDATA section is text: only its bytes are checked.
+            if (text[at] == '&' || text[at] == '<' || text[at] == '>')
+            {
+                ++at;
+            }
+            else if (!StepCharacter(text, at, problem))
+            {
+                return false;
+            }
+            if (run + (at - start) > CBackup::kMaxWrittenTextBytes)
+            {
+                problem = TextTooLong(text, start);
+                return false;
+            }
+        }
+        run += at - start;
+        return skipTo("]]>", "a CDATA section");
+    }
+    if (startsWith("<!DOCTYPE"))
+    {
+        problem = "the file declares a document type (\"<!DOCTYPE\"), which a backup never does" + AtLine(text, at);
+        return false;
+    }
+    problem = "the file holds " + Quoted(text.substr(at, 12)) + ", markup a backup never holds" + AtLine(text, at);
+    return false;
 }
 
 // The document as the library prints it to a file, cut into its lines.
@@ -172,103 +408,172 @@ bool PrintLines(const TiXmlDocument& document, std::vector<std::string>& lines)
     return true;
 }
 
-// Numbers as a unit gives them: digits, for a signed value a minus in front, for a fraction a
-// point and digits after it. Nothing is a number too: a value the unit never gave stays empty.
-bool IsNumberText(const std::string& text, bool signedOrFraction)
+// Where in the lists an element stands, for a refusal: " (list 1, action 2, task 3)".
+struct CPlace
 {
-    std::size_t pos = signedOrFraction && !text.empty() && text[0] == '-' ? 1 : 0;
-    const auto digits = [&]() {
-        const std::size_t start = pos;
-        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
+    unsigned list = 0;
+    unsigned action = 0;
+    unsigned task = 0;
+
+    std::string Text() const
+    {
+        if (list == 0)
         {
-            ++pos;
+            return std::string();
         }
-        return pos > start;
-    };
-    if (text.empty())
-    {
-        return true;
+        std::string text = " (list " + Number(list);
+        if (action != 0)
+        {
+            text += ", action " + Number(action);
+        }
+        if (task != 0)
+        {
+            text += ", task " + Number(task);
+        }
+        return text + ")";
     }
-    if (!digits())
+};
+
+bool IsBlankText(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+bool Named(const char* name, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::strcmp(n, name) == 0; });
+}
+
+// Checks one element as the writer makes it: only the given attributes, each value at most a
+// reply's value long; only the given child elements, each at most once unless `repeated`; text
+// only when `holdsText` (then nothing else inside), white space between elements otherwise.
+// Comments pass. Returns the reason when it is not so, empty when it is.
+std::string CheckElement(const TiXmlElement& element, std::initializer_list<const char*> attributes,
+                         std::initializer_list<const char*> children, bool repeated, bool holdsText,
+                         const CPlace& place)
+{
+    const std::string name = "\"" + element.ValueStr() + "\"";
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->Next())
     {
-        return false;
+        if (!Named(attribute->Name(), attributes))
+        {
+            return "the file's " + name + " has an attribute " + Quoted(attribute->NameTStr())
+                   + " that a backup never has" + place.Text();
+        }
+        if (attribute->ValueStr().size() > CBackup::kMaxTextBytes)
+        {
+            return "the " + std::string(attribute->Name()) + " of " + name + " is "
+                   + Util::GroupThousands(attribute->ValueStr().size()) + " bytes long, longer than any value a unit gives ("
+                   + Util::GroupThousands(CBackup::kMaxTextBytes) + ")" + place.Text();
+        }
     }
-    if (signedOrFraction && pos < text.size() && text[pos] == '.')
+    std::vector<std::string> seen;
+    std::size_t texts = 0;
+    for (const TiXmlNode* child = element.FirstChild(); child != nullptr; child = child->NextSibling())
     {
-        ++pos;
-        if (!digits())
+        if (const TiXmlElement* inner = child->ToElement())
+        {
+            if (holdsText || !Named(inner->Value(), children))
+            {
+                return "the file's " + name + " holds an element " + Quoted(inner->ValueStr())
+                       + " that a backup never holds there" + place.Text();
+            }
+            if (!repeated && std::find(seen.begin(), seen.end(), inner->ValueStr()) != seen.end())
+            {
+                return "the file's " + name + " holds " + Quoted(inner->ValueStr()) + " twice" + place.Text();
+            }
+            seen.push_back(inner->ValueStr());
+        }
+        else if (const TiXmlText* text = child->ToText())
+        {
+            if (holdsText)
+            {
+                if (++texts > 1)
+                {
+                    return "the file's " + name + " holds its text in pieces" + place.Text();
+                }
+                if (text->ValueStr().size() > CBackup::kMaxTextBytes)
+                {
+                    return "the " + element.ValueStr() + " is " + Util::GroupThousands(text->ValueStr().size())
+                           + " bytes long, longer than any value a unit gives ("
+                           + Util::GroupThousands(CBackup::kMaxTextBytes) + ")";
+                }
+            }
+            else if (!IsBlankText(text->ValueStr()))
+            {
+                return "the file's " + name + " holds text where a backup holds none" + place.Text();
+            }
+        }
+        else if (child->ToComment() == nullptr)
+        {
+            return "the file's " + name + " holds markup a backup never holds" + place.Text();
+        }
+    }
+    return std::string();
+}
+
+// "memories" as "%u" reads it: a number that does not fit 32 bits could not have come from a unit.
+bool MemoriesFit(const std::string& text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+    {
+        ++at;
+    }
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+    {
+        ++at;
+    }
+    std::uint64_t value = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+    {
+        value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        if (value > 0xFFFFFFFFull)
         {
             return false;
         }
     }
-    return pos == text.size();
+    return true;
 }
 
-// The first of the element's attributes that holds no number, as "name \"value\" is not a
-// number"; empty when every one present does.
-std::string FirstNonNumber(const TiXmlElement& element, std::initializer_list<const char*> names)
+// The lists of an "actions" element as the writer makes them.
+std::string CheckLists(const TiXmlElement& actions)
 {
-    for (const char* name : names)
+    CPlace place;
+    std::string problem = CheckElement(actions, {}, {"actionlist"}, true, false, place);
+    for (const TiXmlElement* list = actions.FirstChildElement(); problem.empty() && list != nullptr;
+         list = list->NextSiblingElement())
     {
-        const std::string* value = element.Attribute(std::string(name));
-        if (value != nullptr && !IsNumberText(*value, true))
+        ++place.list;
+        place.action = 0;
+        problem = CheckElement(*list, {"enabled", "source"}, {"action"}, true, false, place);
+        for (const TiXmlElement* action = list->FirstChildElement(); problem.empty() && action != nullptr;
+             action = action->NextSiblingElement())
         {
-            return std::string(name) + " \"" + Util::CutEnd(*value, kShownValueBytes) + "\" is not a number";
-        }
-    }
-    return std::string();
-}
-
-// What in the "actions" elements holds no number where the unit gives one, with its place after
-// it (counted from 1, the lists across every "actions" element as the restore numbers them): the
-// reason comes first, as a long line is cut at its end.
-std::string FindNonNumberInLists(const TiXmlElement& root)
-{
-    unsigned list = 0;
-    for (const TiXmlElement* actions = root.FirstChildElement("actions"); actions != nullptr;
-         actions = actions->NextSiblingElement("actions"))
-    {
-        for (const TiXmlElement* actionList = actions->FirstChildElement("actionlist"); actionList != nullptr;
-             actionList = actionList->NextSiblingElement("actionlist"))
-        {
-            const std::string inList = " (list " + Number(++list);
-            unsigned action = 0;
-            for (const TiXmlElement* element = actionList->FirstChildElement("action"); element != nullptr;
-                 element = element->NextSiblingElement("action"))
+            ++place.action;
+            place.task = 0;
+            problem = CheckElement(*action, {"label", "type", "colour"}, {"trigger", "tasks"}, false, false, place);
+            const TiXmlElement* trigger = action->FirstChildElement("trigger");
+            if (problem.empty() && trigger != nullptr)
             {
-                const std::string inAction = inList + ", action " + Number(++action);
-                std::string found = FirstNonNumber(*element, {"type"});
-                if (!found.empty())
-                {
-                    return found + inAction + ")";
-                }
-                for (const TiXmlElement* trigger = element->FirstChildElement("trigger"); trigger != nullptr;
-                     trigger = trigger->NextSiblingElement("trigger"))
-                {
-                    if (!(found = FirstNonNumber(*trigger, {"type", "value", "flank"})).empty())
-                    {
-                        return "trigger " + found + inAction + ")";
-                    }
-                }
-                unsigned task = 0;
-                for (const TiXmlElement* tasks = element->FirstChildElement("tasks"); tasks != nullptr;
-                     tasks = tasks->NextSiblingElement("tasks"))
-                {
-                    for (const TiXmlElement* item = tasks->FirstChildElement("task"); item != nullptr;
-                         item = item->NextSiblingElement("task"))
-                    {
-                        ++task;
-                        found = FirstNonNumber(*item, {"type", "feature", "function", "paramter0", "paramter1"});
-                        if (!found.empty())
-                        {
-                            return found + inAction + ", task " + Number(task) + ")";
-                        }
-                    }
-                }
+                problem = CheckElement(*trigger, {"type", "value", "flank"}, {}, false, false, place);
+            }
+            const TiXmlElement* tasks = action->FirstChildElement("tasks");
+            if (problem.empty() && tasks != nullptr)
+            {
+                problem = CheckElement(*tasks, {}, {"task"}, true, false, place);
+            }
+            for (const TiXmlElement* task = tasks != nullptr ? tasks->FirstChildElement() : nullptr;
+                 problem.empty() && task != nullptr; task = task->NextSiblingElement())
+            {
+                ++place.task;
+                problem = CheckElement(*task, {"type", "feature", "function", "paramter0", "paramter1"}, {}, false,
+                                       false, place);
             }
         }
     }
-    return std::string();
+    return problem;
 }
 
 // True when the process that a temporary file's name gives may still be writing it.
@@ -347,6 +652,10 @@ std::size_t CBackup::RemoveStaleTemporaryFiles() const
     // The checked writer's name for its temporary file: the file's name, the process, a number.
     static const std::regex kTemporaryName(std::regex_replace(std::string(kFileName), std::regex("\\."), "\\.")
                                            + "\\.([0-9]+)-[0-9]+\\.tmp");
+    // This runs before any backup of this process: a file named with this process's own number
+    // was left by an earlier run that had the same number (a container's program is often
+    // process 1), and would stand in the way of this process's first temporary file.
+    const std::string self = std::to_string(::getpid());
     std::size_t removed = 0;
     boost::system::error_code error;
     for (fs::directory_iterator entry(mFolder, error), end; !error && entry != end; entry.increment(error))
@@ -357,7 +666,7 @@ std::size_t CBackup::RemoveStaleTemporaryFiles() const
         boost::system::error_code status;
         // A writer still running (another copy of the program on this data folder) keeps its file.
         if (!std::regex_match(name, match, kTemporaryName) || !fs::is_regular_file(path, status)
-            || IsWriterRunning(match[1].str()))
+            || (match[1].str() != self && IsWriterRunning(match[1].str())))
         {
             continue;
         }
@@ -452,149 +761,446 @@ std::size_t CBackup::Restore(CVind* unit)
         Log("Restore: there is no unit");
         return 0;
     }
-    const std::string name = "Restore of unit " + unit->GetIpAddress().ToString() + " from \""
-                             + GetFilePath().generic_string() + "\"";
-    std::vector<std::string> commands;
-    std::string error;
-    if (!ReadCommands(commands, error))
+    CRead read;
+    ReadFile(GetFilePath(), read);
+    return StartRestore(*unit, std::move(read), nullptr);
+}
+
+namespace
+{
+std::string RestoreName(const CVind& unit)
+{
+    return "Restore of unit " + unit.GetIpAddress().ToString() + " from \"" + CBackup::FilePath().generic_string()
+           + "\"";
+}
+
+// A refusal as the operator sees it: the reason, the unit, and the file when there is one.
+void ReportRefusal(CVind& unit, const std::string& reason, bool namesFile)
+{
+    const std::string path = CBackup::FilePath().generic_string();
+    unit.ReportFailure("Restore refused: " + reason + "\n" + unit.GetDisplayName()
+                       + (namesFile && !path.empty() ? "\n" + path : std::string()));
+}
+}
+
+std::size_t CBackup::StartRestore(CVind& unit, CRead read, const std::string* confirmed)
+{
+    const std::string name = RestoreName(unit);
+    if (!read.error.empty())
     {
-        Log(name + " failed, nothing sent: " + error);
-        unit->ReportFailure("Restore refused: " + error + "\n" + GetFilePath().generic_string());
+        Log(name + " failed, nothing sent: " + read.error);
+        ReportRefusal(unit, read.error, true);
         return 0;
     }
-    const std::size_t count = commands.size();
+    if (confirmed != nullptr && *confirmed != read.summary.fingerprint)
+    {
+        const std::string reason = "the backup file was replaced after it was confirmed; it now holds "
+                                   + read.summary.Describe();
+        Log(name + " failed, nothing sent: " + reason);
+        ReportRefusal(unit, reason, false);
+        return 0;
+    }
+    const std::size_t count = read.commands.size();
     std::string busy;
-    if (!unit->StartRestore(std::move(commands), busy))
+    if (!unit.StartRestore(std::move(read.commands), busy))
     {
         Log(name + " failed, nothing sent: " + busy);
-        unit->ReportFailure("Restore refused: " + busy + "\n" + unit->GetDisplayName());
+        ReportRefusal(unit, busy, false);
         return 0;
     }
     Log(name + ": " + std::to_string(count) + " commands queued");
     return count;
 }
 
+void CBackup::AnswerExamination(CVind& unit, const CMessage& request, const CRead& read)
+{
+    if (!read.error.empty())
+    {
+        Log(RestoreName(unit) + " refused: " + read.error);
+        ReportRefusal(unit, read.error, true);
+        return;
+    }
+    CMessage reply(request);
+    reply.ClearArguments();
+    reply.SetArgument1(read.summary.ToText());
+    CMacro macro;
+    macro.Add(reply);
+    unit.PostReply(macro);
+}
+
 bool CBackup::ReadCommands(std::vector<std::string>& commands, std::string& error) const
 {
-    commands.clear();
-    const fs::path path = GetFilePath();
+    CRead read;
+    const bool readWhole = ReadFile(GetFilePath(), read);
+    commands = std::move(read.commands);
+    error = read.error;
+    return readWhole;
+}
+
+namespace
+{
+// What stands at the file's place when it is no regular file, in the operator's words; empty
+// for a regular file.
+std::string NotAFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+    {
+        return std::string();
+    }
+    if (S_ISDIR(mode))
+    {
+        return "a folder stands where the backup file should be";
+    }
+    if (S_ISFIFO(mode))
+    {
+        return "a pipe (FIFO) stands where the backup file should be";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+    {
+        return "a device stands where the backup file should be";
+    }
+    if (S_ISSOCK(mode))
+    {
+        return "a socket stands where the backup file should be";
+    }
+    return "something other than a file stands where the backup file should be";
+}
+
+std::string MissingFileText(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+        return "there is no backup file";
+    case ENOTDIR:
+        return "a part of the folder's path is not a folder";
+    case EACCES:
+    case EPERM:
+        return "reading the file is not allowed";
+    case ELOOP:
+        return "the file is a link that leads round in a circle";
+    default:
+        return "the file cannot be opened: " + ErrorText(error);
+    }
+}
+
+std::string Fingerprint(std::uintmax_t size, const struct stat& info, SHA1& digest)
+{
+    std::uint32_t words[SHA1::kWordCount] = {};
+    digest.Result(words);
+    char hex[SHA1::kWordCount * 8 + 1] = {};
+    for (unsigned i = 0; i < SHA1::kWordCount; ++i)
+    {
+        std::snprintf(hex + 8 * i, 9, "%08x", static_cast<unsigned>(words[i]));
+    }
+    const std::int64_t nanoseconds =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return std::to_string(size) + " " + std::to_string(nanoseconds) + " " + hex;
+}
+
+std::string LocalTime(const struct stat& info)
+{
+    std::tm local{};
+    const std::time_t seconds = info.st_mtim.tv_sec;
+    char text[32] = {};
+    if (localtime_r(&seconds, &local) == nullptr || std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local) == 0)
+    {
+        return "at an unknown time";
+    }
+    return text;
+}
+
+// Why the library could not parse the file, in the operator's words where they are known.
+std::string ParseErrorText(const TiXmlDocument& document)
+{
+    const std::string line = document.ErrorRow() > 0 ? " (line " + std::to_string(document.ErrorRow()) + ")" : "";
+    switch (document.ErrorId())
+    {
+    case TiXmlBase::TIXML_ERROR_READING_ELEMENT_VALUE:
+    case TiXmlBase::TIXML_ERROR_READING_END_TAG:
+        return "the file is not whole XML: an element is not closed, or closed by another's end tag" + line;
+    case TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY:
+        return "the file holds no XML element";
+    default:
+        return std::string("the file is not XML: ") + document.ErrorDesc() + line;
+    }
+}
+
+class CFileCloser
+{
+public:
+    explicit CFileCloser(int handle) : mHandle(handle) {}
+    ~CFileCloser() { ::close(mHandle); }
+    CFileCloser(const CFileCloser&) = delete;
+    CFileCloser& operator=(const CFileCloser&) = delete;
+
+private:
+    int mHandle;
+};
+}
+
+bool CBackup::ReadFile(const fs::path& path, CRead& read, const std::atomic<bool>* stop)
+{
+    read = CRead();
+    const auto refuse = [&read](const std::string& reason) {
+        read.commands.clear();
+        read.error = reason;
+        return false;
+    };
+    const auto stopped = [stop]() { return stop != nullptr && stop->load(); };
+    const char* const kStopped = "the read was stopped";
     if (path.empty())
     {
-        error = "there is no data folder";
-        return false;
+        return refuse("there is no data folder");
     }
-    boost::system::error_code status;
-    if (!fs::exists(path, status))
+    // Looked at before it is opened, so that no device or pipe is opened at all; looked at
+    // again once open, as something else may have been put in its place meanwhile. A pipe is
+    // opened without waiting for a writer.
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
     {
-        error = "there is no backup file";
-        return false;
+        return refuse(MissingFileText(errno));
     }
-    // A file larger than any backup is not read at all.
-    const std::uintmax_t size = fs::file_size(path, status);
-    if (!status && size > kMaxFileBytes)
+    if (!NotAFile(info.st_mode).empty())
     {
-        error = "the file is " + Megabytes(size) + ", larger than any backup (" + Megabytes(kMaxFileBytes) + ")";
-        return false;
+        return refuse(NotAFile(info.st_mode));
+    }
+    const int handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0)
+    {
+        return refuse(MissingFileText(errno));
+    }
+    CFileCloser closer(handle);
+    if (::fstat(handle, &info) != 0)
+    {
+        return refuse("the file cannot be read: " + ErrorText(errno));
+    }
+    if (!NotAFile(info.st_mode).empty())
+    {
+        return refuse(NotAFile(info.st_mode));
+    }
+    const auto tooLarge = [&](std::uintmax_t size) {
+        return refuse("the file is " + Megabytes(size) + ", larger than any backup (" + Megabytes(kMaxFileBytes) + ")");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes)
+    {
+        return tooLarge(static_cast<std::uintmax_t>(info.st_size));
     }
     // Read whole and parsed from memory: the library's file loading would turn the carriage
     // returns of CDATA sections into line feeds.
-    std::FILE* file = std::fopen(path.generic_string().c_str(), "rb");
-    if (file == nullptr)
-    {
-        error = std::string("the file cannot be opened: ") + std::system_category().message(errno);
-        return false;
-    }
     std::string data;
-    char buffer[65536];
-    std::size_t count = 0;
-    std::size_t counted = 0;
-    std::size_t tags = 0;
-    // The elements are counted as the file comes in: one with far more than a backup can hold
-    // is refused before much of it is in memory.
-    while (tags <= kMaxElements && data.size() <= kMaxFileBytes
-           && (count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    data.reserve(static_cast<std::size_t>(info.st_size) + kXmlInputPadding);
+    SHA1 digest;
+    std::vector<char> buffer(1 << 16);
+    for (;;)
     {
-        data.append(buffer, count);
-        counted = CountStartTags(data, counted, false, tags);
+        if (stopped())
+        {
+            return refuse(kStopped);
+        }
+        const ssize_t count = ::read(handle, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (count < 0)
+        {
+            return refuse("the file cannot be read: " + ErrorText(errno));
+        }
+        if (count == 0)
+        {
+            break;
+        }
+        data.append(buffer.data(), static_cast<std::size_t>(count));
+        digest.Input(buffer.data(), static_cast<std::size_t>(count));
+        // A file that grows while it is read stops at the bound.
+        if (data.size() > kMaxFileBytes)
+        {
+            return tooLarge(data.size());
+        }
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    counted = CountStartTags(data, counted, true, tags);
-    if (failed)
+    if (data.empty())
     {
-        error = "the file cannot be read";
-        return false;
+        return refuse("the file is empty");
     }
-    if (tags > kMaxElements || data.size() > kMaxFileBytes)
+    const std::uintmax_t size = data.size();
+    std::string problem;
+    if (!ScanText(data, problem))
     {
-        error = "the file holds more elements than any backup (" + std::to_string(kMaxElements) + ")";
-        return false;
+        return refuse(problem);
     }
-
     // The parser recurses for every level of nesting: a deep file is refused before it can
     // overflow the stack.
     std::size_t depth = 0;
-    std::string problem;
     if (!MeasureXmlNesting(data, depth, problem))
     {
-        error = "the file is not XML: " + problem;
-        return false;
+        return refuse("the file is not XML: " + problem);
     }
     if (depth > kMaxNestingDepth)
     {
-        error = "the file nests its elements " + std::to_string(depth) + " deep, more than "
-                + std::to_string(kMaxNestingDepth);
-        return false;
+        return refuse("the file nests its elements " + std::to_string(depth) + " deep, more than "
+                      + std::to_string(kMaxNestingDepth));
+    }
+    if (stopped())
+    {
+        return refuse(kStopped);
     }
     TiXmlDocument document;
-    ParseXmlInput(document, data, TIXML_DEFAULT_ENCODING);
-    std::string().swap(data);
+    {
+        // Parsed in place: the scan has made sure that no zero byte stands inside.
+        data.append(kXmlInputPadding, '\0');
+        ParsePaddedXml(document, data.data(), TIXML_DEFAULT_ENCODING);
+        std::string().swap(data);
+    }
     if (document.Error())
     {
-        error = std::string("the file is not XML: ") + document.ErrorDesc() + " (line "
-                + std::to_string(document.ErrorRow()) + ")";
-        return false;
+        return refuse(ParseErrorText(document));
+    }
+    if (stopped())
+    {
+        return refuse(kStopped);
     }
     CBackupText::DecodeTree(&document);
-    return GetCommands(document, commands, &error);
+    if (!GetCommands(document, read.commands, &read.error, &read.summary))
+    {
+        return refuse(read.error);
+    }
+    read.summary.fingerprint = Fingerprint(size, info, digest);
+    read.summary.writtenAt = LocalTime(info);
+    return true;
 }
 
-bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands, std::string* error)
+bool CBackup::ScanText(const std::string& text, std::string& problem)
+{
+    const auto byte = [&text](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0x100u; };
+    // Text in two or four bytes per character starts with a byte-order mark or has zero bytes
+    // between the letters of its first tag.
+    if ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF) || byte(0) == 0
+        || byte(1) == 0)
+    {
+        problem = "the file is UTF-16 or UTF-32 text; a backup is UTF-8";
+        return false;
+    }
+    std::size_t at = byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF ? 3 : 0;
+    std::size_t elements = 0;
+    std::size_t run = 0;  // bytes of the text since the last tag
+    while (at < text.size())
+    {
+        const char c = text[at];
+        if (c == '<')
+        {
+            const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+            if (next == '/')
+            {
+                const std::size_t end = text.find('>', at);
+                if (end == std::string::npos)
+                {
+                    problem = "the file ends inside a tag" + AtLine(text, at);
+                    return false;
+                }
+                at = end + 1;
+                run = 0;
+            }
+            else if (next == '!' || next == '?')
+            {
+                if (!ScanOtherMarkup(text, at, run, problem))
+                {
+                    return false;
+                }
+            }
+            else
+            {
+                if (++elements > kMaxElements)
+                {
+                    problem = "the file holds more elements than any backup (" + Util::GroupThousands(kMaxElements) + ")";
+                    return false;
+                }
+                if (!ScanStartTag(text, at, problem))
+                {
+                    return false;
+                }
+                run = 0;
+            }
+            continue;
+        }
+        if (c == '>')
+        {
+            problem = "the file holds a \">\" outside a tag, which a backup never does" + AtLine(text, at);
+            return false;
+        }
+        const std::size_t start = at;
+        if (!StepCharacter(text, at, problem))
+        {
+            return false;
+        }
+        run += at - start;
+        if (run > kMaxWrittenTextBytes)
+        {
+            problem = TextTooLong(text, at);
+            return false;
+        }
+    }
+    if (elements == 0)
+    {
+        problem = "the file holds no XML element";
+        return false;
+    }
+    return true;
+}
+
+bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands, std::string* error,
+                          CBackupSummary* summary)
 {
     commands.clear();
-    const TiXmlElement* root = document.FirstChildElement("backup");
+    std::string problem;
+    const TiXmlElement* root = nullptr;
+    std::size_t elements = 0;
+    for (const TiXmlNode* node = document.FirstChild(); node != nullptr; node = node->NextSibling())
+    {
+        if (const TiXmlElement* element = node->ToElement())
+        {
+            ++elements;
+            if (root == nullptr && element->ValueStr() == "backup")
+            {
+                root = element;
+            }
+        }
+        else if (node->ToDeclaration() == nullptr && node->ToComment() == nullptr
+                 && (node->ToText() == nullptr || !IsBlankText(node->ValueStr())) && problem.empty())
+        {
+            problem = "the file holds markup a backup never holds beside its \"backup\" element";
+        }
+    }
     if (root == nullptr)
+    {
+        problem = "the file has no \"backup\" element";
+    }
+    else if (elements > 1)
+    {
+        problem = "the file holds " + std::to_string(elements) + " elements at its top; a backup holds one, \"backup\"";
+    }
+    if (problem.empty())
+    {
+        CheckAsWritten(*root, &problem);
+    }
+    if (!problem.empty())
     {
         if (error != nullptr)
         {
-            *error = "the file has no \"backup\" element";
+            *error = problem;
         }
-        return false;
-    }
-    if (!CheckAsWritten(*root, error))
-    {
         return false;
     }
     commands.push_back("samcl");
-    // The lists are numbered across every "actions" element, as the unit creates them.
-    unsigned nextList = 0;
+    unsigned lists = 0;
     CItemCount count;
-    for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement())
-    {
-        if (child->ValueStr() == "settings")
-        {
-            RestoreSettings(child, commands);
-        }
-        else if (child->ValueStr() == "actions")
-        {
-            nextList = RestoreActionLists(child, commands, nextList, &count);
-        }
-    }
+    const TiXmlElement* settings = root->FirstChildElement("settings");
+    RestoreSettings(settings, commands);
+    lists = RestoreActionLists(root->FirstChildElement("actions"), commands, 0, &count);
     // A restore that the unit could not hold, or whose lists could not be read back, would
     // leave it with part of them: nothing is sent.
     std::string beyond;
-    if (nextList > kMaxCount || count.largest > kMaxCount)
+    if (lists > kMaxCount || count.largest > kMaxCount)
     {
         beyond = "the backup holds more than " + std::to_string(kMaxCount)
                  + " lists, actions of a list or tasks of an action";
@@ -613,12 +1219,26 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         }
         return false;
     }
+    if (summary != nullptr)
+    {
+        summary->hasSettings = settings != nullptr;
+        const TiXmlElement* label = settings != nullptr ? settings->FirstChildElement("label") : nullptr;
+        const TiXmlElement* ip = settings != nullptr ? settings->FirstChildElement("ip") : nullptr;
+        summary->label = label != nullptr ? ElementText(label) : std::string();
+        summary->ip = ip != nullptr ? ElementText(ip) : std::string();
+        summary->lists = lists;
+        summary->actions = count.actions;
+        summary->tasks = count.tasks;
+    }
     return true;
 }
 
 bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
 {
     const std::string* device = root.Attribute(std::string("device"));
+    const TiXmlElement* settings = root.FirstChildElement("settings");
+    const TiXmlElement* actions = root.FirstChildElement("actions");
+    const TiXmlElement* scenes = root.FirstChildElement("scenes");
     std::string problem;
     if (root.FirstChildElement() == nullptr)
     {
@@ -630,32 +1250,60 @@ bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
     }
     else if (*device != kDeviceName)
     {
-        problem = "the file is the backup of another kind of unit (\"" + Util::CutEnd(*device, kShownValueBytes) + "\")";
+        problem = "the file is the backup of another kind of unit (" + Quoted(*device) + ")";
     }
-    else if (root.FirstChildElement("settings") == nullptr)
+    else if (!(problem = CheckElement(root, {"device", "version_firmware"}, {"settings", "actions", "scenes"}, false,
+                                      false, CPlace()))
+                  .empty())
     {
-        problem = "the file has no \"settings\" element";
     }
-    else if (root.FirstChildElement("actions") == nullptr)
+    else if (actions == nullptr)
     {
         problem = "the file has no \"actions\" element";
     }
-    for (const TiXmlElement* settings = root.FirstChildElement("settings"); problem.empty() && settings != nullptr;
-         settings = settings->NextSiblingElement("settings"))
+    else
     {
-        for (const TiXmlElement* memories = settings->FirstChildElement("memories"); memories != nullptr;
-             memories = memories->NextSiblingElement("memories"))
+        // The writer's order: "settings", "actions", "scenes".
+        std::size_t position = 0;
+        std::size_t settingsAt = 0;
+        std::size_t actionsAt = 0;
+        std::size_t scenesAt = 0;
+        for (const TiXmlElement* child = root.FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
         {
-            if (!IsNumberText(ElementText(memories), false))
+            ++position;
+            (child == settings ? settingsAt : child == actions ? actionsAt : scenesAt) = position;
+        }
+        if ((settings != nullptr && settingsAt > actionsAt) || (scenes != nullptr && scenesAt < actionsAt))
+        {
+            problem = "the file's \"settings\", \"actions\" and \"scenes\" stand in another order than a backup's";
+        }
+    }
+    if (problem.empty() && settings != nullptr)
+    {
+        problem = CheckElement(*settings, {}, {"ip", "subnet", "mac", "pcb_serial", "label", "memories", "duplicate"},
+                               false, false, CPlace());
+        for (const TiXmlElement* value = settings->FirstChildElement(); problem.empty() && value != nullptr;
+             value = value->NextSiblingElement())
+        {
+            problem = CheckElement(*value, {}, {}, false, true, CPlace());
+            if (problem.empty() && value->ValueStr() == "memories" && !MemoriesFit(ElementText(value)))
             {
-                problem = "memories \"" + Util::CutEnd(ElementText(memories), kShownValueBytes) + "\" is not a number";
-                break;
+                problem = "memories " + Quoted(ElementText(value)) + " is more than a unit holds (4,294,967,295)";
             }
+        }
+    }
+    if (problem.empty() && scenes != nullptr)
+    {
+        problem = CheckElement(*scenes, {}, {"scene"}, true, false, CPlace());
+        for (const TiXmlElement* scene = scenes->FirstChildElement(); problem.empty() && scene != nullptr;
+             scene = scene->NextSiblingElement())
+        {
+            problem = CheckElement(*scene, {"label"}, {}, false, false, CPlace());
         }
     }
     if (problem.empty())
     {
-        problem = FindNonNumberInLists(root);
+        problem = CheckLists(*actions);
     }
     if (!problem.empty() && error != nullptr)
     {
@@ -713,6 +1361,7 @@ unsigned CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<st
         const bool touchPanel = list.IsTouchPanel();
         const unsigned l = listIndex;
         counted.items += 1 + list.GetActionCount();
+        counted.actions += list.GetActionCount();
         counted.largest = std::max<std::uint32_t>(counted.largest, list.GetActionCount());
 
         commands.push_back("samad" + list.GetSource());
@@ -724,6 +1373,7 @@ unsigned CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<st
         {
             const CAction* action = list.GetAction(a);
             counted.items += action->GetTaskCount();
+            counted.tasks += action->GetTaskCount();
             counted.largest = std::max<std::uint32_t>(counted.largest, action->GetTaskCount());
             commands.push_back("salad" + Number(l));
             commands.push_back(Formatted(Head("sacla", l, a), action->GetLabel()));
@@ -737,6 +1387,8 @@ unsigned CBackup::RestoreActionLists(const TiXmlElement* actions, std::vector<st
             {
                 commands.push_back(Formatted(Head("sacty", l, a), action->GetType()));
                 commands.push_back(Formatted(Head("saccl", l, a), action->GetColour().ToString()));
+                // The flank is in the file and the unit holds it: it is restored too.
+                commands.push_back(Formatted(Head("sactf", l, a), action->GetTriggerFlank()));
             }
             for (unsigned t = 0; t < action->GetTaskCount(); ++t)
             {

@@ -1,6 +1,7 @@
 // Backup of a unit's settings and action lists to an XML file, and their restore as set commands.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,9 +9,11 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "engine/BackupSummary.h"
 #include "engine/Vind.h"
 
 class CEngine;
+class CMessage;
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -25,7 +28,8 @@ public:
     static const char* const kFileName;    // "backup.xml"
     // The root's "device" of every backup: the kind of unit (CVind::GetTypeName) it restores to.
     static const char* const kDeviceName;  // "Kalvind"
-    // Longest command built from numbers and a text; a longer text is cut.
+    // Longest command a unit takes that is built from numbers and a text. The restore's
+    // commands carry their texts whole; the restore's work cuts them to this when queueing.
     static const std::size_t kMaxFormattedCommandLength = 255;
     // Deepest nesting of elements a restore reads (a backup nests six deep): the XML library
     // parses by recursion, so a deeper file is refused before it is parsed.
@@ -39,16 +43,42 @@ public:
     // Elements of a backup: the root, "settings" and its seven values, "actions", "scenes";
     // one per list, three per action ("action", "trigger", "tasks"), one per task.
     static constexpr std::size_t kMaxElements = 11 + 3 * std::size_t(kMaxItems);
+    // Most attributes of one element: a task has five; a few more for margin.
+    static constexpr std::size_t kMaxAttributes = 8;
+    // Longest value a unit gives: a reply datagram less its five-letter word. A longer text in
+    // the file is refused: no unit could have given it, and no command could carry it back.
+    static constexpr std::size_t kMaxTextBytes = CVind::kReceiveBufferBytes - 5;
+    // Each byte of a value takes at most six in the file ("&#x01;", "&quot;").
+    static constexpr std::size_t kMaxEscapedByteLength = 6;
+    static constexpr std::size_t kMaxWrittenTextBytes = kMaxTextBytes * kMaxEscapedByteLength;
     // Longest file a backup can be: every list, action and task holds at most five texts and the
-    // settings seven; a text is at most one reply datagram long and each of its bytes takes at
-    // most six in the file ("&quot;"); each element adds its name, attribute names and
-    // indentation. A quarter more for margin. A larger file is refused before it is read.
-    static constexpr std::uintmax_t kMaxTextBytes = CVind::kReceiveBufferBytes;
-    static constexpr std::uintmax_t kMaxEscapedByteLength = 6;
+    // settings seven, each at most kMaxWrittenTextBytes long in the file; each element adds its
+    // name, attribute names and indentation. An eighth more for margin. A larger file is refused
+    // before it is read.
     static constexpr std::uintmax_t kElementBytes = 256;
     static constexpr std::uintmax_t kMaxFileBytes =
-        (kMaxElements * kElementBytes + (5 * std::uintmax_t(kMaxItems) + 7) * kMaxTextBytes * kMaxEscapedByteLength)
-        * 5 / 4;
+        (kMaxElements * kElementBytes + (5 * std::uintmax_t(kMaxItems) + 7) * kMaxWrittenTextBytes) * 9 / 8;
+
+    // What reading the file gives: the commands of its restore and what it holds, or the reason
+    // it is refused (in the operator's words; then no commands).
+    struct CRead
+    {
+        std::vector<std::string> commands;
+        CBackupSummary summary;
+        std::string error;
+    };
+    // Reads and checks the file at `path`, whole, on any thread: only a regular file is opened,
+    // without blocking; it is refused when larger than kMaxFileBytes, when it holds what the
+    // writer never makes (ScanText, CheckAsWritten) or more than a unit can hold. A set `stop`
+    // ends the read early (refused, "the read was stopped"). True with the commands and the
+    // summary, its fingerprint "<size> <mtime ns> <SHA-1 of the bytes>" included.
+    static bool ReadFile(const boost::filesystem::path& path, CRead& read,
+                         const std::atomic<bool>* stop = nullptr);
+    // Checks the file's bytes as the writer makes them, before the XML library parses them:
+    // UTF-8 throughout (no zero byte), no document type, only the references the writer uses,
+    // quoted attribute values, at most kMaxAttributes per element and kMaxElements in all, no
+    // text longer in the file than kMaxWrittenTextBytes. False with the reason otherwise.
+    static bool ScanText(const std::string& text, std::string& problem);
 
     // Makes the folder when it is missing. Also makes sure the XML reader keeps the white space
     // of element texts (the engine has switched it off already when it runs).
@@ -68,13 +98,19 @@ public:
     // CVind::StartBackup). The result is logged with the file's path. True when the file was written; a failed write keeps the
     // previous file and reports the failure and its reason to the front end through the unit.
     bool Save(CVind& unit);
-    // Reads the file and hands its commands to the unit, which sends them whole and in order:
-    // "samcl", then the settings and the action lists in the order of the file; a second
-    // restore or a backup of the unit meanwhile is refused and told. A file that is
-    // missing, too large, does not read or holds more than a unit can is refused before anything
-    // is sent: logged, and the reason reported to the front end. Returns the number of commands
-    // handed over.
+    // Reads the file on the calling thread (ReadFile) and hands its commands over (StartRestore).
+    // The engine reads through CBackupReader instead, away from its thread.
     std::size_t Restore(CVind* unit);
+    // Once the file is read, on the engine thread: a refused file, or another than the one
+    // confirmed (its fingerprint is not `confirmed`, when given), is logged and reported through
+    // the unit with the reason, and nothing is sent; otherwise the commands go to the unit, which
+    // sends them whole and in order (CVind::StartRestore; a restore or backup of the unit that
+    // runs refuses it). Returns the number of commands handed over.
+    static std::size_t StartRestore(CVind& unit, CRead read, const std::string* confirmed);
+    // The answer to a restore's first step, once the file is read: a refused file is logged and
+    // reported through the unit; otherwise `request` is answered with what the file holds
+    // (CBackupSummary::ToText) for the operator to confirm.
+    static void AnswerExamination(CVind& unit, const CMessage& request, const CRead& read);
 
     // The commands that a restore of the file would queue, in order; false (and no commands)
     // when the file is missing, larger than kMaxFileBytes, does not read, nests deeper than
@@ -85,15 +121,18 @@ public:
     // The commands of a parsed document; false when it has no "backup" root, is no file Save could
     // have written (CheckAsWritten) or holds more lists, actions or tasks than the bounds, with
     // the cause in `error` when given.
+    // `summary` gets what it holds (its fingerprint and time excepted).
     static bool GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands,
-                            std::string* error = nullptr);
+                            std::string* error = nullptr, CBackupSummary* summary = nullptr);
 
     // True when Save could have written the file whose root this is: it names this kind of unit
-    // as its device, has a "settings" and an "actions" element (an empty one for a unit without
-    // lists), and holds a number or nothing where the unit gives numbers ("memories"; the
-    // trigger's and the action's type, value and flank; every value of a task). Otherwise false
-    // with the cause in `error` (in the operator's words) when given: a hand-edited file that
-    // would wipe the unit's lists and send nothing back, or send what no unit takes.
+    // as its device; holds at most one "settings" (a file without restores the lists alone),
+    // one "actions" (an empty one for a unit without lists) and at most one "scenes", in that
+    // order; every element holds only the children and attributes the writer gives it, each at
+    // most once where the writer writes it once; no value is longer than a unit gives
+    // (kMaxTextBytes), and "memories" fits 32 bits. The values themselves are text as the unit
+    // gave it and are never judged. Otherwise false with the cause in `error` (in the operator's
+    // words) when given.
     static bool CheckAsWritten(const TiXmlElement& root, std::string* error = nullptr);
 
     // The parts of a restore, appended to `commands`; nothing for a null element.
@@ -103,6 +142,8 @@ public:
     {
         std::uint32_t items = 0;    // lists, actions and tasks
         std::uint32_t largest = 0;  // most actions of one list, or tasks of one action
+        std::uint32_t actions = 0;
+        std::uint32_t tasks = 0;
     };
     // The lists of one "actions" element are numbered from `firstList`; returns the number after
     // its last list, so that a second "actions" element goes on counting. `count` adds up what

@@ -7,6 +7,7 @@
 
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
+#include "engine/BackupReader.h"
 #include "engine/LabelItem.h"
 #include "engine/RestoreWork.h"
 #include "engine/VindManager.h"
@@ -18,6 +19,7 @@
 #include "shared/values/Argument.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
+#include "shared/values/SubnetRule.h"
 
 namespace
 {
@@ -95,6 +97,24 @@ const CSetRequest kSetRequests[] = {
     {TMessageId::ccBlink, "blink", ARGUMENT_UNKNOWN, nullptr},
     {TMessageId::ccFactoryDefaults, "fadef", ARGUMENT_UNKNOWN, nullptr},
 };
+
+const char* SubnetPlaceName(TSubnetPlace place)
+{
+    return place == SUBNET_NETWORK ? "network" : "broadcast";
+}
+
+// A value read from the unit confirms the sent one it equals and every one sent before it.
+void TakeReadBack(std::vector<CIpAddress>& sent, const CIpAddress& read)
+{
+    for (std::size_t i = sent.size(); i > 0; --i)
+    {
+        if (sent[i - 1].GetAddress() == read.GetAddress())
+        {
+            sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    }
+}
 
 std::string DescribeRequest(const CMessage& message)
 {
@@ -267,7 +287,14 @@ void CVind::SetVersion(const CVersion& value) { SetValue(mVersion, value, NOTIFY
 void CVind::SetVersionPcb(const CVersion& value) { SetValue(mVersionPcb, value, NOTIFY_VERSION); }
 void CVind::SetTime(const CTime& value) { SetValue(mTime, value, NOTIFY_TIME); }
 void CVind::SetDate(const CDate& value) { SetValue(mDate, value, NOTIFY_DATE); }
-void CVind::SetSubnetMask(const CIpAddress& value) { SetValue(mSubnetMask, value, NOTIFY_SUBNET_MASK); }
+void CVind::SetSubnetMask(const CIpAddress& value)
+{
+    {
+        CLock lock(mLock);
+        TakeReadBack(mSentSubnetMasks, value);
+    }
+    SetValue(mSubnetMask, value, NOTIFY_SUBNET_MASK);
+}
 void CVind::SetMacAddress(const CMacAddress& value) { SetValue(mMacAddress, value, NOTIFY_MAC_ADDRESS); }
 void CVind::SetPcbSerial(std::uint32_t value) { SetValue(mPcbSerial, value, NOTIFY_PCB_SERIAL); }
 void CVind::SetOem(std::uint32_t value) { SetValue(mOem, value, NOTIFY_OEM); }
@@ -357,10 +384,32 @@ void CVind::Receive(const CMessage& message)
         StartBackup();
         return;
     }
-    if (message.GetId() == TMessageId::ccRestore)
+    // A restore reads the file twice, each time on a thread of its own: once for the operator to
+    // confirm what it holds, once more when confirmed, to send what was confirmed and nothing else.
+    if (message.GetId() == TMessageId::ccExamineBackup || message.GetId() == TMessageId::ccRestore)
     {
-        CBackup backup;
-        backup.Restore(this);
+        const TServiceWork work = GetServiceWork();
+        std::string busy;
+        if (mBackupRead)
+        {
+            busy = "the backup file is still being read";
+        }
+        else if (work != SERVICE_IDLE)
+        {
+            busy = work == SERVICE_BACKUP ? "a backup of the unit is still reading it"
+                                          : "the previous restore of the unit is still running";
+        }
+        if (!busy.empty())
+        {
+            Log("Restore of unit " + mAddress.ToString() + " refused: " + busy);
+            ReportFailure("Restore refused: " + busy + "\n" + GetDisplayName());
+            return;
+        }
+        // A restore names the fingerprint of the file the operator confirmed; one asked without
+        // (a caller that does not confirm) restores the file as it is when read.
+        const bool confirmed = message.GetId() == TMessageId::ccRestore && argument.GetType() == ARGUMENT_STRING;
+        mBackupRead.reset(new CBackupReader(CBackup::FilePath(), message, confirmed,
+                                            confirmed ? argument.GetString() : std::string()));
         return;
     }
     for (const CGetRequest& get : kGetRequests)
@@ -382,6 +431,14 @@ void CVind::Receive(const CMessage& message)
         {
             if (set.argumentType == ARGUMENT_UNKNOWN || CheckArgumentType(message, set.argumentType))
             {
+                const std::string refusal = set.argumentType == ARGUMENT_IP_ADDRESS
+                    ? TakeAddressCommand(message.GetId(), argument.GetIpAddress()) : std::string();
+                if (!refusal.empty())
+                {
+                    Log("Unit " + mAddress.ToStringWithPort() + ": " + refusal);
+                    ReportFailure(refusal + "\n" + GetDisplayName());
+                    return;
+                }
                 QueueCommand(set.word + (set.format != nullptr ? set.format(argument) : std::string()));
             }
             return;
@@ -460,12 +517,46 @@ bool CVind::ServiceReadEnded()
     }
     if (mServiceReads >= kMaxServiceReads)
     {
-        mRead.Refuse("the unit's lists kept changing while they were read");
+        mRead.Refuse(kListsKeptChanging);
         return true;
     }
     Log("Unit " + mAddress.ToStringWithPort() + ": its lists changed while they were read; they are read again");
     BeginServiceRead(std::vector<std::string>(), true);
     return false;
+}
+
+std::string CVind::TakeAddressCommand(TMessageId id, const CIpAddress& value)
+{
+    // Checked as late as the engine can: against what the unit holds and what it was sent, since
+    // at such an address the unit answers nobody until it is reset by hand.
+    CLock lock(mLock);
+    if (id == TMessageId::ccSetIpAddress)
+    {
+        std::vector<CIpAddress> masks = {mSubnetMask};
+        masks.insert(masks.end(), mSentSubnetMasks.begin(), mSentSubnetMasks.end());
+        for (const CIpAddress& mask : masks)
+        {
+            const TSubnetPlace place = SubnetPlace(value, mask);
+            if (place != SUBNET_HOST)
+                return "IP address refused: under the mask " + mask.ToString() + ", " + value.ToString()
+                    + " is the subnet's " + SubnetPlaceName(place) + " address";
+        }
+        mSentIpAddresses.push_back(value);
+    }
+    else if (id == TMessageId::ccSetSubnetMask)
+    {
+        std::vector<CIpAddress> addresses = {mAddress};
+        addresses.insert(addresses.end(), mSentIpAddresses.begin(), mSentIpAddresses.end());
+        for (const CIpAddress& address : addresses)
+        {
+            const TSubnetPlace place = SubnetPlace(address, value);
+            if (place != SUBNET_HOST)
+                return "Subnet mask refused: under " + value.ToString() + ", the unit's address "
+                    + address.ToString() + " is the subnet's " + SubnetPlaceName(place) + " address";
+        }
+        mSentSubnetMasks.push_back(value);
+    }
+    return std::string();
 }
 
 void CVind::ReportFailure(const std::string& reason)
@@ -567,6 +658,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
     {
         FinishBackup(backupEnd);
     }
+    FinishBackupRead();
     // A clock that stepped back to before the last poll makes the poll due at once.
     const bool steppedBack = mPolled && nowMs < mNextPollMs - kPollPeriodMs;
     if (mPolled && nowMs < mNextPollMs && !steppedBack)
@@ -598,6 +690,24 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
         mListsAwaitingSource.clear();
         mRead.Add(kActionListCountQuery);
         PumpDownload(Now());
+    }
+}
+
+void CVind::FinishBackupRead()
+{
+    CBackup::CRead read;
+    if (!mBackupRead || !mBackupRead->Take(read))
+    {
+        return;
+    }
+    const std::unique_ptr<CBackupReader> done = std::move(mBackupRead);
+    if (done->GetRequest().GetId() == TMessageId::ccRestore)
+    {
+        CBackup::StartRestore(*this, std::move(read), done->GetConfirmed());
+    }
+    else
+    {
+        CBackup::AnswerExamination(*this, done->GetRequest(), read);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "shared/values/Version.h"
 
 class CActionList;
+class CBackupReader;
 class CLabelItem;
 class CMacro;
 class CMessage;
@@ -95,6 +96,7 @@ public:
     // A whole read of the unit is read again, after its counts changed before its end, until it
     // has been read this often in all; then it ends as not whole.
     static constexpr unsigned kMaxServiceReads = 3;
+    static constexpr const char* kListsKeptChanging = "the unit's lists kept changing while they were read";
     // A restore's progress: sending the file's commands fills this share of the scale; each read
     // of its check fills this share of what is left.
     static constexpr float kRestoreSendShare = 0.5f;
@@ -217,6 +219,8 @@ public:
     // names every field no command can carry whole. False, with the reason
     // in `busy`, while another backup or restore of the unit runs.
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
+    // True while the backup file is read for a restore's examination or the restore (engine thread).
+    bool IsBackupFileBeingRead() const { return mBackupRead != nullptr; }
     // The backup or restore running (SERVICE_IDLE when none) and its progress (0 to 1).
     TServiceWork GetServiceWork() const;
     float GetServiceProgress() const;
@@ -292,6 +296,10 @@ private:
     void SetValue(T& member, const T& value, TNotify code);
     // True when argument 1 has the expected type; otherwise logs the dropped request.
     bool CheckArgumentType(const CMessage& message, std::uint32_t expected) const;
+    // For an address or mask command: the refusal when the unit's address would be its subnet's
+    // network or broadcast address under any mask it holds or was sent, else empty. A command
+    // that passes is kept as sent until the unit's value reads back.
+    std::string TakeAddressCommand(TMessageId id, const CIpAddress& value);
     // True when the request carries no sender or this unit's address and port; otherwise logs.
     bool CheckSender(const CMessage& message) const;
 
@@ -374,6 +382,7 @@ private:
     {
         bool whole = false;
         std::string reason;  // why it is not whole
+        bool forFile = false;  // it is not whole for the file's sake: the path is named too
         std::size_t lists = 0;
         std::size_t actions = 0;
         std::size_t tasks = 0;
@@ -382,6 +391,9 @@ private:
     bool EndBackupRead(CBackupEnd& end);
     // Engine thread, without the lock: writes the backup whose read has ended, or says why not.
     void FinishBackup(const CBackupEnd& end);
+    // A read of the backup file that has ended is answered here, on the engine thread, outside
+    // the lock: the examination's summary or refusal, or the restore's start or refusal.
+    void FinishBackupRead();
     // Restore commands in the queue.
     std::size_t CountQueuedRestore() const;
     // "fprep", "fupld" and "fveri" replies (transport thread; takes the lock).
@@ -421,6 +433,9 @@ private:
     CVersion mVersion;
     CVersion mVersionPcb;
     CIpAddress mSubnetMask;
+    // The addresses and masks queued for the unit and not yet read back from it, oldest first.
+    std::vector<CIpAddress> mSentIpAddresses;
+    std::vector<CIpAddress> mSentSubnetMasks;
     CMacAddress mMacAddress;
     CDate mDate;
     CTime mTime;
@@ -483,6 +498,8 @@ private:
     float mReadStartProgress = 0.0f;
     int mNotifiedPercent = -1;
     std::unique_ptr<CRestoreWork> mRestore;
+    // The backup file's read for a restore's examination or the restore (engine thread only).
+    std::unique_ptr<CBackupReader> mBackupRead;
     // Answer times of whole reads and read-backs.
     CResendTimer mServiceTimer;
     // When the unit last sent a datagram (or a backup or restore began).

@@ -135,6 +135,9 @@ public:
     // result; it is still alive and may be read. It is deleted afterwards.
     virtual void OnDialogClose(CArea* dialog, TDialogResult result);
     virtual void OnUserEvent(TUserEvent code, bool& handled);
+    // SDL's quit event reached the root area: true lets the event loop end; false keeps it
+    // running (the area asks the operator first). True here.
+    virtual bool OnQuitEvent();
     // After being added to a parent, opened as a dialog, or shown or hidden.
     virtual void OnShow();
     virtual void OnFocusChanged(CArea* focusChild);

@@ -221,6 +221,7 @@ void CArea::OnJoystickAxis(int32_t, float) {}
 void CArea::Tick(float) {}
 void CArea::OnDialogClose(CArea*, TDialogResult) {}
 void CArea::OnUserEvent(TUserEvent, bool&) {}
+bool CArea::OnQuitEvent() { return true; }
 void CArea::OnShow() {}
 void CArea::OnFocusChanged(CArea*) {}
 

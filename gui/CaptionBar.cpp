@@ -1,9 +1,8 @@
-// The caption bar: frame rendering, title shortening and drawing.
+// The caption bar: frame rendering and drawing the whole title.
 #include "gui/CaptionBar.h"
 
 
 #include "gui/FontManager.h"
-#include "shared/foundation/Util.h"
 #include "shared/resources/GlyphManager.h"
 #include "gui/ShownText.h"
 
@@ -115,15 +114,13 @@ void CCaptionBar::Layout()
     }
 }
 
-std::string CCaptionBar::GetShownText()
+bool CCaptionBar::TextFits()
 {
     const int32_t length = static_cast<int32_t>(mHorizontal != 0 ? GetWidth() : GetHeight());
-    return Util::ShortenMiddleToFit(mText, [this, length](const std::string& shown) {
-        int32_t width = 0;
-        int32_t height = 0;
-        GetTextSize(shown, width, height);
-        return length - kTextMargin >= width;
-    });
+    int32_t width = 0;
+    int32_t height = 0;
+    GetTextSize(mText, width, height);
+    return length - kTextMargin >= width;
 }
 
 void CCaptionBar::Draw()
@@ -135,7 +132,7 @@ void CCaptionBar::Draw()
     if (mShowIcon)
         DrawImage(CPoint(halfWidth - kIconOffsetX, halfHeight - kIconOffsetY), mIcon);
     else
-        DrawText(GetShownText(), CPoint(halfWidth, halfHeight), ALIGN_CENTRE, ALIGN_MIDDLE, mHorizontal != 0);
+        DrawText(mText, CPoint(halfWidth, halfHeight), ALIGN_CENTRE, ALIGN_MIDDLE, mHorizontal != 0);
     if (mShowTopImage)
         DrawImage(CPoint(halfWidth - kTopImageOffsetX, kTopImageY), mTopImage);
 }

@@ -9,8 +9,9 @@
 
 // Vertical by default (the rounded edge on the left, on the right with flip;
 // the title turned on its side); horizontal puts the rounded edge at the top
-// (the bottom with flip). A title too long for the bar loses characters
-// around its middle for "...".
+// (the bottom with flip). The title is drawn whole, never shortened: a cut
+// caption can read as something else, so each dialog gives a title that fits
+// its bar (TextFits).
 class CCaptionBar : public CArea
 {
 public:
@@ -23,8 +24,8 @@ public:
     // Relayout only when the shown text changes.
     void SetText(const std::string& text, bool translate = false, bool upper = false);
     std::string GetText() const { return mText; }
-    // The title as a bar of the current size shows it.
-    std::string GetShownText();
+    // True when the title fits the bar's length at its size, with the margin kept free.
+    bool TextFits();
     void SetShowIcon(bool show);
     void SetShowTopImage(bool show);
     void SetHorizontal(int32_t horizontal);

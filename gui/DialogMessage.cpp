@@ -1,4 +1,4 @@
-// The message dialog: its children, the button layout, Enter and Escape, the link line.
+// The message dialog: its children, the layout that grows with its texts, Enter and Escape, the link line.
 #include "gui/DialogMessage.h"
 
 #include <algorithm>
@@ -16,7 +16,13 @@ constexpr uint32_t kButtonHeight = 40;
 constexpr int32_t kTextX = 75;
 constexpr uint32_t kTextWidth = 500;
 constexpr int32_t kMessageY = 60;
-constexpr int32_t kLinkY = 100;
+// A text label's least height, and the gap below the message and below the second line.
+constexpr uint32_t kTextHeight = 30;
+constexpr uint32_t kTextGap = 10;
+// A label keeps this much of its height free below a wrapped block (its own margin, and one more).
+constexpr uint32_t kWrapSlack = 6;
+// Texts are measured in a label this tall: more lines than it holds are never shown whole.
+constexpr uint32_t kMeasureHeight = 2048;
 
 void OpenThroughApplication(const std::string& target)
 {
@@ -59,11 +65,31 @@ void CDialogMessage::SetCaption(const std::string& text, bool translate)
 void CDialogMessage::SetMessage(const std::string& text, bool translate)
 {
     mMessageLabel->SetText(text, translate, false);
+    FitText();
 }
 
 void CDialogMessage::SetLinkText(const std::string& text, bool translate)
 {
     mLinkLabel->SetText(text, translate, false);
+    FitText();
+}
+
+uint32_t CDialogMessage::TextHeight(CLabel* label)
+{
+    if (label->GetText().empty())
+        return kTextHeight;
+    label->SetHeight(kMeasureHeight);
+    return std::max(kTextHeight, label->GetWrappedImage().GetHeight() + kWrapSlack);
+}
+
+void CDialogMessage::FitText()
+{
+    mMessageLabel->SetHeight(TextHeight(mMessageLabel));
+    mLinkLabel->SetHeight(TextHeight(mLinkLabel));
+    const uint32_t needed = uint32_t(kMessageY) + mMessageLabel->GetHeight() + kTextGap + mLinkLabel->GetHeight()
+                            + kTextGap + kButtonHeight;
+    SetHeight(std::max(kHeight, needed));
+    Relayout();
 }
 
 void CDialogMessage::SetLinkTarget(const std::string& target)
@@ -129,7 +155,8 @@ void CDialogMessage::Layout()
     dialogbuttons::PlaceOkCancel(*this, mOkButton, mCancelButton, buttonY, kButtonHeight, mCancelShown);
 
     mMessageLabel->SetRect(CRect(kTextX, kMessageY, kTextWidth, mMessageLabel->GetHeight()));
-    mLinkLabel->SetRect(CRect(kTextX, kLinkY, kTextWidth, mLinkLabel->GetHeight()));
+    const int32_t linkY = kMessageY + static_cast<int32_t>(mMessageLabel->GetHeight() + kTextGap);
+    mLinkLabel->SetRect(CRect(kTextX, linkY, kTextWidth, mLinkLabel->GetHeight()));
 }
 
 void CDialogMessage::OnKeyDown(uint32_t key, bool& handled)

@@ -12,7 +12,9 @@ class CCaptionBar;
 class CLabel;
 class CViewButton;
 
-// 650 x 200. OK ends it with DIALOG_OK, Cancel with DIALOG_CANCEL. Enter and
+// 650 x 200, taller when its texts need it: the message and the second line are
+// wrapped over as many lines as they take (a line feed starts a new one) and
+// drawn whole. OK ends it with DIALOG_OK, Cancel with DIALOG_CANCEL. Enter and
 // Escape press OK and Cancel on key down and release them on key up, so the
 // result comes with the key's release; Escape cancels also while Cancel is
 // hidden. Cancel sits in the bottom-right corner and OK left of it, or OK
@@ -32,8 +34,10 @@ public:
     explicit CDialogMessage(CArea* parent);
     ~CDialogMessage() override;
 
-    // Always shown in capitals.
+    // Always shown in capitals, never shortened: the caption must fit the bar (a 200-pixel
+    // dialog's bar at the least).
     void SetCaption(const std::string& text, bool translate = false);
+    // Each makes the labels and the dialog as tall as the texts need.
     void SetMessage(const std::string& text, bool translate = false);
     void SetLinkText(const std::string& text, bool translate = false);
     // The link look is on exactly while the target is not empty.
@@ -62,6 +66,10 @@ public:
     void OnKeyUp(uint32_t key, bool& handled) override;
 
 private:
+    // The label's height for its whole wrapped text, at least a line's.
+    static uint32_t TextHeight(CLabel* label);
+    // Sizes the labels to their texts and the dialog to the labels.
+    void FitText();
     static void OnButtonClicked(void* owner, CAreaButton* button);
     static void OnLabelDown(void* owner, CLabel* label);
 

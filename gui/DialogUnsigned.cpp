@@ -98,7 +98,7 @@ void CDialogUnsigned::FitCaption()
 {
     int32_t size = CCaptionBar::kFontSize;
     mCaptionBar->SetFontSize(size);
-    while (size > kSmallestCaptionFontSize && mCaptionBar->GetShownText() != mCaptionBar->GetText())
+    while (size > kSmallestCaptionFontSize && !mCaptionBar->TextFits())
         mCaptionBar->SetFontSize(--size);
 }
 

@@ -30,17 +30,18 @@ int32_t LineWidth(const std::string& line, TFontEntry* font, int32_t points)
     return width;
 }
 
-// The next line of the text: cut before its last blank while too wide; a
-// word too wide alone keeps the most whole characters that fit (at least one).
+// The next line of the text: up to a line feed, cut before its last blank while
+// too wide; a word too wide alone keeps the most whole characters that fit (at
+// least one).
 std::string FitLine(const std::string& rest, TFontEntry* font, int32_t points, int32_t maxWidth, int32_t& width)
 {
-    std::string line = rest;
+    std::string line = rest.substr(0, rest.find('\n'));
     // No line of more bytes than this fits: cutting there first keeps a long
     // text cheap, and ends as cutting at the blanks beyond it would.
     const size_t cap = 4 * (static_cast<size_t>(std::max(maxWidth, 0)) + 1);
     if (line.size() > cap)
     {
-        const bool insideWord = rest[cap] != ' ';
+        const bool insideWord = line[cap] != ' ';
         line = Util::Utf8Prefix(line, cap);
         const size_t space = line.rfind(' ');
         if (insideWord && space != std::string::npos)
@@ -316,7 +317,8 @@ void CLabel::WrapText(CImage& image, uint32_t heightLimit)
             break;
         }
         rest.erase(0, line.size());
-        const size_t firstKept = rest.find_first_not_of(' ');
+        // A line feed ends its line; blanks where a line was wrapped are dropped.
+        const size_t firstKept = !rest.empty() && rest[0] == '\n' ? 1 : rest.find_first_not_of(' ');
         rest.erase(0, firstKept == std::string::npos ? rest.size() : firstKept);
         ++lines;
     }

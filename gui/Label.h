@@ -11,8 +11,8 @@
 // any other the default font at 12.
 //
 // Multi-line mode (the default) wraps the text at blanks (inside a word when
-// it alone is too wide) into an image filled with the background, centred in
-// the label. One-line mode draws the text in the text colour at the
+// it alone is too wide) and at line feeds into an image filled with the
+// background, centred in the label. One-line mode draws the text in the text colour at the
 // alignment's anchor without a background of its own, so what lies beneath
 // shows through; a change then repaints the parent beneath it.
 class CLabel : public CArea

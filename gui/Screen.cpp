@@ -487,6 +487,12 @@ int32_t HandleEvent(const SDL_Event& event)
         }
         break;
     case SDL_QUIT:
+        // The root may ask the operator first; it pushes the quit event again once that is settled.
+        if (s.root != nullptr && !s.root->OnQuitEvent())
+        {
+            Log("Quit event: the screen asks first");
+            break;
+        }
         // Says why the program ends: a signal or a shortcut logs its own line before this one.
         Log("Quit event: the program ends");
         s.loopResult = 2;

@@ -2,14 +2,10 @@
 #include "app/proxy/Proxy.h"
 
 #include <cstdio>
-#include <ctime>
 #include <utility>
-
-#include <boost/filesystem/operations.hpp>
 
 #include "app/proxy/PrxFirmwareManager.h"
 #include "app/proxy/PrxVindManager.h"
-#include "engine/Backup.h"
 #include "engine/Engine.h"
 #include "shared/foundation/Logger.h"
 #include "shared/foundation/names/ModuleId.h"
@@ -34,7 +30,8 @@ CProxy::CProxy(TEngineInbox inbox)
       mVindManager(nullptr),
       mFirmwareManager(nullptr),
       mReceived(0),
-      mReportOwner(nullptr)
+      mReportOwner(nullptr),
+      mBackupOwner(nullptr)
 {
     mVindManager = new CPrxVindManager(this);
     mFirmwareManager = new CPrxFirmwareManager(this);
@@ -138,28 +135,6 @@ void CProxy::ReceiveEngine(const CMessage& message)
     }
 }
 
-bool CProxy::FindBackupFile(std::string& path, std::string& writtenAt) const
-{
-    const boost::filesystem::path file = CBackup::FilePath();
-    path = file.generic_string();
-    writtenAt.clear();
-    boost::system::error_code error;
-    if (file.empty() || !boost::filesystem::is_regular_file(file, error))
-    {
-        return false;
-    }
-    const std::time_t written = boost::filesystem::last_write_time(file, error);
-    std::tm local{};
-    char text[32];
-    if (error || localtime_r(&written, &local) == nullptr
-        || std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local) == 0)
-    {
-        return false;
-    }
-    writtenAt = text;
-    return true;
-}
-
 void CProxy::Undo()
 {
     if (!mInbox || mUndo.empty())
@@ -205,6 +180,29 @@ void CProxy::RemoveReportListener(const void* owner)
     {
         mReportOwner = nullptr;
         mReportListener = nullptr;
+    }
+}
+
+void CProxy::SetBackupListener(const void* owner, TBackupListener listener)
+{
+    mBackupOwner = owner;
+    mBackupListener = std::move(listener);
+}
+
+void CProxy::RemoveBackupListener(const void* owner)
+{
+    if (owner == mBackupOwner)
+    {
+        mBackupOwner = nullptr;
+        mBackupListener = nullptr;
+    }
+}
+
+void CProxy::ReceiveBackupSummary(CPrxVind& unit, const std::string& summary)
+{
+    if (mBackupListener)
+    {
+        mBackupListener(unit, summary);
     }
 }
 

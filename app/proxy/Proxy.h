@@ -13,6 +13,7 @@
 class CEngine;
 class CMessage;
 class CPrxFirmwareManager;
+class CPrxVind;
 class CPrxVindManager;
 
 // Owns the unit list mirror and the firmware list mirror, and keeps a bounded undo
@@ -29,6 +30,9 @@ public:
     // Hears a text the engine reported with a failure or success beep: "What: why", optionally
     // a line feed and a detail.
     typedef std::function<void(const std::string& text, bool success)> TReportListener;
+    // Hears the engine's answer about its backup file for a unit: what the file holds, as the
+    // text of a CBackupSummary.
+    typedef std::function<void(CPrxVind& unit, const std::string& summary)> TBackupListener;
 
     // At most this many macros in the undo history.
     static const std::size_t kUndoDepth = 16;
@@ -54,10 +58,6 @@ public:
     // beep that carries a text passes it on to the report listener.
     void ReceiveEngine(const CMessage& message);
 
-    // The engine's backup file: its path, and when it was last written as local date and time.
-    // False, with the path (empty without a data folder), when there is no such file.
-    bool FindBackupFile(std::string& path, std::string& writtenAt) const;
-
     void Undo();
     void Redo();
     bool CanUndo() const { return !mUndo.empty(); }
@@ -73,6 +73,11 @@ public:
     // without one they go nowhere. Removing takes effect only for the owner that set it.
     void SetReportListener(const void* owner, TReportListener listener);
     void RemoveReportListener(const void* owner);
+    // Where the engine's answers about the backup file go; the same rules as for the report listener.
+    void SetBackupListener(const void* owner, TBackupListener listener);
+    void RemoveBackupListener(const void* owner);
+    // A unit mirror's answer about the backup file: passed on to the backup listener.
+    void ReceiveBackupSummary(CPrxVind& unit, const std::string& summary);
 
     // Once per GUI frame, after the engine's macros were taken in: ends the frame.
     void Update(float elapsedSeconds);
@@ -90,4 +95,6 @@ private:
     TSoundPlayer mSoundPlayer;
     TReportListener mReportListener;
     const void* mReportOwner;
+    TBackupListener mBackupListener;
+    const void* mBackupOwner;
 };

@@ -14,6 +14,19 @@ namespace
 {
 const char* const kLogSender = "Proxy";
 const TLogLevel kLogLevel = 1;
+
+// A value read from the unit confirms the sent one it equals and every one sent before it.
+void TakeReadBack(std::vector<CIpAddress>& sent, const CIpAddress& read)
+{
+    for (std::size_t i = sent.size(); i > 0; --i)
+    {
+        if (sent[i - 1].GetAddress() == read.GetAddress())
+        {
+            sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    }
+}
 }
 
 const std::vector<CPrxVind::TField>& CPrxVind::Fields()
@@ -26,9 +39,15 @@ const std::vector<CPrxVind::TField>& CPrxVind::Fields()
         {TMessageId::ccGetDate, NOTIFY_DATE, [](CPrxVind& v, const CArgument& a) { return Set(v.mDate, a.GetDate()); }},
         {TMessageId::ccGetTime, NOTIFY_TIME, [](CPrxVind& v, const CArgument& a) { return Set(v.mTime, a.GetTime()); }},
         {TMessageId::ccGetIpAddress, NOTIFY_IP_ADDRESS,
-            [](CPrxVind& v, const CArgument& a) { return Set(v.mIpAddress, a.GetIpAddress()); }},
+            [](CPrxVind& v, const CArgument& a) {
+                TakeReadBack(v.mSentIpAddresses, a.GetIpAddress());
+                return Set(v.mIpAddress, a.GetIpAddress());
+            }},
         {TMessageId::ccGetSubnetMask, NOTIFY_SUBNET_MASK,
-            [](CPrxVind& v, const CArgument& a) { return Set(v.mSubnetMask, a.GetIpAddress()); }},
+            [](CPrxVind& v, const CArgument& a) {
+                TakeReadBack(v.mSentSubnetMasks, a.GetIpAddress());
+                return Set(v.mSubnetMask, a.GetIpAddress());
+            }},
         {TMessageId::ccGetMacAddress, NOTIFY_MAC_ADDRESS,
             [](CPrxVind& v, const CArgument& a) { return Set(v.mMacAddress, a.GetMacAddress()); }},
         {TMessageId::GetLabel, NOTIFY_LABEL, [](CPrxVind& v, const CArgument& a) { return Set(v.mLabel, a.GetString()); }},
@@ -158,6 +177,15 @@ void CPrxVind::ReceiveReply(const CMessage& message)
     {
         return;
     }
+    if (message.GetId() == TMessageId::ccExamineBackup)
+    {
+        const CArgument summary = message.GetArgument1();
+        if (summary.GetType() == ARGUMENT_STRING && mOwner)
+        {
+            mOwner->ReceiveBackupSummary(*this, summary.GetString());
+        }
+        return;
+    }
     for (const TField& field : Fields())
     {
         if (field.request == message.GetId())
@@ -211,12 +239,16 @@ void CPrxVind::SetIpAddress(const CIpAddress& address)
 {
     const CArgument argument(address);
     SendCommand(TMessageId::ccSetIpAddress, &argument);
+    if (HasIdentity())
+        mSentIpAddresses.push_back(address);
 }
 
 void CPrxVind::SetSubnetMask(const CIpAddress& mask)
 {
     const CArgument argument(mask);
     SendCommand(TMessageId::ccSetSubnetMask, &argument);
+    if (HasIdentity())
+        mSentSubnetMasks.push_back(mask);
 }
 
 void CPrxVind::SetMacAddress(const CMacAddress& address)
@@ -264,9 +296,15 @@ void CPrxVind::Backup()
     SendCommand(TMessageId::ccBackup, nullptr);
 }
 
-void CPrxVind::Restore()
+void CPrxVind::ExamineBackup()
 {
-    SendCommand(TMessageId::ccRestore, nullptr);
+    SendCommand(TMessageId::ccExamineBackup, nullptr);
+}
+
+void CPrxVind::Restore(const std::string& fingerprint)
+{
+    const CArgument argument(fingerprint);
+    SendCommand(TMessageId::ccRestore, &argument);
 }
 
 void CPrxVind::ToggleOem()

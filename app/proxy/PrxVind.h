@@ -67,6 +67,10 @@ public:
     // The backup or restore the unit is doing, and its progress from 0 to 1.
     TServiceWork GetServiceWork() const { return mServiceWork; }
     float GetServiceProgress() const { return mServiceProgress; }
+    // The addresses and masks sent to the unit and not yet read back from it, oldest first: the
+    // unit may hold any of them by now.
+    const std::vector<CIpAddress>& GetSentIpAddresses() const { return mSentIpAddresses; }
+    const std::vector<CIpAddress>& GetSentSubnetMasks() const { return mSentSubnetMasks; }
     // Position in the owner's list, or -1.
     int GetIndex() const;
 
@@ -84,7 +88,12 @@ public:
     void Blink();
     void FactoryDefaults();
     void Backup();
-    void Restore();
+    // Asks the engine what its backup file holds; the answer comes back through the proxy's
+    // backup listener.
+    void ExamineBackup();
+    // Restores the backup file the operator confirmed, named by its fingerprint: the engine sends
+    // nothing when the file is no longer that file.
+    void Restore(const std::string& fingerprint);
     void ToggleOem();
 
     // One mirrored value: the get request that reads it, the notification code that asks for it
@@ -119,6 +128,8 @@ private:
     CVersion mVersionPcb;
     CIpAddress mIpAddress;
     CIpAddress mSubnetMask;
+    std::vector<CIpAddress> mSentIpAddresses;
+    std::vector<CIpAddress> mSentSubnetMasks;
     CMacAddress mMacAddress;
     CDate mDate;
     CTime mTime;

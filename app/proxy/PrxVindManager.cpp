@@ -55,6 +55,14 @@ void CPrxVindManager::Send(const CMacro& macro)
     }
 }
 
+void CPrxVindManager::ReceiveBackupSummary(CPrxVind& unit, const std::string& summary)
+{
+    if (mProxy)
+    {
+        mProxy->ReceiveBackupSummary(unit, summary);
+    }
+}
+
 void CPrxVindManager::Receive(const CMessage& message)
 {
     RouteModulePair(*this, message, TModuleId::VindManager, TModuleId::Vind, &CPrxVindManager::GetPrxVind);

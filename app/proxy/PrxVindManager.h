@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shared/foundation/Subject.h"
@@ -37,6 +38,8 @@ public:
 
     // Passes a macro of a mirror on to the proxy.
     void Send(const CMacro& macro);
+    // Passes a mirror's answer about the backup file on to the proxy.
+    void ReceiveBackupSummary(CPrxVind& unit, const std::string& summary);
     // Positions beyond this many are not listed by identity (the engine lists far fewer units).
     static constexpr std::uint32_t kMaxListed = 4096;
 

@@ -76,7 +76,11 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
     Observe(mPrxVindManager);
     Observe(mSelection);
     if (mProxy != nullptr)
+    {
         mProxy->SetReportListener(this, [this](const std::string& text, bool success) { ShowMessage(text, success); });
+        mProxy->SetBackupListener(
+            this, [this](CPrxVind& unit, const std::string& summary) { ReceiveBackupSummary(unit, summary); });
+    }
 
     Update(mPrxVindManager, NOTIFY_UNKNOWN);
 }
@@ -84,7 +88,10 @@ CAreaTarvo::CAreaTarvo(CArea* parent, CProxy* proxy)
 CAreaTarvo::~CAreaTarvo()
 {
     if (mProxy != nullptr)
+    {
         mProxy->RemoveReportListener(this);
+        mProxy->RemoveBackupListener(this);
+    }
     Unobserve(mSelection);
     for (CSubject* subject : mObserved.subjects)
         Unobserve(subject);
@@ -166,10 +173,18 @@ void CAreaTarvo::OnKeyUp(uint32_t, bool&)
 {
 }
 
-void CAreaTarvo::Tick(float)
+void CAreaTarvo::Tick(float seconds)
 {
     if (gClock != nullptr)
         gClock->Flush();
+    if (mAsked.button != nullptr && !mAsked.answered)
+    {
+        mAsked.waited += seconds;
+        if (mAsked.waited > kAnswerWaitSeconds)
+            mAsked = TAsked();
+    }
+    ShowAnsweredConfirmation();
+    ShowQuitConfirmation();
     ShowWaitingMessage();
 }
 
@@ -218,6 +233,9 @@ void CAreaTarvo::UpdateButtons()
             enabled = enabled && EditableRow() != nullptr;
         mButtons[i]->SetEnabled(enabled);
     }
+    // What changes the buttons (a unit's values, the list, the selection) changes an open
+    // edit's check too.
+    RefreshEdit();
 }
 
 void CAreaTarvo::OnPrxVindManagerChanged(int code)
@@ -272,6 +290,15 @@ void CAreaTarvo::OnPrxVindChanged(CPrxVind* mirror, int code)
         mMirrorOf.erase(mirror);
         Unobserve(mirror);
         mSelection->Remove(mirror);
+        // A unit that leaves before its engine answered the question asked for it gets no answer.
+        if (mAsked.button != nullptr && !mAsked.answered && mirror->HasIdentity()
+            && mirror->GetIdentity() == mAsked.identity)
+        {
+            const std::string name = mAsked.unitName;
+            mAsked = TAsked();
+            PlayRefused();
+            ShowFailure("Nothing sent: " + name + " has left the list");
+        }
         return;
     }
 

@@ -38,10 +38,14 @@ public:
     static constexpr int32_t kSidebarWidth = 50;
     static constexpr uint32_t kButtonHeight = 50;
     static constexpr int32_t kGap = 4;
+    // A question to a unit's engine waits this long for its answer at the most (a backup file is
+    // read whole, off the engine's thread, before it is answered).
+    static constexpr float kAnswerWaitSeconds = 120.0f;
     // At most this many messages wait; a repeat of a waiting one is dropped.
     static constexpr std::size_t kMaxWaitingMessages = 8;
-    // Bytes of a message's line shown; a longer one is shortened.
-    static constexpr std::size_t kShownMessageBytes = 72;
+    // Bytes of a message's detail line (a unit's name, a path: values from outside) shown; a
+    // longer one loses its middle for a mark ("..."), a path its folders' middle.
+    static constexpr std::size_t kShownDetailBytes = 120;
 
     CAreaTarvo(CArea* parent, CProxy* proxy);
     ~CAreaTarvo() override;
@@ -53,17 +57,25 @@ public:
     void Tick(float seconds) override;
     void OnDialogClose(CArea* dialog, TDialogResult result) override;
     void OnUserEvent(TUserEvent code, bool& handled) override;
+    // The window is closed (or Meta+Q, Alt+F4): while a unit's backup or restore runs, the
+    // operator confirms first (AreaTarvoQuit.cpp); a caught quit signal or a confirmed close
+    // ends at once.
+    bool OnQuitEvent() override;
 
     // Row count of the Devices grid and the enabled state of the eight buttons.
     void UpdateButtons();
     // What the pressed button's table entry opens or sends (AreaTarvoActions.cpp).
     virtual void OnButton(CAreaButton* button);
-    // A message for the operator: a line in the operator's words ("What: why"), optionally a
-    // line feed and a detail (a path, the unit). It waits until no dialog is open and then shows
-    // in the message dialog, one at a time; a failure in the warning colour. The engine's
-    // reports come here too, so this is the one queue of messages.
+    // A message for the operator: a sentence in the operator's words ("What: why"), then, each
+    // after a line feed, its details (the unit's name, a path). It waits until no dialog is open
+    // and then shows in the message dialog, one at a time, the sentence whole; a failure in the
+    // warning colour, under a fixed caption for its kind (MessageCaption). The engine's reports
+    // come here too, so this is the one queue of messages.
     void ShowMessage(const std::string& text, bool success);
     void ShowFailure(const std::string& reason) { ShowMessage(reason, false); }
+    // The caption of a message: the kind of its outcome, a short fixed text that fits the bar
+    // whole ("Done", "Failed", "Refused", "Incomplete", "Not Sent", "Failure").
+    static const char* MessageCaption(const std::string& sentence, bool success);
 
     CGridSmart<CPrxVind>* GetDevicesGrid() const { return mDevices; }
     CGrid* GetPropertiesGrid() const { return mProperties; }
@@ -97,10 +109,25 @@ private:
     void EditProperty(const TPropertyRowEntry& row, CPrxVind& first);
     // Sends what the edit's dialog holds to the units its row reaches.
     void FinishEdit(CArea* dialog, bool ok);
+    // Gives an open edit's dialog the values its check needs, as they stand now.
+    void RefreshEdit();
     // Sends the confirmed command to exactly the unit the confirmation named; false when it left.
     bool FinishConfirmation(CArea* dialog, bool ok);
+    // Opens the confirmation for exactly the unit named, built from the engine's answer (empty
+    // without a question); a refusal is shown instead.
+    void OpenConfirmation(const TScreenButtonEntry& button, CPrxVind& unit, const std::string& answer);
+    // The engine's answer about the backup file for a unit: kept when it answers the question
+    // waiting for that unit.
+    void ReceiveBackupSummary(const CPrxVind& unit, const std::string& summary);
+    // When no dialog is open, opens the confirmation whose answer came.
+    void ShowAnsweredConfirmation();
     // When no dialog is open, shows the oldest waiting message.
     void ShowWaitingMessage();
+    // When no dialog is open, asks whether to quit while units are at work (or quits when
+    // none is any more).
+    void ShowQuitConfirmation();
+    // The quit confirmation closed: OK saves the log and quits, Cancel stays.
+    void FinishQuitConfirmation(bool ok);
 
     CGridSmart<CPrxVind>* mDevices = nullptr;
     CGrid* mProperties = nullptr;
@@ -121,8 +148,26 @@ private:
         const TScreenButtonEntry* button = nullptr;
         CArea* dialog = nullptr;
     } mConfirmation;
+    // A question sent to a unit's engine before its confirmation opens: the button, the unit, and
+    // the answer once it came. Only the latest question waits, until it is answered or refused
+    // ("Restore refused: ...", naming the unit) or kAnswerWaitSeconds passed; an answer for
+    // another unit or none waiting is dropped.
+    struct TAsked
+    {
+        const TScreenButtonEntry* button = nullptr;
+        std::int32_t identity = 0;
+        std::string unitName;
+        bool answered = false;
+        std::string answer;
+        float waited = 0.0f;
+    } mAsked;
     CArea* mFirmwareDialog = nullptr;
     CArea* mMessageDialog = nullptr;
+    // Quitting while units are at work: the confirmation, whether it waits for another dialog to
+    // close, and whether the operator confirmed.
+    CArea* mQuitDialog = nullptr;
+    bool mQuitAsked = false;
+    bool mQuitConfirmed = false;
     // The unit a dialog was opened for, as messages name it.
     std::string mDialogUnitName;
     struct TWaitingMessage

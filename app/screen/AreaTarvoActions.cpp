@@ -7,9 +7,11 @@
 
 #include "app/proxy/Proxy.h"
 #include "app/proxy/PrxVind.h"
+#include "app/proxy/PrxVindManager.h"
 #include "app/screen/DialogFirmware.h"
 #include "app/screen/UnitConfirmation.h"
 #include "gui/DialogMessage.h"
+#include "gui/DialogString.h"
 #include "gui/Grid.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/Util.h"
@@ -51,19 +53,64 @@ void CAreaTarvo::OnButton(CAreaButton* button)
     {
         if (first == nullptr)
             break;
-        std::string refusal;
-        CDialogMessage* dialog = entry.confirm(this, mProxy, *first, refusal);
-        if (dialog == nullptr)
+        if (entry.ask == nullptr)
         {
-            PlayRefused();
-            ShowFailure(refusal);
+            OpenConfirmation(entry, *first, std::string());
             break;
         }
-        mConfirmation = {&entry, dialog};
-        OpenDialog(dialog, false);
+        // The confirmation opens once the engine answered; a mirror without its unit's identity asks nothing.
+        SendToUnits({first}, entry.ask);
+        if (first->HasIdentity())
+            mAsked = {&entry, first->GetIdentity(), mDialogUnitName, false, std::string(), 0.0f};
         break;
     }
     }
+}
+
+void CAreaTarvo::OpenConfirmation(const TScreenButtonEntry& button, CPrxVind& unit, const std::string& answer)
+{
+    std::string refusal;
+    CUnitConfirmation* dialog = button.confirm(this, unit, answer, refusal);
+    if (dialog == nullptr)
+    {
+        PlayRefused();
+        ShowFailure(refusal);
+        return;
+    }
+    mDialogUnitName = UnitCommands::UnitName(unit);
+    mConfirmation = {&button, dialog};
+    OpenDialog(dialog, false);
+}
+
+void CAreaTarvo::ReceiveBackupSummary(const CPrxVind& unit, const std::string& summary)
+{
+    if (mAsked.button == nullptr || !unit.HasIdentity() || unit.GetIdentity() != mAsked.identity)
+        return;
+    mAsked.answered = true;
+    mAsked.answer = summary;
+}
+
+void CAreaTarvo::ShowAnsweredConfirmation()
+{
+    if (GetDialog() != nullptr || !mAsked.answered)
+        return;
+    const TAsked asked = mAsked;
+    mAsked = TAsked();
+    // The unit wherever it stands now; one that left is named and nothing is asked.
+    CPrxVind* unit = nullptr;
+    for (std::uint32_t i = 0; mPrxVindManager != nullptr && i < mPrxVindManager->GetCount() && unit == nullptr; ++i)
+    {
+        CPrxVind* listed = mPrxVindManager->GetPrxVind(i);
+        if (listed != nullptr && listed->HasIdentity() && listed->GetIdentity() == asked.identity)
+            unit = listed;
+    }
+    if (unit == nullptr)
+    {
+        PlayRefused();
+        ShowFailure("Nothing sent: " + asked.unitName + " has left the list");
+        return;
+    }
+    OpenConfirmation(*asked.button, *unit, asked.answer);
 }
 
 void CAreaTarvo::EditProperty(const TPropertyRowEntry& row, CPrxVind& first)
@@ -77,19 +124,39 @@ void CAreaTarvo::EditProperty(const TPropertyRowEntry& row, CPrxVind& first)
         return;
     }
     mEdit = {&row, editor.open(this, first)};
+    RefreshEdit();
     OpenDialog(mEdit.dialog, false);
+}
+
+void CAreaTarvo::RefreshEdit()
+{
+    CPrxVind* first = GetFirstSelected();
+    if (mEdit.dialog == nullptr || mEdit.row->editor->refresh == nullptr || first == nullptr)
+        return;
+    std::vector<CPrxVind*> listed;
+    for (uint32_t i = 0; mPrxVindManager != nullptr && i < mPrxVindManager->GetCount(); ++i)
+        listed.push_back(mPrxVindManager->GetPrxVind(i));
+    mEdit.row->editor->refresh(mEdit.dialog, *first, listed);
 }
 
 void CAreaTarvo::FinishEdit(CArea* dialog, bool ok)
 {
     const TPropertyEditor& editor = *mEdit.row->editor;
+    // Checked against the values as they stand now, of the unit the row reaches now.
+    if (ok)
+        RefreshEdit();
     mEdit = TEdit();
     if (!ok)
         return;
     TEditResult result;
     if (!editor.parse(dialog, result))
     {
+        // The values changed after OK was pressed: the text is no longer what the unit may take.
         PlayRefused();
+        const CDialogString* text = dynamic_cast<CDialogString*>(dialog);
+        const CPrxVind* first = GetFirstSelected();
+        if (text != nullptr && first != nullptr)
+            ShowFailure("Nothing sent: " + text->CheckText(text->GetText()) + "\n" + UnitCommands::UnitName(*first));
         return;
     }
     // Receivers are read from the selection now, not when the dialog opened.
@@ -113,16 +180,51 @@ bool CAreaTarvo::FinishConfirmation(CArea* dialog, bool ok)
     }
     // A unit that cannot take it is left out, and the operator hears the refusal.
     bool leftOut = false;
-    SendToUnits(ScreenButtons::Reached(button, {target}, leftOut), button.command, leftOut);
+    const std::string& confirmed = confirmation->GetConfirmed();
+    SendToUnits(ScreenButtons::Reached(button, {target}, leftOut),
+        [&button, &confirmed](CPrxVind& unit) { button.confirmed(unit, confirmed); }, leftOut);
     return true;
 }
 
 void CAreaTarvo::ShowMessage(const std::string& text, bool success)
 {
+    // The engine's refusal of the question waiting for a unit ("Restore refused: why", then the
+    // unit's name) is its answer: none other comes.
+    if (!success && mAsked.button != nullptr && !mAsked.answered)
+    {
+        const std::string refused = std::string(mAsked.button->caption) + " refused: ";
+        const std::size_t lineEnd = text.find('\n');
+        const std::size_t nameEnd = lineEnd == std::string::npos ? lineEnd : text.find('\n', lineEnd + 1);
+        if (text.compare(0, refused.size(), refused) == 0 && lineEnd != std::string::npos
+            && text.substr(lineEnd + 1, nameEnd == std::string::npos ? nameEnd : nameEnd - lineEnd - 1)
+                   == mAsked.unitName)
+            mAsked = TAsked();
+    }
     const bool waiting = std::any_of(mWaitingMessages.begin(), mWaitingMessages.end(),
         [&text](const TWaitingMessage& message) { return message.text == text; });
     if (!text.empty() && !waiting && mWaitingMessages.size() < kMaxWaitingMessages)
         mWaitingMessages.push_back({text, success});
+}
+
+const char* CAreaTarvo::MessageCaption(const std::string& sentence, bool success)
+{
+    if (success)
+        return "Done";
+    // What the sentence says before its colon ends with the kind of its outcome.
+    const std::string what = sentence.substr(0, sentence.find(':'));
+    const struct
+    {
+        const char* ending;
+        const char* caption;
+    } kinds[] = {
+        {" failed", "Failed"}, {" refused", "Refused"}, {" incomplete", "Incomplete"}, {"Nothing sent", "Not Sent"}};
+    for (const auto& kind : kinds)
+    {
+        const std::string ending = kind.ending;
+        if (what.size() >= ending.size() && what.compare(what.size() - ending.size(), ending.size(), ending) == 0)
+            return kind.caption;
+    }
+    return "Failure";
 }
 
 void CAreaTarvo::ShowWaitingMessage()
@@ -131,19 +233,23 @@ void CAreaTarvo::ShowWaitingMessage()
         return;
     const TWaitingMessage message = mWaitingMessages.front();
     mWaitingMessages.pop_front();
-    // "What failed: why" (or "What was done: what"), then the detail on the second line.
+    // The sentence is shown whole; each detail after it on its own line, a long one (a path)
+    // shortened in its middle, the file name kept.
     const std::size_t lineEnd = message.text.find('\n');
-    const std::string line = message.text.substr(0, lineEnd);
-    const std::string detail = lineEnd == std::string::npos ? std::string() : message.text.substr(lineEnd + 1);
-    const std::size_t colon = line.find(':');
+    const std::string sentence = message.text.substr(0, lineEnd);
+    std::string details;
+    for (std::size_t at = lineEnd; at != std::string::npos && at < message.text.size();)
+    {
+        const std::size_t next = message.text.find('\n', at + 1);
+        const std::string detail = message.text.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+        if (!detail.empty())
+            details += (details.empty() ? "" : "\n") + Util::CutMiddleOfPath(detail, kShownDetailBytes);
+        at = next;
+    }
     CDialogMessage* dialog = new CDialogMessage(this);
-    if (colon != std::string::npos)
-        dialog->SetCaption(Util::CutEnd(line.substr(0, colon), kShownMessageBytes), false);
-    else
-        dialog->SetCaption(message.success ? "Success" : "Failure", true);
-    dialog->SetMessage(Util::CutEnd(line, kShownMessageBytes), false);
-    // The detail is a unit's name or a path: a path keeps its file name.
-    dialog->SetLinkText(Util::CutMiddleOfPath(detail, kShownMessageBytes), false);
+    dialog->SetCaption(MessageCaption(sentence, message.success), true);
+    dialog->SetMessage(sentence, false);
+    dialog->SetLinkText(details, false);
     if (!message.success)
         dialog->SetForeground(CPropertiesModel::kOrange);
     mMessageDialog = dialog;
@@ -173,6 +279,8 @@ void CAreaTarvo::OnDialogClose(CArea* dialog, TDialogResult result)
             SendToUnits(mSelection->GetItems(), [&path](CPrxVind& unit) { unit.UpgradeFirmware(path); });
         }
     }
+    if (dialog != nullptr && dialog == mQuitDialog)
+        FinishQuitConfirmation(ok);
     if (dialog != nullptr && dialog == mMessageDialog)
     {
         mMessageDialog = nullptr;

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "shared/foundation/Util.h"
 #include "shared/values/IpAddress.h"
+#include "shared/values/SubnetRule.h"
 
 namespace
 {
@@ -83,14 +85,13 @@ std::string CheckMask(const CIpAddress& mask)
         return "Mask cannot be 0.0.0.0";
     if (bits == kBroadcast)
         return "Mask cannot be 255.255.255.255";
+    if (IsUsableMask(mask))
+        return std::string();
     // Ones then zeros: the inverted mask plus one is a power of two.
     const uint32_t hosts = ~bits;
     if ((hosts & (hosts + 1)) != 0)
         return "Not a subnet mask";
-    // One host bit gives only the network and the broadcast address.
-    if (hosts < 3)
-        return "Mask leaves no host address";
-    return std::string();
+    return "Mask leaves no host address";
 }
 
 // What each dialog says when the unit's address would be its subnet's network or broadcast
@@ -107,20 +108,32 @@ const TSubnetPhrases kMaskPhrases = {"IP would be network address", "IP would be
 // not known yet (0.0.0.0 until the unit's value has been read).
 std::string CheckSubnetHost(const CIpAddress& address, const CIpAddress& mask, const TSubnetPhrases& phrases)
 {
-    if (!CheckMask(mask).empty() || address.GetAddress() == 0)
-        return std::string();
-    const uint32_t hosts = ~mask.GetAddress();
-    const uint32_t host = address.GetAddress() & hosts;
-    if (host == 0)
+    switch (SubnetPlace(address, mask))
+    {
+    case SUBNET_NETWORK:
         return phrases.network;
-    if (host == hosts)
+    case SUBNET_BROADCAST:
         return phrases.broadcast;
-    return std::string();
+    default:
+        return std::string();
+    }
+}
+
+CDialogAddress::TContext ContextOf(const CIpAddress& counterpart)
+{
+    CDialogAddress::TContext context;
+    context.counterparts.push_back(counterpart);
+    return context;
 }
 }  // namespace
 
 CDialogAddress::CDialogAddress(CArea* parent, TKind kind, const CIpAddress& counterpart)
-    : CDialogString(parent), mKind(kind), mCounterpart(counterpart)
+    : CDialogAddress(parent, kind, ContextOf(counterpart))
+{
+}
+
+CDialogAddress::CDialogAddress(CArea* parent, TKind kind, const TContext& context)
+    : CDialogString(parent), mKind(kind), mContext(context)
 {
     SetName("CDialogAddress");
     Validate();
@@ -128,12 +141,23 @@ CDialogAddress::CDialogAddress(CArea* parent, TKind kind, const CIpAddress& coun
 
 CDialogAddress::~CDialogAddress() = default;
 
+void CDialogAddress::SetContext(const TContext& context)
+{
+    mContext = context;
+    Validate();
+}
+
 std::string CDialogAddress::CheckText(const std::string& text) const
 {
-    return CheckAddress(text, mKind, mCounterpart);
+    return CheckAddress(text, mKind, mContext);
 }
 
 std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind, const CIpAddress& counterpart)
+{
+    return CheckAddress(text, kind, ContextOf(counterpart));
+}
+
+std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind, const TContext& context)
 {
     std::vector<std::string> fields;
     const std::string form = CheckForm(text, fields);
@@ -144,14 +168,39 @@ std::string CDialogAddress::CheckAddress(const std::string& text, TKind kind, co
     const std::string alone = mask ? CheckMask(value) : CheckUnitAddress(value);
     if (!alone.empty())
         return alone;
-    return mask ? CheckSubnetHost(counterpart, value, kMaskPhrases) : CheckSubnetHost(value, counterpart, kAddressPhrases);
+    // Refused when any of the unit's values, the read one or one on its way, makes the address
+    // its network or broadcast address: the unit may hold either when this one arrives.
+    for (const CIpAddress& counterpart : context.counterparts)
+    {
+        const std::string subnet = mask ? CheckSubnetHost(counterpart, value, kMaskPhrases)
+                                        : CheckSubnetHost(value, counterpart, kAddressPhrases);
+        if (!subnet.empty())
+            return subnet;
+    }
+    if (!mask)
+    {
+        for (const auto& other : context.taken)
+        {
+            if (other.first.GetAddress() != value.GetAddress())
+                continue;
+            const std::string owner = other.second.empty() ? std::string("another unit")
+                                                           : Util::CutEnd(other.second, kShownLabelBytes);
+            return value.ToString() + " is " + owner + "'s address";
+        }
+    }
+    return std::string();
 }
 
 bool CDialogAddress::ParseAddress(const std::string& text, TKind kind, CIpAddress& address,
     const CIpAddress& counterpart)
 {
+    return ParseAddress(text, kind, address, ContextOf(counterpart));
+}
+
+bool CDialogAddress::ParseAddress(const std::string& text, TKind kind, CIpAddress& address, const TContext& context)
+{
     std::vector<std::string> fields;
-    if (!CheckForm(text, fields).empty() || !CheckAddress(text, kind, counterpart).empty())
+    if (!CheckForm(text, fields).empty() || !CheckAddress(text, kind, context).empty())
         return false;
     address = ReadFields(fields);
     return true;

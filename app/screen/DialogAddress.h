@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/DialogString.h"
 #include "shared/values/IpAddress.h"
@@ -19,16 +21,31 @@ public:
         KIND_SUBNET_MASK
     };
 
+    // What the unit's new value is checked against besides its form.
+    struct TContext
+    {
+        // The unit's other value: its subnet mask for the IP dialog, its IP address for the
+        // mask dialog; the one read from the unit and every one sent to it and not yet read
+        // back. 0.0.0.0 stands for one not read yet.
+        std::vector<CIpAddress> counterparts;
+        // IP dialog: the addresses of the other listed units, each with its unit's label.
+        std::vector<std::pair<CIpAddress, std::string>> taken;
+    };
+
     // The counterpart is the unit's other value: its current subnet mask for
     // the IP dialog, its current IP address for the mask dialog; 0.0.0.0 while
     // it has not been read.
     CDialogAddress(CArea* parent, TKind kind, const CIpAddress& counterpart = CIpAddress());
+    CDialogAddress(CArea* parent, TKind kind, const TContext& context);
     ~CDialogAddress() override;
 
     TKind GetKind() const { return mKind; }
-    const CIpAddress& GetCounterpart() const { return mCounterpart; }
+    const TContext& GetContext() const { return mContext; }
+    // Replaces what the text is checked against (the unit's values changed) and checks the
+    // text again.
+    void SetContext(const TContext& context);
 
-    // CheckAddress for the dialog's kind and counterpart.
+    // CheckAddress for the dialog's kind and context.
     std::string CheckText(const std::string& text) const override;
 
     // Reads exactly four decimal numbers from 0 to 255 separated by dots into
@@ -36,6 +53,7 @@ public:
     // CheckAddress refuses.
     static bool ParseAddress(const std::string& text, TKind kind, CIpAddress& address,
         const CIpAddress& counterpart = CIpAddress());
+    static bool ParseAddress(const std::string& text, TKind kind, CIpAddress& address, const TContext& context);
     // The error phrase's reference for the text, empty when it is usable:
     // "Invalid address" for a character other than digits and dots or more
     // than four numbers; "Incomplete address" for fewer than four numbers or
@@ -51,8 +69,14 @@ public:
     // address.
     static std::string CheckAddress(const std::string& text, TKind kind,
         const CIpAddress& counterpart = CIpAddress());
+    // The same against every counterpart of the context, and for an IP address
+    // then the address of another listed unit: "10.77.0.12 is Stage 3's address".
+    static std::string CheckAddress(const std::string& text, TKind kind, const TContext& context);
+
+    // Labels are cut to this many bytes (at a whole UTF-8 character, marked) in the error line.
+    static constexpr std::size_t kShownLabelBytes = 24;
 
 private:
     TKind mKind;
-    CIpAddress mCounterpart;
+    TContext mContext;
 };

@@ -185,23 +185,45 @@ void TimeValue(const CPrxVind& unit, std::string& text, CColour8& colour)
 // The editors, one per row that can be changed.
 
 // Each dialog checks against the unit's other value: the address against the mask, the mask
-// against the address.
+// against the address (RefreshAddress gives it them).
 CArea* OpenAddress(CArea* parent, bool ip, const CPrxVind& unit)
 {
-    const CIpAddress address = unit.GetIpAddress();
-    const CIpAddress mask = unit.GetSubnetMask();
-    CDialogAddress* dialog = new CDialogAddress(parent,
-        ip ? CDialogAddress::KIND_IP_ADDRESS : CDialogAddress::KIND_SUBNET_MASK, ip ? mask : address);
+    CDialogAddress* dialog =
+        new CDialogAddress(parent, ip ? CDialogAddress::KIND_IP_ADDRESS : CDialogAddress::KIND_SUBNET_MASK);
     dialog->SetCaption(ip ? "Enter IP" : "Enter Subnet Mask");
-    dialog->SetText((ip ? address : mask).ToString());
+    dialog->SetText((ip ? unit.GetIpAddress() : unit.GetSubnetMask()).ToString());
     return dialog;
+}
+
+// The unit's other value as read and every one sent to it and not yet read back; for an
+// address, the addresses the other listed units hold or were sent.
+void RefreshAddress(CArea* area, const CPrxVind& unit, const std::vector<CPrxVind*>& listed)
+{
+    CDialogAddress* dialog = static_cast<CDialogAddress*>(area);
+    const bool ip = dialog->GetKind() == CDialogAddress::KIND_IP_ADDRESS;
+    CDialogAddress::TContext context;
+    context.counterparts.push_back(ip ? unit.GetSubnetMask() : unit.GetIpAddress());
+    const std::vector<CIpAddress>& sent = ip ? unit.GetSentSubnetMasks() : unit.GetSentIpAddresses();
+    context.counterparts.insert(context.counterparts.end(), sent.begin(), sent.end());
+    if (ip)
+    {
+        for (const CPrxVind* other : listed)
+        {
+            if (other == nullptr || other == &unit)
+                continue;
+            context.taken.emplace_back(other->GetIpAddress(), other->GetLabel());
+            for (const CIpAddress& address : other->GetSentIpAddresses())
+                context.taken.emplace_back(address, other->GetLabel());
+        }
+    }
+    dialog->SetContext(context);
 }
 
 bool ParseAddress(CArea* dialog, TEditResult& result)
 {
     const CDialogAddress* address = static_cast<CDialogAddress*>(dialog);
     return CDialogAddress::ParseAddress(address->GetText(), address->GetKind(), result.address,
-        address->GetCounterpart());
+        address->GetContext());
 }
 
 const TPropertyEditor kMacEditor = {
@@ -237,13 +259,15 @@ const TPropertyEditor kIpEditor = {
     false, REACH_FIRST,
     [](CArea* parent, const CPrxVind& unit) { return OpenAddress(parent, true, unit); },
     ParseAddress,
-    [](CPrxVind& unit, const TEditResult& result) { unit.SetIpAddress(result.address); }};
+    [](CPrxVind& unit, const TEditResult& result) { unit.SetIpAddress(result.address); },
+    RefreshAddress};
 
 const TPropertyEditor kMaskEditor = {
     false, REACH_FIRST,
     [](CArea* parent, const CPrxVind& unit) { return OpenAddress(parent, false, unit); },
     ParseAddress,
-    [](CPrxVind& unit, const TEditResult& result) { unit.SetSubnetMask(result.address); }};
+    [](CPrxVind& unit, const TEditResult& result) { unit.SetSubnetMask(result.address); },
+    RefreshAddress};
 
 const TPropertyEditor kLabelEditor = {
     false, REACH_EVERY,

@@ -54,6 +54,9 @@ struct TPropertyEditor
     bool (*parse)(CArea* dialog, TEditResult& result);
     // The command that carries the result to one unit.
     void (*send)(CPrxVind& unit, const TEditResult& result);
+    // Gives the open dialog what the unit's new value is checked against, as it stands now: the
+    // unit's values and those of the other listed units. Null for a row whose check needs none.
+    void (*refresh)(CArea* dialog, const CPrxVind& unit, const std::vector<CPrxVind*>& listed) = nullptr;
 };
 
 // Everything one property row is.

@@ -1,16 +1,17 @@
 // The main screen's button table: enabling, reach, commands and the confirmations of Factory Defaults and Restore.
 #include "app/screen/ScreenButtons.h"
 
-#include "app/proxy/Proxy.h"
 #include "app/proxy/PrxVind.h"
 #include "app/screen/UnitConfirmation.h"
+#include "engine/BackupSummary.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
+#include "shared/foundation/Util.h"
 #include "shared/values/Version.h"
 
 namespace
 {
-CDialogMessage* ConfirmFactoryDefaults(CArea* parent, const CProxy*, const CPrxVind& unit, std::string&)
+CUnitConfirmation* ConfirmFactoryDefaults(CArea* parent, const CPrxVind& unit, const std::string&, std::string&)
 {
     CUnitConfirmation* dialog = new CUnitConfirmation(parent, unit, "Factory Defaults");
     dialog->SetMessage("All user data will be lost.", false);
@@ -18,18 +19,33 @@ CDialogMessage* ConfirmFactoryDefaults(CArea* parent, const CProxy*, const CPrxV
     return dialog;
 }
 
-CDialogMessage* ConfirmRestore(CArea* parent, const CProxy* proxy, const CPrxVind& unit, std::string& refusal)
+// Longer than any address; a longer text in the file is cut with a mark.
+constexpr std::size_t kShownSourceAddressBytes = 24;
+
+CUnitConfirmation* ConfirmRestore(CArea* parent, const CPrxVind& unit, const std::string& answer, std::string& refusal)
 {
-    std::string path;
-    std::string written;
-    if (proxy == nullptr || !proxy->FindBackupFile(path, written))
+    CBackupSummary backup;
+    if (!backup.Parse(answer))
     {
-        refusal = "Restore refused: there is no backup file\n" + path;
+        refusal = "Restore refused: the engine's account of the backup file does not read\n"
+                  + UnitCommands::UnitName(unit);
         return nullptr;
     }
+    // The file's label and address are values from outside: shortened, with a mark.
+    const std::string source = backup.hasSettings
+        ? "the backup of " + Util::UnitDisplayName(backup.label, Util::CutEnd(backup.ip, kShownSourceAddressBytes))
+        : std::string("a backup without settings");
     CUnitConfirmation* dialog = new CUnitConfirmation(parent, unit, "Restore");
-    dialog->SetMessage("Overwrite " + UnitCommands::UnitName(unit) + " with the backup", false);
-    dialog->SetLinkText("written " + written + "? Its own lists will be lost.", false);
+    dialog->SetConfirmed(backup.fingerprint);
+    dialog->SetMessage("Overwrite " + UnitCommands::UnitName(unit) + " with " + source + ", written " + backup.writtenAt
+            + "? The backup holds " + Util::CountOf(backup.lists, "list", "lists") + ", "
+            + Util::CountOf(backup.actions, "action", "actions") + " and "
+            + Util::CountOf(backup.tasks, "task", "tasks") + ".",
+        false);
+    dialog->SetLinkText(backup.hasSettings
+            ? "Its label, memories, duplicate flag and all its action lists will be overwritten."
+            : "All its action lists will be overwritten; its label, memories and duplicate flag stay as they are.",
+        false);
     return dialog;
 }
 
@@ -57,11 +73,12 @@ const TScreenButtonEntry kButtons[BUTTON_COUNT] = {
     Button("Set Date & Time", ACTION_SEND).Sends(SetDateAndTime),
     Button("Blink", ACTION_SEND).Firmware(kBlinkGate).Sends([](CPrxVind& unit) { unit.Blink(); }),
     Button("Factory Defaults", ACTION_CONFIRM).Firmware(kBlinkGate).Reach(REACH_FIRST)
-        .Sends([](CPrxVind& unit) { unit.FactoryDefaults(); }).AsksFirst(ConfirmFactoryDefaults),
+        .AsksFirst(ConfirmFactoryDefaults, [](CPrxVind& unit, const std::string&) { unit.FactoryDefaults(); }),
     Button("Backup", ACTION_SEND).ServiceOnly().AtMost(1).Firmware(kBackupGate)
         .Sends([](CPrxVind& unit) { unit.Backup(); }),
     Button("Restore", ACTION_CONFIRM).ServiceOnly().AtMost(1).Firmware(kBackupGate).Reach(REACH_FIRST)
-        .Sends([](CPrxVind& unit) { unit.Restore(); }).AsksFirst(ConfirmRestore),
+        .AsksEngine([](CPrxVind& unit) { unit.ExamineBackup(); })
+        .AsksFirst(ConfirmRestore, [](CPrxVind& unit, const std::string& fingerprint) { unit.Restore(fingerprint); }),
     Button("Toggle OEM", ACTION_SEND).ServiceOnly().Firmware(kBlinkGate).Sends([](CPrxVind& unit) { unit.ToggleOem(); }),
 };
 }  // namespace
@@ -101,11 +118,21 @@ TScreenButtonEntry TScreenButtonEntry::Sends(void (*send)(CPrxVind& unit)) const
     return entry;
 }
 
-TScreenButtonEntry TScreenButtonEntry::AsksFirst(
-    CDialogMessage* (*ask)(CArea* parent, const CProxy* proxy, const CPrxVind& unit, std::string& refusal)) const
+TScreenButtonEntry TScreenButtonEntry::AsksEngine(void (*question)(CPrxVind& unit)) const
 {
     TScreenButtonEntry entry = *this;
-    entry.confirm = ask;
+    entry.ask = question;
+    return entry;
+}
+
+TScreenButtonEntry TScreenButtonEntry::AsksFirst(
+    CUnitConfirmation* (*confirmation)(CArea* parent, const CPrxVind& unit, const std::string& answer,
+        std::string& refusal),
+    void (*send)(CPrxVind& unit, const std::string& confirmed)) const
+{
+    TScreenButtonEntry entry = *this;
+    entry.confirm = confirmation;
+    entry.confirmed = send;
     return entry;
 }
 

@@ -9,9 +9,8 @@
 #include "app/screen/UnitCommands.h"
 
 class CArea;
-class CProxy;
-class CDialogMessage;
 class CPrxVind;
+class CUnitConfirmation;
 class CVersion;
 
 // Firmware above which a unit takes Blink, Factory Defaults and Toggle OEM, and above which
@@ -42,7 +41,8 @@ enum TButtonAction : uint32_t
     ACTION_EDIT_PROPERTY,
     // Opens the firmware file dialog; its choice goes to every selected unit.
     ACTION_CHOOSE_FIRMWARE,
-    // Asks first, naming the first selected unit; OK sends the command to exactly that unit.
+    // Asks first, naming the first selected unit (after the engine answered the entry's question
+    // about it, when it has one); OK sends what was confirmed to exactly that unit.
     ACTION_CONFIRM
 };
 
@@ -77,9 +77,17 @@ struct TScreenButtonEntry
     CFirmwareGate firmware = CFirmwareGate::Any();
     TReach reach = REACH_EVERY;
     TButtonAction action = ACTION_SEND;
+    // For ACTION_SEND: the command for each unit reached.
     void (*command)(CPrxVind& unit) = nullptr;
-    // For ACTION_CONFIRM: the confirmation for the unit, or null with the reason it cannot be asked.
-    CDialogMessage* (*confirm)(CArea* parent, const CProxy* proxy, const CPrxVind& unit, std::string& refusal) = nullptr;
+    // For ACTION_CONFIRM: the question the unit's engine answers before the confirmation opens, or
+    // null when it opens at once.
+    void (*ask)(CPrxVind& unit) = nullptr;
+    // For ACTION_CONFIRM: the confirmation for the unit from the engine's answer (empty without a
+    // question), or null with the reason it cannot be asked.
+    CUnitConfirmation* (*confirm)(
+        CArea* parent, const CPrxVind& unit, const std::string& answer, std::string& refusal) = nullptr;
+    // For ACTION_CONFIRM: the command sent once confirmed, with what the confirmation confirmed.
+    void (*confirmed)(CPrxVind& unit, const std::string& confirmed) = nullptr;
 
     // Builders, so that an entry reads by its fields' names where it is written.
     TScreenButtonEntry ServiceOnly() const;
@@ -87,8 +95,11 @@ struct TScreenButtonEntry
     TScreenButtonEntry Firmware(CFirmwareGate gate) const;
     TScreenButtonEntry Reach(TReach to) const;
     TScreenButtonEntry Sends(void (*send)(CPrxVind& unit)) const;
+    TScreenButtonEntry AsksEngine(void (*question)(CPrxVind& unit)) const;
     TScreenButtonEntry AsksFirst(
-        CDialogMessage* (*ask)(CArea* parent, const CProxy* proxy, const CPrxVind& unit, std::string& refusal)) const;
+        CUnitConfirmation* (*confirmation)(CArea* parent, const CPrxVind& unit, const std::string& answer,
+            std::string& refusal),
+        void (*send)(CPrxVind& unit, const std::string& confirmed)) const;
 };
 
 namespace ScreenButtons

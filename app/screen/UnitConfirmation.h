@@ -16,8 +16,13 @@ public:
     CUnitConfirmation(CArea* parent, const CPrxVind& unit, const std::string& caption);
     std::int32_t GetUnitIdentity() const { return mUnitIdentity; }
     const std::string& GetUnitName() const { return mUnitName; }
+    // What the operator confirms, as the command that follows names it (the backup file's
+    // fingerprint for a restore); empty when the command names nothing.
+    void SetConfirmed(const std::string& confirmed) { mConfirmed = confirmed; }
+    const std::string& GetConfirmed() const { return mConfirmed; }
 
 private:
     std::int32_t mUnitIdentity;
     std::string mUnitName;
+    std::string mConfirmed;
 };

@@ -9,6 +9,7 @@
 #include "shared/foundation/names/Notify.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/FileHelpers.h"
+#include "platform/ProcessCheck.h"
 #include "shared/values/Argument.h"
 #include "shared/values/Date.h"
 #include "shared/values/Message.h"
@@ -18,7 +19,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <regex>
 #include <system_error>
 
 #include <pthread.h>
@@ -110,6 +113,37 @@ std::vector<std::string> ListTextFiles(const std::string& folder)
     }
     return files;
 }
+
+// Removes what a save cut short for good (its process ended during the write) left in the folder:
+// "<log file>.<process>-<number>.tmp" of a process that no longer runs, nothing else (another copy
+// of the program may be writing its own). The lines to log about it.
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    // The writer's name for its temporary file (WriteLinesToFile): the file's name, the process, a number.
+    static const std::regex kTemporaryName("[0-9]{11,}\\.txt\\.([0-9]+)-[0-9]+\\.tmp");
+    std::vector<std::string> lines;
+    boost::system::error_code error;
+    for (boost::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        const boost::filesystem::path path = entry->path();
+        const std::string name = path.filename().string();
+        std::smatch match;
+        boost::system::error_code status;
+        if (!std::regex_match(name, match, kTemporaryName) || !boost::filesystem::is_regular_file(path, status))
+            continue;
+        errno = 0;
+        const unsigned long long process = std::strtoull(match[1].str().c_str(), nullptr, 10);
+        if (errno != ERANGE && IsProcessRunning(process))
+            continue;
+        boost::system::error_code removal;
+        if (boost::filesystem::remove(path, removal))
+            lines.push_back("Removed \"" + path.generic_string() + "\", left by a save that did not end");
+        else
+            lines.push_back("Could not remove \"" + path.generic_string() + "\": " + removal.message());
+    }
+    return lines;
+}
 }
 
 CLogger::CLogger(TLogLevel level, TWriter writer)
@@ -169,6 +203,9 @@ CLogger::CLogger(TLogLevel level, TWriter writer)
             + GetOperatingSystemName(gOperatingSystem), 1);
     Log(kSender, "Application directory: " + boost::filesystem::path(gApplicationDirectory).generic_string(), 1);
     Log(kSender, "Data directory: " + dataFolder.generic_string(), 1);
+    if (mWritesFiles)
+        for (const std::string& line : RemoveStaleTemporaryFiles(mLogsFolder))
+            Log(kSender, line, 1);
 }
 
 CLogger::~CLogger()
@@ -367,6 +404,11 @@ void CLogger::Update(float elapsedSeconds)
     }
     WritePending(ETail::IfDirty, true);
     mSaveTimerSeconds = 0.0f;
+}
+
+void CLogger::Save()
+{
+    WritePending(ETail::IfDirty, false);
 }
 
 void CLogger::SetLevel(TLogLevel level)

@@ -22,7 +22,8 @@ class CMutexCell;
 // written whole by the timed save (CLogger::Update), when the buffer grows past
 // kMaxLines (the logger then goes on in a new file) and at destruction.
 // A save that fails keeps its lines, which the next save writes.
-// With no data folder (empty gDataDirectory) the logger writes nothing.
+// With no data folder (empty gDataDirectory) the logger writes nothing. At start it
+// removes the temporary files of saves whose process ended during the write.
 // Safe to use from any thread; CLogger::Update only from one.
 //
 // Log never touches the disk: it appends under the buffer's lock, which no
@@ -55,6 +56,9 @@ public:
     void Log(const std::string& sender, const std::string& text, TLogLevel level);
     // The timed save, called once per GUI tick with the tick's period.
     void Update(float elapsedSeconds);
+    // Writes the lines not written yet now, from any thread: the quit path calls it first, so
+    // that a second quit signal, which ends the process at once, finds the run's log on disk.
+    void Save();
     // Changes the level and logs the change.
     void SetLevel(TLogLevel level);
     TLogLevel GetLevel() const { return mLevel.load(); }

@@ -92,7 +92,7 @@ protected:
         EXPECT_TRUE(WaitUntil(
             [&]() {
                 unit.Poll(0.025f);
-                return unit.GetServiceWork() == SERVICE_IDLE;
+                return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
             },
             timeoutMs));
         return Outcomes();
@@ -145,9 +145,9 @@ TEST_F(BackupLossTest, ABackupHoldsWhatTheUnitHoldsOrNothingIsWritten)
         unit.lossSeed = 5;
     }));
     CVind source(mManager.get(), AddressOf(0));
-    const std::string path = "\nStage 1 (127.0.0.2)\n" + File().generic_string();
+    const std::string path = "\n" + File().generic_string();
     EXPECT_EQ(Run(source, TMessageId::ccBackup),
-              std::vector<std::string>{"success: Backup written: 6 lists, 36 actions, 216 tasks" + path});
+              std::vector<std::string>{"success: Backup written: 6 lists, 36 actions, 216 tasks\nStage 1 (127.0.0.2)" + path});
     EXPECT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
     const std::string written = ReadFile(File());
     EXPECT_NE(written.find("<subnet>255.255.255.0</subnet>"), std::string::npos);
@@ -203,8 +203,8 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
             EXPECT_EQ(boost::filesystem::exists(File()) ? ReadFile(File()) : std::string(), before);
             continue;
         }
-        EXPECT_EQ(outcomes[0], "success: Backup written: " + lists + ", " + tasks + "\nStage 1 (127.0.0.2)\n"
-                                   + File().generic_string());
+        EXPECT_EQ(outcomes[0],
+                  "success: Backup written: " + lists + ", " + tasks + "\nStage 1 (127.0.0.2)\n" + File().generic_string());
         ASSERT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
 
         CVind target(mManager.get(), AddressOf(1));
@@ -276,6 +276,10 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
 
     CVind target(mManager.get(), AddressOf(1));
     target.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    ASSERT_TRUE(WaitUntil([&]() {
+        target.Poll(0.025f);
+        return !target.IsBackupFileBeingRead();
+    }));
     ASSERT_TRUE(mHost.WaitForReceived(1, "sacad", 1, 20000));
     ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.mute = true; }));
     // Muted set commands, or muted read-backs of a count.
@@ -399,7 +403,7 @@ TEST_F(BackupLossTest, TheProgressOfARestoreNeverFallsBack)
                 highest = std::max(highest, progress);
                 EXPECT_GE(progress + 0.03f, highest) << work;
             }
-            return work == SERVICE_IDLE;
+            return work == SERVICE_IDLE && !target.IsBackupFileBeingRead();
         },
         120000));
     const std::vector<std::string> outcomes = Outcomes();

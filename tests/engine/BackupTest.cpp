@@ -2,6 +2,7 @@
 #include "engine/Action.h"
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
+#include "engine/BackupSummary.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
 #include "engine/VindTestSupport.h"
@@ -21,15 +22,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = boost::filesystem;
@@ -105,6 +110,17 @@ protected:
         unit.PollAt(0.025f, 0);
     }
 
+    // Asks the unit for a restore, or its examination, and ticks it as the engine thread does
+    // until the file has been read and the request answered.
+    static void Request(CVind& unit, TMessageId id, const CArgument& argument = CArgument())
+    {
+        unit.Receive(MakeUnitRequest(id, argument));
+        EXPECT_TRUE(WaitUntil([&]() {
+            unit.PollAt(0.025f, 0);
+            return !unit.IsBackupFileBeingRead();
+        }));
+    }
+
     CTempDir mTemp;
     fs::path mSavedData;
     std::unique_ptr<CProbeLog> mLog;
@@ -165,7 +181,7 @@ TEST_F(BackupTest, TheUnitsRequestsSaveAndRestore)
     AnswerWholeRead(unit, "Read after the press");
     EXPECT_EQ(unit.GetServiceWork(), SERVICE_IDLE);
     EXPECT_NE(ReadFile(File()).find("<label>Read after the press</label>"), std::string::npos);
-    unit.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    Request(unit, TMessageId::ccRestore);
     EXPECT_EQ(mLog->CountContaining("Restore of unit 127.0.0.20 from \"" + File().generic_string()
                                     + "\": 4 commands queued"),
               1u);
@@ -205,13 +221,17 @@ TEST_F(BackupTest, SettingsTextsTurnIntoCommands)
         {"<memories>24</memories>", {"sseme24"}},
         {"<memories>4294967295</memories>", {"sseme4294967295"}},
         {"<memories />", {}},
+        // As "%u" reads it: blanks before, a sign, the number, whatever follows it.
+        {"<memories>24 slots</memories>", {"sseme24"}},
+        {"<memories> +7</memories>", {"sseme7"}},
+        {"<memories>-1</memories>", {"sseme4294967295"}},
+        {"<memories>many</memories>", {}},
         {"<label />", {"slabl"}},
         {"<label>  Two  </label>", {"slabl  Two  "}},
-        // Not restored: the addresses, the serial and anything unknown.
-        {"<ip>1.2.3.4</ip><subnet>255.0.0.0</subnet><mac>01:02:03:04:05:06</mac><pcb_serial>9</pcb_serial><x>1</x>",
-         {}},
-        // Document order, twice when twice.
-        {"<memories>1</memories><label>A</label><memories>2</memories>", {"sseme1", "slablA", "sseme2"}},
+        // Not restored: the addresses and the serial.
+        {"<ip>1.2.3.4</ip><subnet>255.0.0.0</subnet><mac>01:02:03:04:05:06</mac><pcb_serial>9</pcb_serial>", {}},
+        // Document order.
+        {"<memories>1</memories><label>A</label>", {"sseme1", "slablA"}},
     };
     for (const Case& c : cases)
     {
@@ -233,7 +253,6 @@ TEST_F(BackupTest, ActionListsRestoreInTheirExactOrder)
         "    <tasks><task type=\"3\" feature=\"4\" function=\"5\" paramter0=\"6\" paramter1=\"7\" /></tasks>"
         "  </action>"
         "</actionlist>"
-        "<other />"
         "<actionlist enabled=\"true\" source=\"kestrivanol\">"
         "  <action label=\"Touch me\" type=\"2\" colour=\"0xFF8000\"><trigger flank=\"1\" /><tasks /></action>"
         "</actionlist>"
@@ -246,71 +265,83 @@ TEST_F(BackupTest, ActionListsRestoreInTheirExactOrder)
                                     "samadShow", "salen0 0", "salad0", "sacla0 0 Go", "sactt0 0 1", "sactv0 0 12",
                                     "sactf0 0 0", "sacad0 0 3", "satfe0 0 0 4", "satfu0 0 0 5", "satp00 0 0 6",
                                     "satp10 0 0 7",
-                                    // List 1: a touch-panel list: type and colour, no trigger.
+                                    // List 1: a touch-panel list: type, colour and the flank.
                                     "samadkestrivanol", "salad1", "sacla1 0 Touch me", "sacty1 0 2",
-                                    "saccl1 0 0xFF8000",
+                                    "saccl1 0 0xFF8000", "sactf1 0 1",
                                     // List 2 has no attributes: an enabled list without source, not
                                     // the values of the list before.
                                     "samad"}));
 }
 
-TEST_F(BackupTest, AFormattedCommandIsCutAt255Characters)
+// The restore's commands carry their texts whole; cutting them to what a command carries is the
+// restore's work's, which compares the unit with the file.
+TEST_F(BackupTest, ACommandCarriesItsTextWhole)
 {
-    const std::string longLabel(300, 'x');
+    const std::string longLabel(CBackup::kMaxTextBytes, 'x');
     const std::vector<std::string> commands = CommandsOf(Document(
         "<settings /><actions><actionlist source=\"S\"><action label=\"" + longLabel + "\"><trigger /></action>"
         "</actionlist></actions>"));
     ASSERT_GE(commands.size(), 4u);
-    EXPECT_EQ(commands[3], ("sacla0 0 " + longLabel).substr(0, 255));
-    EXPECT_EQ(mLog->CountContaining("is cut to 255"), 1u);
+    EXPECT_EQ(commands[3], "sacla0 0 " + longLabel);
 }
 
-TEST_F(BackupTest, FilesThatDoNotReadSendNothing)
+// A file that does not read is refused with what is wrong with it, as an operator would put it;
+// nothing is sent. Whatever stands in the file's place is looked at without being opened, so a
+// pipe without a writer does not hold the read up.
+TEST_F(BackupTest, FilesThatDoNotReadAreRefusedWithWhatIsWrong)
 {
     CVind unit(nullptr, kUnitAddress);
+    const auto utf16 = [](const std::string& ascii) {
+        std::string text = "\xFF\xFE";
+        for (char c : ascii)
+        {
+            text += c;
+            text += '\0';
+        }
+        return text;
+    };
     struct Case
     {
-        const char* content;  // null: no file
+        std::function<void(const fs::path&)> make;  // puts something at the file's place
         const char* cause;
     };
+    const auto content = [](const std::string& text) { return [text](const fs::path& file) { WriteFile(file, text); }; };
+    const auto link = [](const char* target) { return [target](const fs::path& file) { fs::create_symlink(target, file); }; };
     const Case cases[] = {
-        {nullptr, "there is no backup file"},
-        {"", "not XML"},
-        {"<backup><settings>", "not XML"},
-        {"<?xml version=\"1.0\" ?>\n<restore><settings><label>x</label></settings></restore>\n",
-         "no \"backup\" element"},
+        {[](const fs::path&) {}, "there is no backup file"},
+        {[](const fs::path& file) { fs::create_directory(file); }, "a folder stands where the backup file should be"},
+        {[](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "a pipe (FIFO) stands where the backup file should be"},
+        {link("/dev/zero"), "a device stands where the backup file should be"},
+        {link("/dev/null"), "a device stands where the backup file should be"},
+        {link("backup.xml"), "the file is a link that leads round in a circle"},
+        {content(""), "the file is empty"},
+        {content(" \n"), "the file holds no XML element"},
+        {content(utf16("<?xml version=\"1.0\" ?><backup device=\"Kalvind\"><actions /></backup>")),
+         "the file is UTF-16 or UTF-32 text; a backup is UTF-8"},
+        {content("<backup><settings>"), "the file is not whole XML"},
+        {content("<?xml version=\"1.0\" ?>\n<restore><settings><label>x</label></settings></restore>\n"),
+         "the file has no \"backup\" element"},
+        {content("<?xml version=\"1.0\" ?>\n<!DOCTYPE backup [<!ENTITY x \"y\">]>\n<backup device=\"Kalvind\">"
+                 "<actions /></backup>"),
+         "the file declares a document type (\"<!DOCTYPE\"), which a backup never does (line 2)"},
         // Ends on a UTF-8 lead byte: the XML library would read on past the end of the text.
-        {"<?xml version=\"1.0\" ?>\n<backup><settings><label>x\xC9", "not XML"},
+        {content("<?xml version=\"1.0\" ?>\n<backup><settings><label>x\xC9"),
+         "the file holds bytes that are not UTF-8 text, which a backup never does (line 2)"},
     };
     for (const Case& c : cases)
     {
-        fs::remove(File());
-        if (c.content != nullptr)
-        {
-            WriteFile(File(), c.content);
-        }
-        EXPECT_EQ(mBackup->Restore(&unit), 0u) << (c.content ? c.content : "(no file)");
-        EXPECT_GE(mLog->CountContaining("Restore of unit 127.0.0.20 from \"" + File().generic_string()
-                                        + "\" failed, nothing sent: "),
-                  1u);
-        EXPECT_GE(mLog->CountContaining(c.cause), 1u) << c.cause;
+        SCOPED_TRACE(c.cause);
+        fs::remove_all(File());
+        c.make(File());
+        const std::string line =
+            "Restore of unit 127.0.0.20 from \"" + File().generic_string() + "\" failed, nothing sent: " + c.cause;
+        const std::size_t before = mLog->CountContaining(line);
+        EXPECT_EQ(mBackup->Restore(&unit), 0u);
+        EXPECT_EQ(mLog->CountContaining(line), before + 1);
     }
+    fs::remove_all(File());
     EXPECT_EQ(mBackup->Restore(nullptr), 0u);
-}
-
-TEST_F(BackupTest, ListsOfEveryActionsElementAreNumberedOnwards)
-{
-    // The unit creates a list for every "samad": the second element's lists come after the first's.
-    const std::vector<std::string> commands = CommandsOf(Document(
-        "<actions><actionlist source=\"A\" /><actionlist source=\"B\" /></actions>"
-        "<settings><label>L</label></settings>"
-        "<actions><actionlist enabled=\"false\" source=\"C\"><action label=\"x\"><trigger type=\"1\" />"
-        "<tasks><task type=\"3\" /></tasks></action></actionlist></actions>"));
-    const std::vector<std::string> expected = {
-        "samcl", "samadA", "samadB", "slablL", "samadC", "salen2 0", "salad2", "sacla2 0 x", "sactt2 0 1",
-        "sactv2 0 ", "sactf2 0 ", "sacad2 0 3", "satfe2 0 0 ", "satfu2 0 0 ", "satp02 0 0 ", "satp12 0 0 ",
-    };
-    EXPECT_EQ(commands, expected);
 }
 
 TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
@@ -328,12 +359,12 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
         }
         return text + "</backup>";
     };
-    // At the bound the file reads (its unknown elements send nothing); one deeper it does not.
+    // At the bound the file is parsed (and refused for its unknown elements); one deeper it is not.
     std::vector<std::string> commands;
     std::string error;
     WriteFile(File(), nested(CBackup::kMaxNestingDepth));
-    EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
-    EXPECT_EQ(commands, std::vector<std::string>{"samcl"});
+    EXPECT_FALSE(mBackup->ReadCommands(commands, error));
+    EXPECT_EQ(error, "the file's \"backup\" holds an element \"a\" that a backup never holds there");
     WriteFile(File(), nested(CBackup::kMaxNestingDepth + 1));
     EXPECT_FALSE(mBackup->ReadCommands(commands, error));
     EXPECT_TRUE(commands.empty());
@@ -344,7 +375,8 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
     WriteFile(File(), nested(40001));
     CVind unit(nullptr, kUnitAddress);
     EXPECT_EQ(mBackup->Restore(&unit), 0u);
-    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup"), 1u);
+    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup (6,155)"),
+              1u);
     // "settings" and "actions" beside the levels count as elements too.
     WriteFile(File(), nested(CBackup::kMaxElements - 2));
     EXPECT_EQ(mBackup->Restore(&unit), 0u);
@@ -445,16 +477,18 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
 TEST_F(BackupTest, TheEngineRemovesStaleTemporaryBackupFilesAtStart)
 {
     const fs::path folder = File().parent_path();
-    // Process numbers stay below the system's bound: one at the bound never runs. Those of this
-    // process and of the first one are running: their writers may still be at work.
+    // Process numbers stay below the system's bound: one at the bound never runs. The first
+    // process runs: its writer may still be at work. This process has written no backup yet: a
+    // file with its number was left by an earlier run that had the same number.
     std::string bound = ReadFile("/proc/sys/kernel/pid_max");
     bound.erase(bound.find_last_not_of("\n") + 1);
     const std::string self = std::to_string(::getpid());
     const std::vector<std::string> stale = {"backup.xml." + bound + "-0.tmp", "backup.xml.4194305-12.tmp",
-                                            "backup.xml.0-1.tmp", "backup.xml.99999999999999999999999-3.tmp"};
+                                            "backup.xml.0-1.tmp", "backup.xml.99999999999999999999999-3.tmp",
+                                            "backup.xml." + self + "-0.tmp"};
     const std::vector<std::string> kept = {"backup.xml",         "backup.xml.tmp",     "backup.xml.1-2.tmp.keep",
                                            "other.xml.1-2.tmp",  "backup.xml.a-2.tmp", "backup.xml.1-2.tmp~",
-                                           "backupxxml.1-2.tmp", "backup.xml.1-2.tmp", "backup.xml." + self + "-0.tmp"};
+                                           "backupxxml.1-2.tmp", "backup.xml.1-2.tmp"};
     for (const std::string& name : stale)
     {
         WriteFile(folder / name, "<backup>");
@@ -587,7 +621,7 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     CVind target(nullptr, AddressOf(1));
     const std::vector<std::string> expected = {
         "samcl", "slabl Stage \"left\"\t", "sseme24", "ssedu1",
-        "samadKestrivanol", "salad0", "sacla0 0 Start", "sacty0 0 2", "saccl0 0 0xFF8000",
+        "samadKestrivanol", "salad0", "sacla0 0 Start", "sacty0 0 2", "saccl0 0 0xFF8000", "sactf0 0 1",
         "sacad0 0 3", "satfe0 0 0 4", "satfu0 0 0 5", "satp00 0 0 6", "satp10 0 0 7",
         "samadShow", "salen1 0", "salad1", "sacla1 0 Go", "sactt1 0 1", "sactv1 0 12", "sactf1 0 0",
         "sacad1 0 3", "satfe1 0 0 4", "satfu1 0 0 5", "satp01 0 0 6", "satp11 0 0 7",
@@ -660,11 +694,7 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
             EXPECT_EQ(gotAction.colour, wantAction.colour);
             EXPECT_EQ(gotAction.triggerType, wantAction.triggerType);
             EXPECT_EQ(gotAction.triggerValue, wantAction.triggerValue);
-            // No command carries the flank of a touch-panel action.
-            if (l != 0)
-            {
-                EXPECT_EQ(gotAction.triggerFlank, wantAction.triggerFlank);
-            }
+            EXPECT_EQ(gotAction.triggerFlank, wantAction.triggerFlank);
             ASSERT_EQ(gotAction.tasks.size(), wantAction.tasks.size());
             for (size_t t = 0; t < wantAction.tasks.size(); ++t)
             {
@@ -921,8 +951,8 @@ TEST_F(BackupSoundTest, ACountThatDoesNotReadLeavesTheReadOpen)
         mUnit->PollAt(0.025f, 0);
     }
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\n" + mUnit->GetDisplayName()
-                                                   + "\n" + File().generic_string()});
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)\n"
+                                                   + File().generic_string()});
 }
 
 TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccessIsToldOnceChecked)
@@ -933,9 +963,8 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)"
-                                                   + path});
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)" + path});
+    Request(*mUnit, TMessageId::ccRestore);
     mUnit->ParseReply("gamco0");  // the clearing is confirmed
     mUnit->PollAt(0.025f, 0);
     AnswerWholeRead(*mUnit, "Stage left");
@@ -944,15 +973,17 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
                                                    "0 actions and 0 tasks\nStage left (127.0.0.20)"});
 
     // A missing file and ones that do not read or hold more than a unit can.
+    const std::string where = "\nStage left (127.0.0.20)" + path;
     struct Case
     {
         const char* content;  // null: no file
         std::string reason;
     };
     const Case cases[] = {
-        {nullptr, "Restore refused: there is no backup file" + path},
-        {"<backup><settings>", "Restore refused: the file is not XML: Error reading Element value. (line 0)" + path},
-        {"<restore />", "Restore refused: the file has no \"backup\" element" + path},
+        {nullptr, "Restore refused: there is no backup file" + where},
+        {"<backup><settings>", "Restore refused: the file is not whole XML: an element is not closed, or closed by "
+                               "another's end tag" + where},
+        {"<restore />", "Restore refused: the file has no \"backup\" element" + where},
     };
     for (const Case& c : cases)
     {
@@ -961,15 +992,15 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
         {
             WriteFile(File(), c.content);
         }
-        mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+        Request(*mUnit, TMessageId::ccRestore);
         EXPECT_EQ(Beeps(), 1u);
         EXPECT_EQ(mReasons, std::vector<std::string>{c.reason});
     }
     WriteFile(File(), Document(ListsDocument({{CBackup::kMaxCount + 1}})));
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    Request(*mUnit, TMessageId::ccRestore);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the backup holds more than 1024 lists, actions of a "
-                                                 "list or tasks of an action" + path});
+                                                 "list or tasks of an action" + where});
 
     // A folder that cannot be written to.
     fs::remove(File());
@@ -985,9 +1016,9 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: there is no data folder\nStage left (127.0.0.20)"});
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore));
+    Request(*mUnit, TMessageId::ccRestore);
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\n"});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: there is no data folder\nStage left (127.0.0.20)"});
 }
 
 // While a backup runs, the unit answers what it does and how far it is, and notifies each change;
@@ -1030,18 +1061,18 @@ TEST_F(BackupSoundTest, AServiceWorkAndItsProgressAreAnsweredAndNotified)
 }
 
 // A file the program could never have written is refused before anything is sent, with the
-// reason on the screen: no lists to restore, another kind of unit, or text where the unit gives
-// numbers. Whatever the program writes restores, its backup of a unit without lists included.
+// reason on the screen: a structure the writer never makes, a text no unit's reply could carry,
+// bytes and references the writer escapes. Values are never judged: text where a unit usually
+// gives numbers restores, and so does a file without settings, as the writer's own files do.
 TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythingIsSent)
 {
-    const std::string path = "\n" + File().generic_string();
+    const std::string where = "\nStage left (127.0.0.20)\n" + File().generic_string();
     const std::string settings = "<settings><label>L</label><memories>16</memories></settings>";
-    const auto task = [](const std::string& attributes) {
-        return "<actions><actionlist enabled=\"true\" source=\"Show\"><action label=\"Go\">"
-               "<trigger type=\"1\" value=\"12\" flank=\"0\" /><tasks><task " + attributes
-               + " /></tasks></action></actionlist></actions>";
-    };
-    const std::string numbers = "type=\"3\" feature=\"4\" function=\"5\" paramter0=\"6\" paramter1=\"7\"";
+    const std::string list = "<actionlist enabled=\"true\" source=\"Show\"><action label=\"Go\">"
+                             "<trigger type=\"1\" value=\"12\" flank=\"0\" /><tasks><task type=\"3\" /></tasks>"
+                             "</action></actionlist>";
+    const std::string lists = "<actions>" + list + "</actions>";
+    const std::string tooLong(CBackup::kMaxTextBytes + 1, 'x');
     struct Case
     {
         std::string content;
@@ -1049,30 +1080,70 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
     };
     const Case cases[] = {
         {"<backup />", "the file's backup is empty"},
-        {"<backup device=\"Kalvind\" version_firmware=\"1.05\"></backup>", "the file's backup is empty"},
         {Document(settings), "the file has no \"actions\" element"},
-        {Document("<actions />"), "the file has no \"settings\" element"},
         {"<backup><settings /><actions /></backup>", "the file does not name the kind of unit it is of"},
-        {"<backup device=\"Other unit\"><settings /><actions /></backup>",
-            "the file is the backup of another kind of unit (\"Other unit\")"},
         {"<backup device=\"kalvind\"><settings /><actions /></backup>",
-            "the file is the backup of another kind of unit (\"kalvind\")"},
-        {Document(settings + task("type=\"3\" feature=\"4\" function=\"5\" paramter0=\"abc\" paramter1=\"7\"")),
-            "paramter0 \"abc\" is not a number (list 1, action 1, task 1)"},
-        {Document(settings + task("type=\"3\" feature=\"4\" function=\"5\" paramter0=\"6\" paramter1=\"7x\"")),
-            "paramter1 \"7x\" is not a number (list 1, action 1, task 1)"},
-        {Document(settings + task("type=\"three\"")), "type \"three\" is not a number (list 1, action 1, task 1)"},
-        {Document(settings + "<actions><actionlist source=\"S\" /><actionlist source=\"T\"><action label=\"A\">"
-                  "<trigger type=\"1\" value=\"note C\" /></action></actionlist></actions>"),
-            "trigger value \"note C\" is not a number (list 2, action 1)"},
-        {Document("<settings><memories>many</memories></settings><actions />"), "memories \"many\" is not a number"},
-        {Document("<settings><memories>24 slots</memories></settings><actions />"),
-            "memories \"24 slots\" is not a number"},
-        {Document("<settings><memories>-1</memories></settings><actions />"), "memories \"-1\" is not a number"},
-        // What the program writes: numbers, signed or with a fraction where the unit gives them so,
-        // and nothing where the unit gave nothing.
-        {Document(settings + task(numbers)), ""},
-        {Document(settings + task("type=\"3\" feature=\"\" function=\"-5\" paramter0=\"0.5\" paramter1=\"\"")), ""},
+         "the file is the backup of another kind of unit (\"kalvind\")"},
+        // Structure the writer never makes: each would restore something else than the backup.
+        {Document(settings + "<actions><actionList source=\"S\" /></actions>"),
+         "the file's \"actions\" holds an element \"actionList\" that a backup never holds there"},
+        {Document(settings + settings + lists), "the file's \"backup\" holds \"settings\" twice"},
+        {Document(settings + lists + lists), "the file's \"backup\" holds \"actions\" twice"},
+        {Document(lists + settings), "the file's \"settings\", \"actions\" and \"scenes\" stand in another order than a backup's"},
+        {Document(settings + lists) + Document(settings + lists),
+         "the file holds 2 elements at its top; a backup holds one, \"backup\""},
+        {Document(settings + "<actions><actionlist source=\"S\"><action label=\"A\"><trigger /><trigger /></action>"
+                  "</actionlist></actions>"),
+         "the file's \"action\" holds \"trigger\" twice (list 1, action 1)"},
+        {Document(settings + "<actions><actionlist source=\"S\" /><actionlist source=\"S\"><action label=\"A\">"
+                  "<tasks><task type=\"3\" paramter2=\"4\" /></tasks></action></actionlist></actions>"),
+         "the file's \"task\" has an attribute \"paramter2\" that a backup never has (list 2, action 1, task 1)"},
+        {Document("<settings><label>L<b>old</b></label></settings>" + lists),
+         "the file's \"label\" holds an element \"b\" that a backup never holds there"},
+        {Document("<settings><colour>red</colour></settings>" + lists),
+         "the file's \"settings\" holds an element \"colour\" that a backup never holds there"},
+        {Document(settings + "<actions>stray</actions>"), "the file's \"actions\" holds text where a backup holds none"},
+        // Texts no reply could carry; a number that does not fit the unit's memories.
+        {Document("<settings><label>" + tooLong + "</label></settings>" + lists),
+         "the label is 2,044 bytes long, longer than any value a unit gives (2,043)"},
+        {Document(settings + "<actions><actionlist source=\"" + tooLong + "\" /></actions>"),
+         "the source of \"actionlist\" is 2,044 bytes long, longer than any value a unit gives (2,043) (list 1)"},
+        {Document("<settings><label>" + std::string(5000, 'x') + "</label></settings>" + lists),
+         "the label is 5,000 bytes long, longer than any value a unit gives (2,043)"},
+        // Longer in the file than any value can be written: refused before it is parsed.
+        {Document("<settings><label>" + std::string(CBackup::kMaxWrittenTextBytes + 1, 'x') + "</label></settings>"
+                  + lists),
+         "the file holds a text longer than any value a unit gives (2,043 bytes) (line 3)"},
+        {Document(settings + "<actions><actionlist source=\"" + std::string(CBackup::kMaxWrittenTextBytes + 1, 'x')
+                  + "\" /></actions>"),
+         "the file holds a text longer than any value a unit gives (2,043 bytes) (line 3)"},
+        {Document("<settings><memories>4294967296</memories></settings>" + lists),
+         "memories \"4294967296\" is more than a unit holds (4,294,967,295)"},
+        // What the writer escapes, and markup it never writes.
+        {Document("<settings><label>caf\xE9</label></settings>" + lists),
+         "the file holds bytes that are not UTF-8 text, which a backup never does (line 3)"},
+        {Document("<settings><label>a&#0;b</label></settings>" + lists),
+         "the file holds \"&#0;\", a reference a backup never holds (line 3)"},
+        {Document("<settings><label>&nbsp;</label></settings>" + lists),
+         "the file holds \"&nbsp;\", a reference a backup never holds (line 3)"},
+        {Document("<settings><label>a&b</label></settings>" + lists),
+         "the file holds \"&b<\", a reference a backup never holds (line 3)"},
+        {Document("<settings><label>\x01</label></settings>" + lists),
+         "the file holds a control character unescaped, which a backup never does (line 3)"},
+        {Document(settings + "<actions><actionlist source=Show /></actions>"),
+         "the file holds an attribute value without quotes (line 3)"},
+        {Document(settings + "<actions><actionlist a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" "
+                  "i=\"9\" /></actions>"),
+         "the file holds an element with more attributes than any backup's (8) (line 3)"},
+        // What the writer can write restores: any text in any value, the spec's own example of
+        // a file without settings, memories as "%u" reads them.
+        {Document(settings + "<actions><actionlist enabled=\"true\" source=\"Show\"><action label=\"Go\">"
+                  "<trigger type=\"Red 0\" value=\"note C\" flank=\" 1\" /><tasks><task type=\"0x10\" feature=\"+1\" "
+                  "function=\"1e3\" paramter0=\"4abc\" paramter1=\"&#x01;&lt;&amp;&quot;\xEF\x9F\xBF\" /></tasks>"
+                  "</action></actionlist></actions>"),
+         ""},
+        {Document(lists), ""},
+        {Document("<settings><memories>24 slots</memories></settings><actions />"), ""},
         {Document(settings + "<actions />"), ""},
     };
     for (const Case& c : cases)
@@ -1092,16 +1163,26 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         EXPECT_EQ(mBackup->Restore(mUnit.get()), 0u);
         EXPECT_EQ(mUnit->GetQueuedCount(), 0u);
         EXPECT_EQ(Beeps(), 1u);
-        EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: " + c.reason + path});
+        EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: " + c.reason + where});
     }
+
+    // The values of a file without settings restore as they stand, the lists alone.
+    WriteFile(File(), Document("<actions><actionlist enabled=\"false\" source=\"Show\"><action label=\"Go\">"
+                               "<trigger type=\"1\" value=\"12\" flank=\"0\" /><tasks><task type=\"3\" feature=\"4\" "
+                               "function=\"5\" paramter0=\"6\" paramter1=\"7\" /></tasks></action></actionlist>"
+                               "</actions>"));
+    std::vector<std::string> commands;
+    std::string error;
+    EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+    EXPECT_EQ(commands, (std::vector<std::string>{"samcl", "samadShow", "salen0 0", "salad0", "sacla0 0 Go",
+                                                  "sactt0 0 1", "sactv0 0 12", "sactf0 0 0", "sacad0 0 3",
+                                                  "satfe0 0 0 4", "satfu0 0 0 5", "satp00 0 0 6", "satp10 0 0 7"}));
 
     // The program's own backup of a unit without lists: an empty "actions", and it restores.
     CVind unit(nullptr, kUnitAddress);
     FillUnit(unit);
     ASSERT_TRUE(mBackup->Save(unit));
     EXPECT_NE(ReadFile(File()).find("    <actions />\n"), std::string::npos);
-    std::vector<std::string> commands;
-    std::string error;
     EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
     EXPECT_EQ(commands, (std::vector<std::string>{"samcl", "slablStage left", "sseme16", "ssedu0"}));
 }
@@ -1130,4 +1211,129 @@ TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the previous restore is still being sent\n"
                                                  "127.0.0.20"});
     EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
+}
+
+namespace
+{
+// The summary the unit answers to a restore's examination, after the file has been read; the
+// failure reasons shown meanwhile go to `reasons`.
+bool Examine(CVind& unit, CEngine& engine, CProbeReceiver& probe, CBackupSummary& summary,
+             std::vector<std::string>& reasons)
+{
+    unit.Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+    EXPECT_TRUE(WaitUntil([&]() {
+        unit.PollAt(0.025f, 0);
+        return !unit.IsBackupFileBeingRead();
+    }));
+    probe.Clear();
+    engine.DeliverToProxy();
+    reasons.clear();
+    for (const CMessage& beep : probe.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure))
+    {
+        reasons.push_back(beep.GetArgument1().GetString());
+    }
+    const auto answers = probe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup);
+    return answers.size() == 1 && summary.Parse(answers[0].GetArgument1().GetString());
+}
+}
+
+// A restore is confirmed by the operator on what the file holds, and sends that file only: one
+// replaced after the confirmation is refused, with what it holds now; nothing is sent meanwhile.
+TEST_F(BackupSoundTest, ARestoreSendsOnlyTheFileTheOperatorConfirmed)
+{
+    ASSERT_TRUE(mBackup->Save(*mUnit));
+    CBackupSummary summary;
+    std::vector<std::string> reasons;
+    ASSERT_TRUE(Examine(*mUnit, *mEngine, mProbe, summary, reasons));
+    EXPECT_TRUE(reasons.empty());
+    EXPECT_TRUE(summary.hasSettings);
+    EXPECT_EQ(summary.label, "Stage left");
+    EXPECT_EQ(summary.ip, "127.0.0.20");
+    EXPECT_EQ(std::make_tuple(summary.lists, summary.actions, summary.tasks), std::make_tuple(0u, 0u, 0u));
+    EXPECT_TRUE(std::regex_match(summary.fingerprint, std::regex(std::to_string(fs::file_size(File()))
+                                                                 + " [0-9]+ [0-9a-f]{40}")))
+        << summary.fingerprint;
+    EXPECT_TRUE(std::regex_match(summary.writtenAt, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+        << summary.writtenAt;
+    EXPECT_EQ(mUnit->GetServiceWork(), SERVICE_IDLE);
+
+    // Replaced after the confirmation: refused, and the operator is told what it holds now.
+    FillUnit(*mUnit);
+    mUnit->SetLabel("Stage right");
+    ASSERT_TRUE(mBackup->Save(*mUnit));
+    mUnit->SetLabel("Stage left");
+    Request(*mUnit, TMessageId::ccRestore, CArgument(summary.fingerprint));
+    EXPECT_EQ(mUnit->GetServiceWork(), SERVICE_IDLE);
+    EXPECT_EQ(Beeps(), 1u);
+    CBackupSummary now;
+    ASSERT_TRUE(Examine(*mUnit, *mEngine, mProbe, now, reasons));
+    EXPECT_EQ(now.label, "Stage right");
+    EXPECT_NE(now.fingerprint, summary.fingerprint);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the backup file was replaced after it was "
+                                                 "confirmed; it now holds " + now.Describe()
+                                                 + "\nStage left (127.0.0.20)"});
+
+    // The file confirmed is restored; an examination meanwhile is refused, as the restore runs.
+    Request(*mUnit, TMessageId::ccRestore, CArgument(now.fingerprint));
+    EXPECT_EQ(Beeps(), 0u);
+    EXPECT_NE(mUnit->GetServiceWork(), SERVICE_IDLE);
+    EXPECT_FALSE(Examine(*mUnit, *mEngine, mProbe, summary, reasons));
+    EXPECT_EQ(reasons, std::vector<std::string>{"Restore refused: the previous restore of the unit is still running\n"
+                                                "Stage left (127.0.0.20)"});
+
+    // A file without settings says so.
+    WriteFile(File(), Document("<actions><actionlist source=\"S\"><action label=\"A\" /></actionlist></actions>"));
+    CBackupSummary lists;
+    CVind other(mManager.get(), CIpAddress(127, 0, 0, 21, 9));
+    ASSERT_TRUE(Examine(other, *mEngine, mProbe, lists, reasons));
+    EXPECT_FALSE(lists.hasSettings);
+    EXPECT_EQ(std::make_tuple(lists.lists, lists.actions, lists.tasks), std::make_tuple(1u, 1u, 0u));
+}
+
+// The file is read away from the engine thread: while a file at the size bound is read, other
+// units' requests are answered; the file at the bound is taken whole. A unit that goes (the
+// program ends) ends its read.
+TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
+{
+    const std::string head = "<?xml version=\"1.0\" ?>\n<backup device=\"Kalvind\" version_firmware=\"1.05\">\n"
+                             "<settings><label>Large</label></settings><actions /><!-- ";
+    const std::string tail = " -->\n</backup>\n";
+    std::string content = head;
+    content.resize(CBackup::kMaxFileBytes - tail.size(), 'x');
+    content += tail;
+    WriteFile(File(), content);
+    std::string().swap(content);
+
+    CVind other(mManager.get(), CIpAddress(127, 0, 0, 21, 9));
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+    mUnit->PollAt(0.025f, 0);
+    other.Receive(MakeUnitRequest(TMessageId::ccGetServiceWork));
+    mProbe.Clear();
+    mEngine->DeliverToProxy();
+    EXPECT_EQ(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccGetServiceWork).size(), 1u);
+    EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
+    EXPECT_TRUE(mUnit->IsBackupFileBeingRead());
+
+    CBackupSummary summary;
+    std::vector<std::string> reasons;
+    EXPECT_TRUE(WaitUntil(
+        [&]() {
+            mUnit->PollAt(0.025f, 0);
+            return !mUnit->IsBackupFileBeingRead();
+        },
+        60000));
+    mProbe.Clear();
+    mEngine->DeliverToProxy();
+    const auto answers = mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(summary.Parse(answers[0].GetArgument1().GetString()));
+    EXPECT_EQ(summary.label, "Large");
+
+    // Deleted while it reads: the read ends, nothing is answered.
+    mUnit->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+    EXPECT_TRUE(mUnit->IsBackupFileBeingRead());
+    mUnit.reset();
+    mProbe.Clear();
+    mEngine->DeliverToProxy();
+    EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
 }

@@ -25,6 +25,7 @@ protected:
         for (size_t i = 0; i < kDiscoveryUnits; ++i)
         {
             ASSERT_EQ(static_cast<int>(i), mHost.AddUnit(CIpAddress(kDiscoveryFirstUnit + i).ToString()));
+            ASSERT_TRUE(mHost.ChangeUnit(i, [this](CFakeUnitState& state) { state.mute = mMuteCommands; }));
         }
         // A unit whose replies leave from another address, and a device of another type.
         CFakeUnitState wrongPeer = CFakeUnitState::MakeDefault(10, kDiscoveryFirstUnit + 10);
@@ -66,6 +67,8 @@ protected:
         });
     }
 
+    // The units answer discovery only, from before the engine starts.
+    bool mMuteCommands = false;
     CProbeLog mLog;
     CFakeUnitHost mHost;
     CProbeClock mClock;
@@ -107,16 +110,22 @@ TEST_F(EngineDiscoveryTest, UnitsAreFoundPolledAndTold)
     EXPECT_EQ(1u, mLog.CountContaining("not sent from the address they announce"));
 }
 
-TEST_F(EngineDiscoveryTest, UnitsLeaveWhenTheirRepliesStopForMoreThanTenSeconds)
+// Units that answer only discovery: no poll reply can be on its way when they fall silent, to be
+// taken in after the engine's clock moved (it would count as a sign of life then).
+class EngineDiscoveryLeaveTest : public EngineDiscoveryTest
 {
+protected:
+    EngineDiscoveryLeaveTest() { mMuteCommands = true; }
+};
+
+TEST_F(EngineDiscoveryLeaveTest, UnitsLeaveWhenTheirRepliesStopForMoreThanTenSeconds)
+{
+    // Listed means their discovery replies are in; on the standing clock no identify follows.
     ASSERT_TRUE(WaitForUnits(static_cast<int>(kDiscoveryUnits)));
     for (size_t i = 0; i < kDiscoveryUnits; ++i)
     {
         ASSERT_TRUE(mHost.ChangeUnit(i, [](CFakeUnitState& state) { state.discoverySilent = true; }));
     }
-    // A poll reply sent just before the units fell silent is taken in while the engine's clock
-    // still stands at 0; taken in after the clock moved, it would count as a sign of life then.
-    PumpFor(*mEngine, 1000);
     const size_t identifies = mHost.GetIdentifyCount();
     const size_t notifications = mReceiver.CountNotify(TModuleId::VindManager, NOTIFY_LIST);
 

@@ -2,6 +2,7 @@
 // them sends.
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,24 @@ inline void FillLists(CFakeUnitState& unit, unsigned lists, unsigned actions, un
     }
 }
 
+// The list source that makes a touch-panel list, in any letter case.
+inline bool IsTouchPanelSource(const std::string& source)
+{
+    const std::string name = "KESTRIVANOL";
+    if (source.size() != name.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i)
+    {
+        if (std::toupper(static_cast<unsigned char>(source[i])) != name[i])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The commands that a restore of a true backup of the unit sends, in their order.
 inline std::vector<std::string> RestoreCommandsOf(const CFakeUnitState& unit)
 {
@@ -60,10 +79,11 @@ inline std::vector<std::string> RestoreCommandsOf(const CFakeUnitState& unit)
             const std::string LA = L + " " + std::to_string(a) + " ";
             commands.push_back("salad" + L);
             commands.push_back("sacla" + LA + action.label);
-            if (list.source == "Kestrivanol")
+            if (IsTouchPanelSource(list.source))
             {
                 commands.push_back("sacty" + LA + action.type);
                 commands.push_back("saccl" + LA + action.colour);
+                commands.push_back("sactf" + LA + action.triggerFlank);
             }
             else
             {

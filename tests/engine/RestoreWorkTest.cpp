@@ -87,25 +87,6 @@ TEST_F(ReadCascadeTest, ProgressCountsTheQueriesThatWaitBehindTheWindow)
 
 namespace
 {
-// A file's restore commands: a true restore's, with the trigger flank of every touch-panel
-// action after its colour (the unit reports it for every list).
-std::vector<std::string> FileCommandsOf(const CFakeUnitState& unit)
-{
-    std::vector<std::string> commands;
-    for (const std::string& command : RestoreCommandsOf(unit))
-    {
-        commands.push_back(command);
-        std::uint32_t at[2] = {0, 0};
-        std::string rest;
-        if (command.compare(0, 5, "saccl") == 0 && ReadCommandIndexes(command.substr(5), 2, at, rest))
-        {
-            commands.push_back("sactf" + std::to_string(at[0]) + " " + std::to_string(at[1]) + " "
-                               + unit.actionLists[at[0]].actions[at[1]].triggerFlank);
-        }
-    }
-    return commands;
-}
-
 // A restore's work against a fake unit's protocol: the queue, the transport (one datagram a
 // step, lost as the unit's loss says) and the check's reads, which find what the unit holds.
 class CRestoreBench
@@ -124,7 +105,7 @@ public:
         link.queued = [this]() { return mQueue.size(); };
         link.beginRead = [this](const std::vector<std::string>&) { ++mReads; mReading = true; };
         link.image = [this, distort]() {
-            CUnitImage image = CUnitImage::FromCommands(FileCommandsOf(mUnit));
+            CUnitImage image = CUnitImage::FromCommands(RestoreCommandsOf(mUnit));
             if (distort)
             {
                 distort(image);
@@ -344,7 +325,7 @@ TEST(RestoreWorkTest, TheUnitIsMeasuredAgainstTheFileAndWhatNoCommandCarriesIsNa
         CFakeUnitState source;
         FillLists(source, 2, 2, 1);
         c.change(source);
-        const std::vector<std::string> commands = FileCommandsOf(source);
+        const std::vector<std::string> commands = RestoreCommandsOf(source);
         CFakeUnitState unit;
         FillLists(unit, 2, 2, 1);
         // Flanks that differ from the file's, so that only a restored one matches.

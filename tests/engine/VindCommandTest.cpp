@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -285,7 +286,57 @@ TEST_F(VindCommandTest, CommandsWithAByteZeroGoOutWhole)
     EXPECT_EQ(Received(), (std::vector<std::string>{std::string("ab\0cd\0", 6), Datagram("second")}));
 }
 
-TEST_F(VindCommandTest, DeletingTheUnitEndsItsThreadWithCommandsStillQueued)
+// A unit whose transport thread waits at a gate before it starts, and which notes, when the
+// thread's body has returned (the unit itself not yet destroyed), how many commands it left queued.
+class VindTransportEndTest : public VindFixture
+{
+protected:
+    struct CThreadEnd
+    {
+        std::promise<void> gate;
+        std::atomic<CVind*> unit{nullptr};
+        std::atomic<bool> ended{false};
+        std::atomic<size_t> leftQueued{0};
+    };
+
+    void SetUp() override
+    {
+        VindFixture::SetUp();
+        std::shared_ptr<CThreadEnd> end = mEnd;
+        std::shared_future<void> opened = end->gate.get_future().share();
+        CEngineSettings settings = mClock.Settings();
+        settings.startThread = [end, opened](const std::string& name, std::function<void()> body) {
+            return CEngineSettings().StartThread(name, [end, opened, body]() {
+                opened.wait();
+                body();
+                end->leftQueued.store(end->unit.load()->GetQueuedCount());
+                end->ended.store(true);
+            });
+        };
+        mUnit = std::make_unique<CVind>(nullptr, mAddress, settings);
+        mEnd->unit.store(mUnit.get());
+    }
+
+    void TearDown() override
+    {
+        if (!mOpened)
+        {
+            mEnd->gate.set_value();
+        }
+        VindFixture::TearDown();
+    }
+
+    void OpenGate()
+    {
+        mOpened = true;
+        mEnd->gate.set_value();
+    }
+
+    std::shared_ptr<CThreadEnd> mEnd = std::make_shared<CThreadEnd>();
+    bool mOpened = false;
+};
+
+TEST_F(VindTransportEndTest, DeletingTheUnitEndsItsThreadWithCommandsStillQueued)
 {
     ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; }));
     for (int i = 0; i < 100; ++i)
@@ -296,17 +347,21 @@ TEST_F(VindCommandTest, DeletingTheUnitEndsItsThreadWithCommandsStillQueued)
     {
         mUnit->PollAt(0.025f, i * CVind::kPollPeriodMs);
     }
-    ASSERT_TRUE(WaitUntil([this]() { return mUnit->IsTransportRunning(); }));
     // One poll list at most waits behind the blinks, however many polls fell due.
     const size_t queued = mUnit->GetQueuedCount();
-    EXPECT_GT(queued, 0u);
-    EXPECT_LE(queued, 100u + 16u);
+    ASSERT_EQ(queued, 100u + 16u);
+    OpenGate();
+    ASSERT_TRUE(WaitUntil([this]() { return mUnit->IsTransportRunning(); }));
     mUnit.reset();
-    // The thread has ended: what was still queued never goes out.
-    const size_t received = mHost.GetReceived(0).size();
-    EXPECT_LT(received, 100u + 16u);
+    // The thread has ended with commands still queued; the fake unit gets exactly those the
+    // thread sent before it ended, whenever its own receiver reads them, and nothing after.
+    ASSERT_TRUE(mEnd->ended.load());
+    const size_t left = mEnd->leftQueued.load();
+    ASSERT_GT(left, 0u);
+    const size_t sent = queued - left;
+    EXPECT_TRUE(WaitUntil([&]() { return mHost.GetReceived(0).size() >= sent; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(3 * CVind::kReceiveWaitMs));
-    EXPECT_EQ(mHost.GetReceived(0).size(), received);
+    EXPECT_EQ(mHost.GetReceived(0).size(), sent);
 }
 
 // A unit whose transport thread cannot be made, then can.

@@ -227,13 +227,15 @@ TEST_F(VindDownloadTest, RepliesNobodyAskedForChangeNothing)
         Feed({"gamco3"});
         gSuperuser = saved;
     }
+    // Everything sent so far has reached the fake unit.
+    Drain();
     EXPECT_EQ(mHost.CountReceived(0, "gamco"), 0u);
     EXPECT_EQ(mUnit->GetActionListCount(), 0u);
     EXPECT_FALSE(mUnit->IsDownloadRunning());
     // The answers of a cascade count once each: repeated replies queue nothing more.
     StartCascade();
     Feed({"gamco1", "galco0 2", "galco0 2", "galco0 2", "gamco1"});
-    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    Drain();
     EXPECT_EQ(mHost.CountReceived(0, "gacla"), 2u);
     EXPECT_EQ(mHost.CountReceived(0, "galso"), 1u);
     // One line for the first, then a count.
@@ -292,7 +294,7 @@ TEST_F(VindDownloadTest, TheCascadeKeepsABoundedNumberOfQueriesWaiting)
     // A poll while the cascade runs asks no new "gamco".
     ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
     StartCascade();
-    ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
+    Drain();
     EXPECT_EQ(mHost.CountReceived(0, "gtoem"), 2u);
     EXPECT_EQ(mHost.CountReceived(0, "gamco"), 1u);
     // One window, and the room that the two answers made.
@@ -332,6 +334,9 @@ TEST(VindDownloadEngineTest, AChangedListCountIsNotifiedOnce)
         CEngine engine(MakeLoopbackSettings(0x7F000001, host.GetDiscoveryPort()));
         engine.SetProxy(&receiver);
         ASSERT_TRUE(PumpUntil(engine, [&]() { return host.CountReceived(0, "gatp1") >= 3; }));
+        // The answers to the last queries may still be on their way: the notification comes when
+        // they are in, and no second one after it.
+        ASSERT_TRUE(PumpUntil(engine, [&]() { return receiver.CountNotify(TModuleId::Vind, NOTIFY_ACTION_LISTS) >= 1; }));
         PumpFor(engine, 200);
         EXPECT_EQ(receiver.CountNotify(TModuleId::Vind, NOTIFY_ACTION_LISTS), 1u);
         for (const CMessage& message : receiver.GetMessages())

@@ -58,9 +58,10 @@ protected:
     bool Announce(std::uint32_t ip, std::uint16_t port) { return mManager->ParseIdentifyReply(Reply(ip, port), ip); }
 
     // A new manager listing A on portA and B on portB at nowMs; true when both are listed.
-    bool ListTwoUnits(std::int64_t nowMs, std::uint16_t portA, std::uint16_t portB)
+    bool ListTwoUnits(std::int64_t nowMs, std::uint16_t portA, std::uint16_t portB,
+                      const CEngineSettings::TThreadStarter& starter = CEngineSettings::TThreadStarter())
     {
-        Make();
+        Make(CEngineSettings::kMaxUnits, starter);
         mClock.Set(nowMs);
         const bool announced = Announce(kUnitA, portA) && Announce(kUnitB, portB);
         Tick();
@@ -496,7 +497,15 @@ TEST_F(VindManagerTest, AUnitRequestIsCarriedOutOnlyByTheUnitItNames)
 // it has left; the newcomer has a number of its own.
 TEST_F(VindManagerTest, ARequestNamingAUnitReachesItWhereverItStandsAndNoneOnceItLeft)
 {
-    ASSERT_TRUE(ListTwoUnits(1000, 7, 8));
+    // The units get no transport thread: what is queued for them stays in their queues.
+    const CEngineSettings::TThreadStarter noTransport = [](const std::string& name, std::function<void()> body) {
+        if (name != "Discovery" && name != "EngineThread")
+        {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        return std::thread(std::move(body));
+    };
+    ASSERT_TRUE(ListTwoUnits(1000, 7, 8, noTransport));
     const std::int32_t a = mManager->GetVind(0)->GetIdentity();
     const std::int32_t b = mManager->GetVind(1)->GetIdentity();
     EXPECT_GT(a, 0);

@@ -1,4 +1,4 @@
-// Caption bars: size and font, shortening a long title around its middle, colours, relayout on change, the drawn frame and title.
+// Caption bars: size and font, a title kept whole and whether it fits, colours, relayout on change, the drawn frame and title.
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
@@ -41,57 +41,44 @@ TEST_F(CaptionBarTest, ABarIs50By200InArial18WithTheTitleInTheBackgroundColour)
     EXPECT_EQ(kTitle, bar.GetTextColour());
 }
 
-TEST_F(CaptionBarTest, ALongTitleLosesTwoCharactersAroundItsMiddlePerCut)
+// A title is never shortened: TextFits tells whether it fits the bar's length (less the margin),
+// along the bar's height when vertical and its width when horizontal.
+TEST_F(CaptionBarTest, ATitleIsKeptWholeAndTextFitsSaysWhetherTheBarHoldsIt)
 {
-    CCaptionBar bar(nullptr, false);
-    const std::string fits = "SETTINGS";
-    ASSERT_LE(Width(bar, fits), 192);
-    bar.SetText(fits);
-    EXPECT_EQ(fits, bar.GetShownText());
-
-    const std::string title = "FIRMWARE UPGRADE OF EVERY SELECTED UNIT IN SERVICE MODE";
-    ASSERT_GT(Width(bar, title), 192);
-    bar.SetText(title);
-    const std::string shown = bar.GetShownText();
-    EXPECT_LE(Width(bar, shown), 192);
-    EXPECT_NE(std::string::npos, shown.find("..."));
-    EXPECT_EQ(title.substr(0, 4), shown.substr(0, 4));
-    EXPECT_EQ(title.substr(title.size() - 4), shown.substr(shown.size() - 4));
-    EXPECT_EQ(0u, (title.size() - shown.size()) % 2);
-
-    // One cut by hand: the first n/2 - 2 characters, "...", the rest from n/2 + 3.
-    CCaptionBar narrow(nullptr, false);
-    const std::string word = "ABCDEFGHIJ";
-    narrow.SetText(word);
-    narrow.SetHeight(static_cast<uint32_t>(Width(narrow, "ABC...IJ") + 8 + 1));
-    const std::string once = narrow.GetShownText();
-    if (Width(narrow, "ABC...IJ") < Width(narrow, word))
+    struct TCase
     {
-        EXPECT_EQ("ABC...IJ", once);
+        std::string title;
+        int32_t horizontal;
+    };
+    const TCase cases[] = {
+        {"SETTINGS", 0},
+        {"RESTORE INCOMPLETE", 0},
+        {"FIRMWARE UPGRADE OF EVERY SELECTED UNIT IN SERVICE MODE", 0},
+        {"RESTORE INCOMPLETE", 1},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        CCaptionBar bar(nullptr, false);
+        bar.SetHorizontal(c.horizontal);
+        bar.SetRect(CRect(0, 0, c.horizontal != 0 ? 200 : 50, c.horizontal != 0 ? 50 : 200));
+        bar.SetText(c.title);
+        EXPECT_EQ(c.title, bar.GetText());
+        EXPECT_EQ(Width(bar, c.title) <= 200 - 8, bar.TextFits()) << Width(bar, c.title);
+        // A bar one pixel too short for it says so.
+        const uint32_t needed = uint32_t(Width(bar, c.title) + 8);
+        if (c.horizontal != 0)
+            bar.SetWidth(needed);
+        else
+            bar.SetHeight(needed);
+        EXPECT_TRUE(bar.TextFits());
+        if (c.horizontal != 0)
+            bar.SetWidth(needed - 1);
+        else
+            bar.SetHeight(needed - 1);
+        EXPECT_FALSE(bar.TextFits());
+        EXPECT_EQ(c.title, bar.GetText());
     }
-
-    // It stops at 6 characters however narrow the bar.
-    narrow.SetHeight(12);
-    EXPECT_GE(narrow.GetShownText().size(), 6u);
-    EXPECT_LE(narrow.GetShownText().size(), 7u);
-}
-
-TEST_F(CaptionBarTest, ShorteningKeepsWholeCharacters)
-{
-    CCaptionBar bar(nullptr, false);
-    bar.SetHeight(60);
-    // Two-byte characters throughout: a cut by bytes would split one.
-    std::string title;
-    for (int i = 0; i < 20; ++i)
-        title += "\xc3\xa4";
-    bar.SetText(title);
-    const std::string shown = bar.GetShownText();
-    ASSERT_LT(shown.size(), title.size());
-    const size_t dots = shown.find("...");
-    ASSERT_NE(std::string::npos, dots);
-    EXPECT_EQ(0u, dots % 2);
-    EXPECT_EQ(0u, (shown.size() - dots - 3) % 2);
-    EXPECT_EQ(0xc3, static_cast<unsigned char>(shown[dots + 3]));
 }
 
 TEST_F(CaptionBarTest, TheSameTitleTwiceLaysOutOnce)

@@ -245,3 +245,44 @@ TEST(MessageScreenshotTest, ConfirmationWithCancel)
     root.OpenDialog(dialog, false);
     EXPECT_TRUE(SaveScreenshot(path));
 }
+
+// Texts are wrapped over as many lines as they take, a line feed starting a new one; the labels
+// and the dialog grow to show them whole, the buttons and the caption bar follow the dialog's
+// foot, and short texts keep the 650 x 200 layout.
+TEST_F(DialogMessageTest, LongTextsWrapAndTheDialogGrowsToShowThemWhole)
+{
+    if (!LoadResourceSet())
+        GTEST_SKIP() << "the resource set is not built (target tarvo_resource_set)";
+    CDialogMessage dialog(nullptr);
+    dialog.SetMessage("Backup failed: the disk is full");
+    dialog.SetLinkText("Stage 2 (10.77.0.11)");
+    EXPECT_EQ(200u, dialog.GetHeight());
+    EXPECT_EQ(CRect(75, 60, 500, 30), dialog.GetMessageLabel()->GetRect());
+    EXPECT_EQ(CRect(75, 100, 500, 30), dialog.GetLinkLabel()->GetRect());
+    const uint32_t oneLine = dialog.GetLinkLabel()->GetWrappedImage().GetHeight();
+    ASSERT_GT(oneLine, 0u);
+
+    std::string sentence = "Backup failed:";
+    for (int i = 0; i < 60; ++i)
+        sentence += " the disk is full";
+    dialog.SetMessage(sentence);
+    dialog.SetLinkText("Stage 2 (10.77.0.11)\n/home/op/Backups/backup.xml");
+    const CLabel* message = dialog.GetMessageLabel();
+    const CLabel* link = dialog.GetLinkLabel();
+    EXPECT_EQ(sentence, message->GetText());
+    EXPECT_GT(message->GetHeight(), 30u * 5);
+    EXPECT_EQ(message->GetRect().GetBottom() + 10, link->GetRect().GetY());
+    EXPECT_LE(link->GetRect().GetBottom() + 10, dialog.GetOkButton()->GetRect().GetY());
+    EXPECT_EQ(std::int32_t(dialog.GetHeight()) - 40, dialog.GetOkButton()->GetRect().GetY());
+    EXPECT_EQ(dialog.GetHeight(), dialog.GetCaptionBar()->GetHeight());
+    // The two details stand on two lines, every line of each text in its label.
+    EXPECT_GT(dialog.GetLinkLabel()->GetWrappedImage().GetHeight(), oneLine * 2 - 1);
+    for (CLabel* label : {dialog.GetMessageLabel(), dialog.GetLinkLabel()})
+    {
+        CLabel probe(nullptr, 1);
+        probe.SetAlignment(label->GetAlignment());
+        probe.SetRect(CRect(0, 0, 500, 1024));
+        probe.SetText(label->GetText());
+        EXPECT_EQ(probe.GetWrappedImage().GetHeight(), label->GetWrappedImage().GetHeight());
+    }
+}

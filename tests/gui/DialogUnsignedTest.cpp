@@ -113,7 +113,7 @@ TEST_F(DialogUnsignedTest, ChildrenAndLayoutWithAndWithoutTheDipRow)
     // A long title is set smaller rather than cut in the middle.
     plain.SetCaption("Enter PCB Serial Number");
     EXPECT_EQ("ENTER PCB SERIAL NUMBER", plain.GetCaptionBar()->GetText());
-    EXPECT_EQ("ENTER PCB SERIAL NUMBER", plain.GetCaptionBar()->GetShownText());
+    EXPECT_TRUE(plain.GetCaptionBar()->TextFits());
     EXPECT_LT(plain.GetCaptionBar()->GetFontSize(), CCaptionBar::kFontSize);
     plain.SetCaption("Set Start Address");
     EXPECT_EQ(CCaptionBar::kFontSize, plain.GetCaptionBar()->GetFontSize());

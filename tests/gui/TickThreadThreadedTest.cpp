@@ -78,26 +78,40 @@ TEST(TickThreadThreadedTest, FirstTickAtOnceAndStopWakesASleepingThread)
     EXPECT_EQ(1, ticks.load());
 }
 
-// A stop asked for while a tick runs waits for that tick and starts no other.
+// A stop asked for while a tick runs waits for that tick and starts no other. The period is
+// long: a stop that comes late (a loaded machine) finds the thread waiting, never a second tick.
 TEST(TickThreadThreadedTest, StopDuringATickWaitsForIt)
 {
     std::atomic<bool> inTick{false};
     std::atomic<bool> release{false};
+    std::atomic<bool> tickEnded{false};
     std::atomic<int> ticks{0};
     CTickThread thread;
-    thread.Start(std::chrono::milliseconds(1),
+    thread.Start(std::chrono::hours(1),
         [&] {
             ++ticks;
             inTick = true;
             while (!release.load())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            tickEnded = true;
         },
         "tick-test");
     ASSERT_TRUE(WaitUntil([&inTick] { return inTick.load(); }));
-    std::thread stopper([&thread] { thread.Stop(); });
+    std::atomic<bool> stopAsked{false};
+    std::atomic<bool> stopped{false};
+    bool tickEndedAtStop = false;
+    std::thread stopper([&] {
+        stopAsked = true;
+        thread.Stop();
+        tickEndedAtStop = tickEnded.load();
+        stopped = true;
+    });
+    ASSERT_TRUE(WaitUntil([&stopAsked] { return stopAsked.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(stopped.load());
     release = true;
     stopper.join();
+    EXPECT_TRUE(tickEndedAtStop);
     EXPECT_EQ(1, ticks.load());
 }
 

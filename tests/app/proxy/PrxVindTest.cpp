@@ -197,7 +197,10 @@ TEST_F(PrxVindTest, EachCommandCarriesItsIdIndexArgumentAndTheUnitsAddress)
         {"defaults", [](CPrxVind& v) { v.FactoryDefaults(); }, TMessageId::ccFactoryDefaults,
          ARGUMENT_UNKNOWN, none},
         {"backup", [](CPrxVind& v) { v.Backup(); }, TMessageId::ccBackup, ARGUMENT_UNKNOWN, none},
-        {"restore", [](CPrxVind& v) { v.Restore(); }, TMessageId::ccRestore, ARGUMENT_UNKNOWN, none},
+        {"examine backup", [](CPrxVind& v) { v.ExamineBackup(); }, TMessageId::ccExamineBackup, ARGUMENT_UNKNOWN,
+         none},
+        {"restore", [](CPrxVind& v) { v.Restore("1234 99 ab12"); }, TMessageId::ccRestore, ARGUMENT_STRING,
+         [](const CArgument& a) { return a.GetString() == "1234 99 ab12"; }},
         {"oem", [](CPrxVind& v) { v.ToggleOem(); }, TMessageId::ccToggleOem, ARGUMENT_UNKNOWN, none},
     };
     GiveUnits(2);

@@ -13,6 +13,7 @@
 #include "app/screen/DialogFirmware.h"
 #include "app/screen/DialogMacAddress.h"
 #include "app/screen/MakerIdentity.h"
+#include "engine/BackupSummary.h"
 #include "gui/AudioManager.h"
 #include "gui/CaptionBar.h"
 #include "gui/DialogMessage.h"
@@ -181,6 +182,44 @@ protected:
         proxy.Receive(macro);
     }
     void Fail(const std::string& reason) { Report(TMessageId::ccBeepFailure, reason); }
+    // The engine's answer about its backup file for the unit at the position, as the unit of that
+    // identity posts it.
+    void AnswerBackup(std::int32_t index, std::int32_t identity, const std::string& summary)
+    {
+        CMessage answer(TModuleId::Vind, TMessageId::ccExamineBackup);
+        answer.SetIndex1(index);
+        answer.SetIndex2(identity);
+        answer.SetArgument1(CArgument(summary));
+        Feed(answer);
+    }
+    // Answers every question about the backup file posted since the last clear with the summary,
+    // as the engine does, and lets the screen take the answers in.
+    void EngineAnswers(const CBackupSummary& summary)
+    {
+        for (const CMacro& macro : std::vector<CMacro>(sent))
+        {
+            for (unsigned i = 0; i < macro.GetCount(); ++i)
+            {
+                const CMessage asked = macro.GetMessageAt(i);
+                if (asked.GetId() == TMessageId::ccExamineBackup)
+                    AnswerBackup(asked.GetIndex1(), asked.GetIndex2(), summary.ToText());
+            }
+        }
+        Tick();
+    }
+    static CBackupSummary Backup(const std::string& fingerprint, bool settings)
+    {
+        CBackupSummary backup;
+        backup.fingerprint = fingerprint;
+        backup.writtenAt = "2026-12-15 15:57:52";
+        backup.hasSettings = settings;
+        backup.label = settings ? "Stage 2" : "";
+        backup.ip = settings ? "10.77.0.11" : "";
+        backup.lists = 3;
+        backup.actions = 12;
+        backup.tasks = 1290;
+        return backup;
+    }
 
     CScopedGlobals globals{MakeDate(2026, 12, 14), MakeTime(23, 45, 10)};
     widgettest::CRecordingSounds sounds;
@@ -192,6 +231,7 @@ protected:
 // Each action: who is selected, which row, which button, what is typed, and what is posted.
 TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
 {
+    const std::string kFingerprint = "2321 1765814272000000000 4f1d";
     const CArgument none;
     const CTime pcTime = MakeTime(23, 45, 10);
     const CDate pcDate = MakeDate(2026, 12, 14);
@@ -231,8 +271,9 @@ TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
         {"blink two", {2, 0}, kNoRow, BUTTON_BLINK, "",
             {Command(2, TMessageId::ccBlink, none), Command(0, TMessageId::ccBlink, none)}},
         {"backup", {1}, kNoRow, BUTTON_BACKUP, "", {Command(1, TMessageId::ccBackup, none)}},
-        {"restore", {1}, kNoRow, BUTTON_RESTORE, "\r", {Command(1, TMessageId::ccRestore, none)}},
-        {"restore cancelled", {1}, kNoRow, BUTTON_RESTORE, "\x1b", {}},
+        {"restore", {1}, kNoRow, BUTTON_RESTORE, "\r",
+            {Command(1, TMessageId::ccExamineBackup, none), Command(1, TMessageId::ccRestore, CArgument(kFingerprint))}},
+        {"restore cancelled", {1}, kNoRow, BUTTON_RESTORE, "\x1b", {Command(1, TMessageId::ccExamineBackup, none)}},
         {"toggle OEM two", {0, 1}, kNoRow, BUTTON_TOGGLE_OEM, "",
             {Command(0, TMessageId::ccToggleOem, none), Command(1, TMessageId::ccToggleOem, none)}},
         {"factory defaults two", {1, 2}, kNoRow, BUTTON_FACTORY_DEFAULTS, "\r",
@@ -245,6 +286,7 @@ TEST_F(AreaTarvoActionsTest, EveryActionPostsExactlyItsCommands)
         Select(c.selected, c.row);
         sent.clear();
         Press(c.button);
+        EngineAnswers(Backup(kFingerprint, true));
         Type(c.keys);
         Tick();
         EXPECT_EQ(nullptr, screen->GetDialog());
@@ -349,6 +391,132 @@ TEST_F(AreaTarvoActionsTest, TheUnitsOwnSubnetBroadcastAndNetworkAddressAreNever
     }
 }
 
+// Unit 10.77.0.11: one mask read from it, another sent and not read back. The IP dialog refuses
+// an address that either makes its subnet's broadcast address, from the moment the mask is sent
+// until the unit's own value reads back while the dialog is open; then it follows that value.
+TEST_F(AreaTarvoActionsTest, TheIpDialogChecksTheMaskReadAndTheMaskSent)
+{
+    struct TCase
+    {
+        CIpAddress read;
+        CIpAddress sent;
+        std::string whileSent;  // the error while the sent mask is on its way
+        std::string readBack;   // the error once it has read back
+    };
+    const TCase cases[] = {
+        {CIpAddress(255, 255, 254, 0), CIpAddress(255, 255, 255, 0), "Subnet broadcast address", "Subnet broadcast address"},
+        {CIpAddress(255, 255, 255, 0), CIpAddress(255, 255, 254, 0), "Subnet broadcast address", ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.read.ToString() + " then " + c.sent.ToString());
+        GiveAddress(0, CIpAddress(10, 77, 0, 11, 4001));
+        Give(0, TMessageId::ccGetSubnetMask, CArgument(c.read));
+        Select({0}, PROPERTY_SUBNET_MASK);
+        ClickEvent(screen->GetButton(BUTTON_CHANGE));
+        for (std::size_t i = c.read.ToString().size(); i > 0; --i)
+            KeyEvent(SDLK_BACKSPACE);
+        for (const char key : c.sent.ToString())
+            KeyEvent(SDLKey(key));
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        ASSERT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccSetSubnetMask, CArgument(c.sent))}), Commands());
+        sent.clear();
+
+        Select({0}, PROPERTY_IP_ADDRESS);
+        ClickEvent(screen->GetButton(BUTTON_CHANGE));
+        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        ASSERT_NE(nullptr, dialog);
+        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
+            KeyEvent(SDLK_BACKSPACE);
+        for (const char key : std::string("10.77.0.255"))
+            KeyEvent(SDLKey(key));
+        EXPECT_EQ(c.whileSent, dialog->GetErrorLabel()->GetText());
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        ASSERT_EQ(dialog, screen->GetDialog());
+
+        Give(0, TMessageId::ccGetSubnetMask, CArgument(c.sent));
+        EXPECT_EQ(c.readBack.empty(), dialog->GetOkButton()->IsEnabled());
+        EXPECT_EQ(!c.readBack.empty(), dialog->GetErrorLabel()->IsVisible());
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        if (c.readBack.empty())
+        {
+            EXPECT_EQ(nullptr, screen->GetDialog());
+            EXPECT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccSetIpAddress, CArgument(CIpAddress(10, 77, 0, 255)))}),
+                Commands());
+            continue;
+        }
+        EXPECT_EQ(c.readBack, dialog->GetErrorLabel()->GetText());
+        KeyEvent(SDLK_ESCAPE);
+        Tick();
+        EXPECT_TRUE(Commands().empty());
+    }
+}
+
+// The address of another listed unit, held or sent to it, is refused with its name, also when
+// the other unit takes it while the dialog is open; the unit's own address is not.
+TEST_F(AreaTarvoActionsTest, TheIpDialogRefusesAnotherListedUnitsAddress)
+{
+    Give(1, TMessageId::GetLabel, CArgument(std::string()));
+    screen->GetPrxVindManager()->GetPrxVind(2)->SetIpAddress(CIpAddress(10, 0, 0, 9));
+    struct TCase
+    {
+        std::string typed;
+        std::string error;  // empty: sent
+    };
+    const TCase cases[] = {
+        {"10.0.0.2", "10.0.0.2 is another unit's address"},
+        {"10.0.0.3", "10.0.0.3 is Unit C's address"},
+        {"10.0.0.9", "10.0.0.9 is Unit C's address"},
+        {"10.0.0.1", ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Select({0}, PROPERTY_IP_ADDRESS);
+        sent.clear();
+        ClickEvent(screen->GetButton(BUTTON_CHANGE));
+        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        ASSERT_NE(nullptr, dialog);
+        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
+            KeyEvent(SDLK_BACKSPACE);
+        for (const char key : c.typed)
+            KeyEvent(SDLKey(key));
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        if (c.error.empty())
+        {
+            EXPECT_EQ(nullptr, screen->GetDialog());
+            EXPECT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccSetIpAddress, CArgument(CIpAddress(10, 0, 0, 1)))}),
+                Commands());
+            continue;
+        }
+        ASSERT_EQ(dialog, screen->GetDialog());
+        EXPECT_EQ(c.error, dialog->GetErrorLabel()->GetText());
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        KeyEvent(SDLK_ESCAPE);
+        Tick();
+        EXPECT_TRUE(Commands().empty());
+    }
+
+    // Unit B answers from the address typed while the dialog is open.
+    Select({0}, PROPERTY_IP_ADDRESS);
+    ClickEvent(screen->GetButton(BUTTON_CHANGE));
+    auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+    ASSERT_NE(nullptr, dialog);
+    for (std::size_t i = dialog->GetText().size(); i > 0; --i)
+        KeyEvent(SDLK_BACKSPACE);
+    for (const char key : std::string("10.0.0.7"))
+        KeyEvent(SDLKey(key));
+    EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+    GiveAddress(1, CIpAddress(10, 0, 0, 7, 4002));
+    EXPECT_EQ("10.0.0.7 is another unit's address", dialog->GetErrorLabel()->GetText());
+    EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+}
+
 TEST_F(AreaTarvoActionsTest, ChangeOpensTheRowsDialogWithCaptionAndPreset)
 {
     Give(1, TMessageId::ccGetPcbSerial, CArgument(std::uint32_t(1)));
@@ -427,64 +595,150 @@ TEST_F(AreaTarvoActionsTest, FactoryDefaultsNamesAndResetsExactlyTheConfirmedUni
     EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
 }
 
-TEST_F(AreaTarvoActionsTest, RestoreAsksFirstNamingTheUnitAndWhenTheBackupWasWritten)
+// Restore asks the engine what its backup file holds and opens the confirmation with that; OK
+// names the confirmed file by its fingerprint. An answer no question of this unit waits for opens
+// nothing; one that comes while a dialog is open waits for it to close.
+TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyThatFile)
 {
-    const std::time_t written = 1765000000;
-    boost::filesystem::last_write_time(BackupFile(), written);
-    std::tm local{};
-    char when[32];
-    ASSERT_NE(nullptr, localtime_r(&written, &local));
-    std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &local);
-
+    const std::string first = "2321 1765812646000000000 9a0c";
+    const std::string second = "4410 1765812672000000000 77e1";
     Select({2}, kNoRow);
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
-    CDialogMessage* dialog = Message();
-    ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ("Overwrite Unit C (10.0.0.3) with the backup", dialog->GetMessageLabel()->GetText());
-    EXPECT_EQ("written " + std::string(when) + "? Its own lists will be lost.", dialog->GetLinkLabel()->GetText());
-    EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
-    EXPECT_TRUE(Commands().empty());
-
-    // Cancel and Escape send nothing; OK restores exactly the named unit.
-    ClickEvent(dialog->GetCancelButton());
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccExamineBackup)}), Commands());
+
+    // An answer for another unit opens nothing.
+    AnswerBackup(1, 2, Backup(second, true).ToText());
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    AnswerBackup(2, 3, Backup(first, true).ToText());
+    Tick();
+    CDialogMessage* dialog = Message();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("RESTORE", dialog->GetCaptionBar()->GetText());
+    EXPECT_EQ("Overwrite Unit C (10.0.0.3) with the backup of Stage 2 (10.77.0.11), written 2026-12-15 15:57:52? "
+              "The backup holds 3 lists, 12 actions and 1,290 tasks.",
+        dialog->GetMessageLabel()->GetText());
+    EXPECT_EQ("Its label, memories, duplicate flag and all its action lists will be overwritten.",
+        dialog->GetLinkLabel()->GetText());
+    EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
+
+    // The file is replaced while the confirmation is open and the engine answers again: the
+    // confirmation stays, and OK names the file it showed.
+    AnswerBackup(2, 3, Backup(second, true).ToText());
+    Tick();
+    EXPECT_EQ(dialog, Message());
+    sent.clear();
+    ClickEvent(dialog->GetOkButton());
+    Tick();
+    EXPECT_EQ(nullptr, screen->GetDialog());
+    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccRestore, CArgument(first))}), Commands());
+
+    // A file without settings: its lists alone are overwritten. An answer that comes while another
+    // dialog is open waits for it; Escape sends nothing.
+    sent.clear();
+    Select({1}, kNoRow);
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    Fail("Upgrade failed: the unit did not answer\nUnit A (10.0.0.1)");
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Upgrade failed: the unit did not answer", Message()->GetMessageLabel()->GetText());
+    AnswerBackup(1, 2, Backup(second, false).ToText());
+    Tick();
+    KeyEvent(SDLK_RETURN);
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Overwrite Unit B (10.0.0.2) with a backup without settings, written 2026-12-15 15:57:52? "
+              "The backup holds 3 lists, 12 actions and 1,290 tasks.",
+        Message()->GetMessageLabel()->GetText());
+    EXPECT_EQ("All its action lists will be overwritten; its label, memories and duplicate flag stay as they are.",
+        Message()->GetLinkLabel()->GetText());
     KeyEvent(SDLK_ESCAPE);
     Tick();
     EXPECT_EQ(nullptr, screen->GetDialog());
-    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ((std::vector<TCommand>{Command(1, TMessageId::ccExamineBackup)}), Commands());
+
+    // An answer that does not read is refused with the unit's name; nothing is sent.
+    sent.clear();
+    sounds.played.clear();
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
-    ASSERT_NE(nullptr, Message());
-    ClickEvent(Message()->GetOkButton());
+    AnswerBackup(1, 2, "8:not this");
     Tick();
-    EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccRestore)}), Commands());
+    ASSERT_NE(nullptr, Message());
+    EXPECT_EQ("Restore refused: the engine's account of the backup file does not read",
+        Message()->GetMessageLabel()->GetText());
+    EXPECT_EQ("Unit B (10.0.0.2)", Message()->GetLinkLabel()->GetText());
+    EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "negative"));
+    KeyEvent(SDLK_RETURN);
+    Tick();
+
+    // The engine refuses the question (it names the unit), or gives no answer in time: nothing
+    // waits any more, so neither a late answer nor the unit leaving the list shows anything.
+    for (bool refused : {true, false})
+    {
+        SCOPED_TRACE(refused);
+        proxy.Receive(ListOf({1, 2, 3}));
+        GiveAddress(2, CIpAddress(10, 0, 0, 3, 4003));
+        Give(2, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
+        Give(2, TMessageId::GetLabel, CArgument(std::string("Unit C")));
+        Select({2}, kNoRow);
+        ClickEvent(screen->GetButton(BUTTON_RESTORE));
+        if (refused)
+        {
+            Fail("Restore refused: there is no backup file\nUnit C (10.0.0.3)");
+            Tick();
+            ASSERT_NE(nullptr, Message());
+            EXPECT_EQ("Restore refused: there is no backup file", Message()->GetMessageLabel()->GetText());
+            KeyEvent(SDLK_RETURN);
+            Tick();
+        }
+        else
+        {
+            screen->DispatchTick(CAreaTarvo::kAnswerWaitSeconds / 2);
+            screen->DispatchTick(CAreaTarvo::kAnswerWaitSeconds / 2 + 1.0f);
+        }
+        AnswerBackup(2, 3, Backup(first, true).ToText());
+        proxy.Receive(ListOf({1, 2}));
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+    }
+
+    // The unit leaves before its answer came, or after it came but before the confirmation could
+    // open: the screen says so, and nothing opens when an answer comes later.
+    for (bool answered : {false, true})
+    {
+        SCOPED_TRACE(answered);
+        proxy.Receive(ListOf({1, 2, 3}));
+        GiveAddress(2, CIpAddress(10, 0, 0, 3, 4003));
+        Give(2, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
+        Give(2, TMessageId::GetLabel, CArgument(std::string("Unit C")));
+        Select({2}, kNoRow);
+        ClickEvent(screen->GetButton(BUTTON_RESTORE));
+        if (answered)
+            AnswerBackup(2, 3, Backup(first, true).ToText());
+        proxy.Receive(ListOf({1, 2}));
+        Tick();
+        ASSERT_NE(nullptr, Message());
+        EXPECT_EQ("Nothing sent: Unit C (10.0.0.3) has left the list", Message()->GetMessageLabel()->GetText());
+        KeyEvent(SDLK_RETURN);
+        Tick();
+        EXPECT_EQ(nullptr, screen->GetDialog());
+    }
 
     // The named unit leaves while the confirmation is open: nothing is sent, and the screen says so.
-    sent.clear();
+    Select({1}, kNoRow);
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    AnswerBackup(1, 2, Backup(first, true).ToText());
+    Tick();
+    ASSERT_NE(nullptr, Message());
+    sent.clear();
     screen->GetSelection()->Clear();
     KeyEvent(SDLK_RETURN);
     Tick();
     EXPECT_TRUE(Commands().empty());
     ASSERT_NE(nullptr, Message());
-    EXPECT_EQ("Nothing sent: Unit C (10.0.0.3) has left the list", Message()->GetMessageLabel()->GetText());
-    KeyEvent(SDLK_RETURN);
-    Tick();
-    EXPECT_EQ(nullptr, screen->GetDialog());
-
-    // Without a backup file the screen says so instead of asking.
-    boost::filesystem::remove(BackupFile());
-    Select({1}, kNoRow);
-    ClickEvent(screen->GetButton(BUTTON_RESTORE));
-    Tick();
-    ASSERT_NE(nullptr, Message());
-    EXPECT_EQ("Restore refused: there is no backup file", Message()->GetMessageLabel()->GetText());
-    EXPECT_FALSE(Message()->GetCancelButton()->IsVisible());
-    KeyEvent(SDLK_RETURN);
-    Tick();
-    EXPECT_EQ(nullptr, screen->GetDialog());
-    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ("Nothing sent: Unit B (10.0.0.2) has left the list", Message()->GetMessageLabel()->GetText());
 }
 
 // A failure or a success the engine reports with a text opens the message dialog with it; all wait
@@ -519,17 +773,16 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
         bool warning;
     };
     const TShown shown[] = {
-        {"BACKUP FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml", true},
-        {"RESTORE COMPLETE", "Restore complete: checked all 6 lists, 36 actions and 216 tasks",
-            "Stage 2 (10.77.0.11)", false},
-        {"UPGRADE REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin", true},
+        {"FAILED", "Backup failed: the disk is full", "/home/op/Backups/backup.xml", true},
+        {"DONE", "Restore complete: checked all 6 lists, 36 actions and 216 tasks", "Stage 2 (10.77.0.11)", false},
+        {"REFUSED", "Upgrade refused: the file is empty", "/data/Firmware/User/empty.bin", true},
     };
     for (const TShown& expected : shown)
     {
         CDialogMessage* dialog = Message();
         ASSERT_NE(nullptr, dialog) << expected.message;
         EXPECT_EQ(expected.caption, dialog->GetCaptionBar()->GetText());
-        EXPECT_EQ(Util::CutEnd(expected.message, CAreaTarvo::kShownMessageBytes), dialog->GetMessageLabel()->GetText());
+        EXPECT_EQ(expected.message, dialog->GetMessageLabel()->GetText());
         EXPECT_EQ(expected.detail, dialog->GetLinkLabel()->GetText());
         EXPECT_EQ(expected.warning, dialog->GetForeground() == CPropertiesModel::kOrange);
         EXPECT_FALSE(dialog->GetCancelButton()->IsVisible());
@@ -539,17 +792,12 @@ TEST_F(AreaTarvoActionsTest, EngineReportsShowOneAtATimeWithTheirText)
     EXPECT_EQ(nullptr, screen->GetDialog());
     EXPECT_TRUE(Commands().empty());
 
-    // A long reason is shortened before it is drawn.
-    Fail("Restore refused: " + std::string(200, 'x'));
-    Tick();
-    ASSERT_NE(nullptr, Message());
-    EXPECT_EQ(CAreaTarvo::kShownMessageBytes + 3, Message()->GetMessageLabel()->GetText().size());
 }
 
 // A path under a long home folder loses the middle of its folders, never its file name.
 TEST_F(AreaTarvoActionsTest, AFailuresLongPathKeepsItsFileName)
 {
-    const std::string home = "/home/" + std::string(90, 'o') + "/Documents/Tarvo";
+    const std::string home = "/home/" + std::string(140, 'o') + "/Documents/Tarvo";
     struct TCase
     {
         std::string detail;
@@ -568,7 +816,7 @@ TEST_F(AreaTarvoActionsTest, AFailuresLongPathKeepsItsFileName)
         Tick();
         ASSERT_NE(nullptr, Message());
         const std::string shown = Message()->GetLinkLabel()->GetText();
-        EXPECT_LE(shown.size(), CAreaTarvo::kShownMessageBytes);
+        EXPECT_LE(shown.size(), CAreaTarvo::kShownDetailBytes);
         EXPECT_EQ(0u, shown.find(c.start)) << shown;
         EXPECT_EQ(shown.size() - c.end.size(), shown.rfind(c.end)) << shown;
         ClickEvent(Message()->GetOkButton());

@@ -4,21 +4,18 @@
 #include "app/ProxyFixture.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
-
-#include <boost/filesystem.hpp>
 
 #include "app/screen/AreaTarvo.h"
 #include "app/screen/DialogFirmware.h"
 #include "app/screen/DialogMacAddress.h"
+#include "engine/BackupSummary.h"
 #include "gui/Grid.h"
 #include "gui/Screen.h"
 #include "gui/ViewButton.h"
 #include "gui/WidgetTestSupport.h"
 #include "shared/foundation/Globals.h"
 #include "shared/resources/Surface.h"
-#include "support/TempDir.h"
 
 namespace
 {
@@ -176,33 +173,56 @@ TEST_F(DialogScreenshotTest, DialogsOverTheMainScreen)
         // The restore confirmation, and a failure the engine reports.
         screen.GetSelection()->SelectList({Units()->GetPrxVind(0)});
         Render();
-        CTempDir data;
-        const boost::filesystem::path savedData = gDataDirectory;
-        gDataDirectory = boost::filesystem::path(data.Path());
-        boost::filesystem::create_directories(gDataDirectory / "Backups");
-        std::ofstream((gDataDirectory / "Backups" / "backup.xml").string()) << "<backup />";
         const CPoint restore = screen.GetButton(BUTTON_RESTORE)->GetScreenPosition() + CPoint(10, 10);
         handled = false;
         screen.MouseDown(restore, MOUSE_LEFT, handled);
         screen.MouseUp(restore);
+        // The engine's answer about its backup file.
+        CBackupSummary backup;
+        backup.fingerprint = "2321 1765814272000000000 4f1d";
+        backup.writtenAt = "2026-12-15 15:57:52";
+        backup.hasSettings = true;
+        backup.label = "Stage 2";
+        backup.ip = "10.77.0.11";
+        backup.lists = 10;
+        backup.actions = 100;
+        backup.tasks = 1000;
+        CMessage answer(TModuleId::Vind, TMessageId::ccExamineBackup);
+        answer.SetIndex1(0);
+        answer.SetIndex2(Units()->GetPrxVind(0)->GetIdentity());
+        answer.SetArgument1(CArgument(backup.ToText()));
+        Feed(answer);
+        screen.DispatchTick(0.1f);
         Save(screen, std::string(stem) + "-restore.png");
         screen.GetDialog()->SetResult(DIALOG_CANCEL);
         screen.DispatchTick(0.1f);
         Render();
         CMessage failure(TModuleId::Engine, TMessageId::ccBeepFailure);
-        failure.SetArgument1(CArgument(std::string("Backup failed: the disk is full\n") +
-            "/home/operator-of-the-main-stage/Documents/Productions/Winter season/Tarvo/Backups/backup.xml"));
+        failure.SetArgument1(CArgument(std::string("Restore refused: the backup file was replaced after it was "
+                                                   "confirmed; it now holds Stage 3 (10.77.0.12), written "
+                                                   "2026-12-15 15:57:52\nStage left (192.168.1.20)\n")
+            + "/home/operator-of-the-main-stage/Documents/Productions/Winter season/Tarvo/Backups/backup.xml"));
         CMacro macro;
         macro.Add(failure);
         proxy.Receive(macro);
         screen.DispatchTick(0.1f);
         Save(screen, std::string(stem) + "-failure.png");
+        // The longest: a system error quoting the long paths it failed on.
+        screen.GetDialog()->SetResult(DIALOG_OK);
+        screen.DispatchTick(0.1f);
+        const std::string path = "/home/" + std::string(200, 'W') + "/Documents/Tarvo/Backups/backup.xml";
+        failure.SetArgument1(CArgument("Backup failed: boost::filesystem::rename: No space left on device: \"" + path
+            + ".4294967295-1.tmp\", \"" + path + "\"\nWWWWWWWWWWWWWWWWWWWWWWWW... (255.255.255.254)\n" + path));
+        CMacro longMacro;
+        longMacro.Add(failure);
+        proxy.Receive(longMacro);
+        screen.DispatchTick(0.1f);
+        Save(screen, std::string(stem) + "-failure-long.png");
         // A label set in Latin-1 by another tool: a mark for each stray byte, every letter kept.
         screen.GetDialog()->SetResult(DIALOG_OK);
         screen.DispatchTick(0.1f);
         screen.GetSelection()->SelectList({Units()->GetPrxVind(1)});
         Save(screen, std::string(stem) + "-latin1-label.png");
-        gDataDirectory = savedData;
         SetRootArea(nullptr);
     }
     gSuperuser = superuser;

@@ -2,6 +2,7 @@
 #include "app/AppTestSupport.h"
 #include "app/ProxyFixture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,7 +149,8 @@ TEST_F(ScreenTablesTest, EveryButtonIsOneEntry)
         bool filtersEachUnit;
         TReach reach;
         TButtonAction action;
-        std::string command;  // what the command posts for the unit, "" for none
+        std::string command;  // what the command (or the confirmed command, of "fp") posts for the unit, "" for none
+        std::string question = "";  // what a confirmation asks the unit's engine first, "" for none
     };
     const std::string none = CArgument().ToString();
     const TCase cases[BUTTON_COUNT] = {
@@ -159,9 +161,10 @@ TEST_F(ScreenTablesTest, EveryButtonIsOneEntry)
                 Sent(TMessageId::ccSetDate, CArgument(MakeDate(2026, 12, 14)))},
         {"Blink", false, 0, 1.09, true, REACH_EVERY, ACTION_SEND, Sent(TMessageId::ccBlink, CArgument())},
         {"Factory Defaults", false, 0, 1.09, true, REACH_FIRST, ACTION_CONFIRM,
-            Sent(TMessageId::ccFactoryDefaults, CArgument())},
+            Sent(TMessageId::ccFactoryDefaults, CArgument()), ""},
         {"Backup", true, 1, 1.11, false, REACH_EVERY, ACTION_SEND, Sent(TMessageId::ccBackup, CArgument())},
-        {"Restore", true, 1, 1.11, false, REACH_FIRST, ACTION_CONFIRM, Sent(TMessageId::ccRestore, CArgument())},
+        {"Restore", true, 1, 1.11, false, REACH_FIRST, ACTION_CONFIRM,
+            Sent(TMessageId::ccRestore, CArgument(std::string("fp"))), Sent(TMessageId::ccExamineBackup, CArgument())},
         {"Toggle OEM", true, 0, 1.09, true, REACH_EVERY, ACTION_SEND, Sent(TMessageId::ccToggleOem, CArgument())},
     };
     for (std::uint32_t i = 0; i < BUTTON_COUNT; ++i)
@@ -176,16 +179,30 @@ TEST_F(ScreenTablesTest, EveryButtonIsOneEntry)
         EXPECT_EQ(c.filtersEachUnit, entry.firmware.FiltersEachUnit());
         EXPECT_EQ(c.reach, entry.reach);
         EXPECT_EQ(c.action, entry.action);
-        EXPECT_EQ(entry.action == ACTION_CONFIRM, entry.confirm != nullptr);
-        ASSERT_EQ(c.command.empty(), entry.command == nullptr);
+        const bool confirms = entry.action == ACTION_CONFIRM;
+        EXPECT_EQ(confirms, entry.confirm != nullptr);
+        ASSERT_EQ(c.command.empty() || confirms, entry.command == nullptr);
+        ASSERT_EQ(c.command.empty() || !confirms, entry.confirmed == nullptr);
+        ASSERT_EQ(c.question.empty(), entry.ask == nullptr);
+        const auto posted = [this](const std::function<void()>& send) {
+            sent.clear();
+            send();
+            std::string text;
+            for (const std::string& command : Commands())
+                text += (text.empty() ? "" : "|") + command;
+            return text;
+        };
         if (entry.command != nullptr)
         {
-            sent.clear();
-            entry.command(Unit());
-            std::string posted;
-            for (const std::string& command : Commands())
-                posted += (posted.empty() ? "" : "|") + command;
-            EXPECT_EQ(c.command, posted);
+            EXPECT_EQ(c.command, posted([&entry, this]() { entry.command(Unit()); }));
+        }
+        if (entry.confirmed != nullptr)
+        {
+            EXPECT_EQ(c.command, posted([&entry, this]() { entry.confirmed(Unit(), "fp"); }));
+        }
+        if (entry.ask != nullptr)
+        {
+            EXPECT_EQ(c.question, posted([&entry, this]() { entry.ask(Unit()); }));
         }
 
         // Enabling: none selected never; then the selection count and the first unit's firmware.

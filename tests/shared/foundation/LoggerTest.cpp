@@ -22,6 +22,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -441,6 +443,50 @@ TEST_F(LoggerTest, RemovesOnlyItsOwnFilesOlderThanFourteenDays)
     CLogger logger(2);
     for (const Case& c : cases)
         EXPECT_EQ(c.kept, fs::exists(LogFile(c.name))) << c.name;
+}
+
+// What a save cut short by the end of its process left in "Logs" goes when a logger starts;
+// the files of running processes and names the writer never makes stay.
+TEST_F(LoggerTest, RemovesTemporaryFilesOfProcessesThatEndedAtStart)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    std::ifstream boundFile("/proc/sys/kernel/pid_max");
+    std::string bound;
+    boundFile >> bound;
+    ASSERT_FALSE(bound.empty());
+    const std::string ended = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+
+    const std::vector<std::string> stale = {"20110301001.txt." + ended + "-0.tmp", "20110228007.txt." + bound + "-3.tmp",
+                                            "201102280071.txt.0-1.tmp",
+                                            "20110228007.txt.99999999999999999999999-2.tmp"};
+    // The first process and this one run: their writers may be at work.
+    const std::vector<std::string> kept = {"20110228007.txt.1-0.tmp",    "20110228007.txt." + self + "-0.tmp",
+                                           "20110228007.txt.tmp",        "notes.txt." + ended + "-0.tmp",
+                                           "2011022800.txt." + ended + "-0.tmp", "20110228007.TXT." + ended + "-0.tmp",
+                                           "20110228007.txt." + ended + "-0.tmp~", "20110228007.txt.a-0.tmp"};
+    fs::create_directory(Logs());
+    for (const std::string& name : stale)
+        Touch(LogFile(name));
+    for (const std::string& name : kept)
+        Touch(LogFile(name));
+    fs::create_directory(LogFile("20110228008.txt." + ended + "-0.tmp"));
+
+    CLogger logger(2);
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(LogFile(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(LogFile(name))) << name;
+    EXPECT_TRUE(fs::is_directory(LogFile("20110228008.txt." + ended + "-0.tmp")));
+    size_t told = 0;
+    for (const CLogLine& line : logger.GetLines())
+        told += line.GetText().find("\", left by a save that did not end") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(stale.size(), told);
 }
 
 TEST_F(LoggerTest, AgeCountsRealCalendarDays)

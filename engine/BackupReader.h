@@ -1,0 +1,46 @@
+// Reads the backup file away from the engine thread, for a restore's examination or the restore.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include <boost/filesystem/path.hpp>
+
+#include "engine/Backup.h"
+#include "shared/values/Message.h"
+
+// One read of the file (CBackup::ReadFile) on a thread of its own, so that a large or odd file
+// holds up no unit's traffic. Made, asked and deleted on the engine thread; the result is taken
+// there once the read has ended, and only then is anything sent.
+class CBackupReader
+{
+public:
+    // Starts reading `path` for `request` (ccExamineBackup, or ccRestore with the fingerprint the
+    // operator confirmed in `confirmed`; `checksFingerprint` false for a restore asked without
+    // one). A thread that cannot be started ends the read at once, refused with the reason.
+    CBackupReader(const boost::filesystem::path& path, const CMessage& request, bool checksFingerprint,
+                  const std::string& confirmed);
+    // Ends a read in progress at its next step (each piece of the file, before the parse) and
+    // waits for its thread; the result is dropped.
+    ~CBackupReader();
+    CBackupReader(const CBackupReader&) = delete;
+    CBackupReader& operator=(const CBackupReader&) = delete;
+
+    // True once the read has ended, with its result moved into `read` (the first time only).
+    bool Take(CBackup::CRead& read);
+
+    const CMessage& GetRequest() const { return mRequest; }
+    // The confirmed fingerprint, or null when the request named none.
+    const std::string* GetConfirmed() const { return mChecksFingerprint ? &mConfirmed : nullptr; }
+
+private:
+    CMessage mRequest;
+    bool mChecksFingerprint;
+    std::string mConfirmed;
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mDone{false};
+    bool mTaken = false;
+    CBackup::CRead mResult;  // the thread's until mDone, the engine thread's after
+    std::thread mThread;
+};
