@@ -208,8 +208,9 @@ public:
     // --- Backup and restore (engine thread) ---
     // The operator's backup: the unit is read whole (every poll value and every item of the
     // download, each query asked again while its answer is late, up to kWholeReadTries times),
-    // and only a whole read is written to the backup file (CBackup::Save) on the engine thread.
-    // Otherwise nothing is written and the failure says how many answers never came. Refused
+    // and only a whole read (every answer came, and the counts read again at its end still
+    // hold: see ServiceReadEnded) is written to the backup file (CBackup::Save) on the engine
+    // thread. Otherwise nothing is written and the failure says why. Refused
     // at once without a data folder or while another backup or restore of the unit runs.
     void StartBackup();
     // Takes over a restore's commands, in order, and starts sending them: each append is
