@@ -392,7 +392,7 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
     }
     if (mRounds >= kMaxCheckRounds)
     {
-        Finish(false, difference.what);
+        Finish(false, difference.what + (mUncarried.empty() ? "" : "; " + mUncarried));
         return;
     }
     if (difference.structural)

@@ -552,7 +552,7 @@ bool CVind::ServiceReadEnded()
     }
     if (mServiceReads >= kMaxServiceReads)
     {
-        mRead.Refuse("the unit's lists kept changing while they were read");
+        mRead.Refuse(kListsKeptChanging);
         return true;
     }
     Log("Unit " + mAddress.ToStringWithPort() + ": its lists changed while they were read; they are read again");

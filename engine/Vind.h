@@ -96,6 +96,7 @@ public:
     // A whole read of the unit is read again, after its counts changed before its end, until it
     // has been read this often in all; then it ends as not whole.
     static constexpr unsigned kMaxServiceReads = 3;
+    static constexpr const char* kListsKeptChanging = "the unit's lists kept changing while they were read";
     // A restore's progress: sending the file's commands fills this share of the scale; each read
     // of its check fills this share of what is left.
     static constexpr float kRestoreSendShare = 0.5f;
@@ -211,9 +212,10 @@ public:
     // --- Backup and restore (engine thread) ---
     // The operator's backup: the unit is read whole (every poll value and every item of the
     // download, each query asked again while its answer is late, up to kWholeReadTries times),
-    // and only a whole read is written to the backup file (CBackup::Save) on the engine thread.
-    // Otherwise nothing is written and the failure says how many answers never came, or that
-    // the unit stopped answering the backup's questions (none for kServiceGiveUpMs). Refused
+    // and only a whole read (every answer came, and the counts read again at its end still
+    // hold: see ServiceReadEnded) is written to the backup file (CBackup::Save) on the engine
+    // thread. Otherwise nothing is written and the failure says why: how many answers never came,
+    // or that the unit stopped answering the backup's questions (none for kServiceGiveUpMs). Refused
     // at once without a data folder or while another backup or restore of the unit runs.
     void StartBackup();
     // Takes over a restore's commands, in order, and starts sending them: each append is
@@ -395,6 +397,7 @@ private:
     {
         bool whole = false;
         std::string reason;  // why it is not whole
+        bool forFile = false;  // it is not whole for the file's sake: the path is named too
         std::size_t lists = 0;
         std::size_t actions = 0;
         std::size_t tasks = 0;

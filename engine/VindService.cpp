@@ -243,6 +243,8 @@ bool CVind::EndBackupRead(CBackupEnd& end)
     }
     end.whole = mRead.IsWhole();
     end.reason = mRead.DescribeGap();
+    // The unit is named; a read refused for the file's sake names the file too.
+    end.forFile = !mRead.GetRefusal().empty() && mRead.GetRefusal() != kListsKeptChanging;
     if (end.whole)
     {
         const CUnitImage image = CUnitImage::FromUnit(*this);
@@ -262,7 +264,7 @@ void CVind::FinishBackup(const CBackupEnd& end)
     if (!end.whole)
     {
         Log("Backup of unit " + mAddress.ToString() + " not written, the previous file is kept: " + end.reason);
-        ReportFailure("Backup failed: " + end.reason + "\n" + GetDisplayName());
+        ReportFailure("Backup failed: " + end.reason + "\n" + GetDisplayName() + (end.forFile ? "\n" + path : ""));
         return;
     }
     // The read is whole: the values held now are the unit's (the transport thread only

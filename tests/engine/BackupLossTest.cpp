@@ -274,10 +274,18 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
     CVind source(mManager.get(), AddressOf(0));
     ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
 
-    CVind target(mManager.get(), AddressOf(1));
+    // The test's clock, a step a poll: the asks and the restore's patience are measured on it, so
+    // that a loaded machine cannot make the half minute pass before the asks are made.
+    CProbeClock clock;
+    clock.Set(1000000);
+    CVind target(mManager.get(), AddressOf(1), clock.Settings());
+    const auto poll = [&]() {
+        clock.Advance(25);
+        target.Poll(0.025f);
+    };
     target.Receive(MakeUnitRequest(TMessageId::ccRestore));
     ASSERT_TRUE(WaitUntil([&]() {
-        target.Poll(0.025f);
+        poll();
         return !target.IsBackupFileBeingRead();
     }));
     ASSERT_TRUE(mHost.WaitForReceived(1, "sacad", 1, 20000));
@@ -297,7 +305,7 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
     // then, it does not end the restore.
     ASSERT_TRUE(WaitUntil(
         [&]() {
-            target.Poll(0.025f);
+            poll();
             return muted(false) > CRestoreWork::kMaxAskTries;
         },
         60000));
@@ -308,7 +316,7 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
     ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.mute = false; }));
     EXPECT_TRUE(WaitUntil(
         [&]() {
-            target.Poll(0.025f);
+            poll();
             return target.GetServiceWork() == SERVICE_IDLE;
         },
         60000));

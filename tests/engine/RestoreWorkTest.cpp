@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,11 @@ public:
             }
             else if (mReading)
             {
+                // A read of a unit that loses replies misses some of them now and then.
                 mReading = false;
-                mWork->ReadEnded(true, "");
+                const bool whole = std::uniform_real_distribution<double>(0.0, 1.0)(mReadLoss) >= mUnit.replyLoss;
+                mWholeReads += whole ? 1 : 0;
+                mWork->ReadEnded(whole, whole ? "" : "1 answer of 100 never came");
             }
             else
             {
@@ -151,6 +155,7 @@ public:
 
     CRestoreWork& Work() { return *mWork; }
     unsigned Reads() const { return mReads; }
+    unsigned WholeReads() const { return mWholeReads; }
     std::size_t Sent(const std::string& word) const
     {
         std::size_t count = 0;
@@ -207,12 +212,15 @@ private:
     std::int64_t mNowMs = 0;
     bool mReading = false;
     unsigned mReads = 0;
+    unsigned mWholeReads = 0;
+    std::mt19937 mReadLoss{mUnit.lossSeed};
 };
 }
 
 // With a seeded loss each way the work ends with the unit holding exactly the file: lost set
-// commands are mended after the read-back, lost appends are sent again only when their count shows
-// it, and every append arrives once.
+// commands are mended after the read-back, a read that missed answers is made again, lost appends
+// are sent again only when their count shows it, and every append arrives once. At heavy loss the
+// check's rounds may run out first: then the outcome says what was missing.
 TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
 {
     CFakeUnitState source;
@@ -229,9 +237,18 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
         unit.lossSeed = 3;
         CRestoreBench bench(unit, commands);
         ASSERT_TRUE(bench.Run());
-        EXPECT_TRUE(bench.Work().IsComplete()) << bench.Work().GetOutcome();
-        EXPECT_EQ(bench.Work().GetOutcome(), "checked all 3 lists, 9 actions and 27 tasks");
-        EXPECT_EQ(RestoreCommandsOf(unit), commands);
+        if (loss >= 0.30 && !bench.Work().IsComplete())
+        {
+            // So many reads missed answers that the check's rounds ran out: it says so.
+            EXPECT_EQ(bench.Work().GetOutcome(), "1 answer of 100 never came");
+            EXPECT_EQ(bench.Reads(), CRestoreWork::kMaxCheckRounds);
+        }
+        else
+        {
+            EXPECT_TRUE(bench.Work().IsComplete()) << bench.Work().GetOutcome();
+            EXPECT_EQ(bench.Work().GetOutcome(), "checked all 3 lists, 9 actions and 27 tasks");
+            EXPECT_EQ(RestoreCommandsOf(unit), commands);
+        }
         if (loss == 0.0)
         {
             // Each command once, one read-back per append and the clearing, one read.
@@ -239,6 +256,11 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
             EXPECT_EQ(bench.Sent("gacco"), 27u);
             EXPECT_EQ(bench.Sent("gamco"), 4u);
             EXPECT_EQ(bench.Reads(), 1u);
+        }
+        if (loss >= 0.30)
+        {
+            // Reads that missed answers were made again.
+            EXPECT_LT(bench.WholeReads(), bench.Reads() - 1);
         }
     }
 }

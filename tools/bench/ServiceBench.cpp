@@ -179,12 +179,59 @@ private:
 };
 
 // The lists the source unit holds.
+enum TListShape
+{
+    SHAPE_NUMBERS,  // 6 x 6 x 6, the first list a touch panel, values mostly numbers
+    SHAPE_LARGEST,  // the largest lists the bounds allow
+    SHAPE_TEXTS     // 12 x 12 x 12, every third list a touch panel, every value a text
+};
 struct CSourceLists
 {
     const char* name;
-    bool largest;
+    TListShape shape;
 };
-const CSourceLists kShapes[] = {{"6x6x6", false}, {"largest", true}};
+const CSourceLists kShapes[] = {{"6x6x6", SHAPE_NUMBERS}, {"largest", SHAPE_LARGEST}, {"12x12x12", SHAPE_TEXTS}};
+
+// Lists whose values are texts as an operator writes them (blanks, punctuation, letters beyond
+// ASCII); every third list is a touch panel, whose actions report a trigger flank too.
+void AddTextLists(CFakeUnitState& unit, unsigned lists, unsigned actions, unsigned tasks)
+{
+    unit.actionLists.assign(lists, CFakeActionList());
+    for (unsigned l = 0; l < lists; ++l)
+    {
+        CFakeActionList& list = unit.actionLists[l];
+        const bool touchPanel = l % 3 == 0;
+        const std::string at = std::to_string(l + 1);
+        list.source = touchPanel ? "Kestrivanol" : "Scène " + at + " – front of house";
+        list.enabled = l % 4 != 3;
+        for (unsigned a = 0; a < actions; ++a)
+        {
+            const std::string here = at + "." + std::to_string(a + 1);
+            CFakeAction action;
+            action.label = " Cue " + here + ": fade \"warm\" & <hold> ";
+            action.triggerFlank = a % 2 == 0 ? "rising edge" : "falling edge";
+            if (touchPanel)
+            {
+                action.type = "button " + here;
+                char colour[16];
+                std::snprintf(colour, sizeof(colour), "0x%06X", ((l * actions + a + 1) * 0x0F1E2Du) & 0xFFFFFFu);
+                action.colour = colour;
+            }
+            else
+            {
+                action.triggerType = "time of day";
+                action.triggerValue = "at " + std::to_string(8 + a % 12) + ":30 on weekdays";
+            }
+            for (unsigned t = 0; t < tasks; ++t)
+            {
+                const std::string task = here + "." + std::to_string(t + 1);
+                action.tasks.push_back(CFakeTask{"scene recall", "group " + task, "level to 75 %",
+                                                 "fade in 2.5 s", "note: " + task + " ok"});
+            }
+            list.actions.push_back(action);
+        }
+    }
+}
 
 CFakeUnitState MakeSource(const CSourceLists& shape)
 {
@@ -192,13 +239,17 @@ CFakeUnitState MakeSource(const CSourceLists& shape)
     source.label = "Stage 1";
     source.memories = 24;
     source.duplicate = true;
-    if (shape.largest)
+    switch (shape.shape)
     {
+    case SHAPE_LARGEST:
         source.AddLargestActionLists();
-    }
-    else
-    {
+        break;
+    case SHAPE_TEXTS:
+        AddTextLists(source, 12, 12, 12);
+        break;
+    case SHAPE_NUMBERS:
         source.AddActionLists(6, 6, 6);
+        break;
     }
     return source;
 }
@@ -632,10 +683,12 @@ bool MakeReference(const CSourceLists& shape, const fs::path& reference, std::st
 
 void PrintUsage(const char* program)
 {
-    std::printf("usage: %s [--runs N] [--seed N] [--loss PERCENT[,PERCENT...]] [--deadline SECONDS]\n"
+    std::printf("usage: %s [--runs N] [--seed N] [--loss PERCENT[,PERCENT...]] [--deadline SECONDS] [--shape NAME]\n"
                 "Backs up and restores through the engine, against two fake units on loopback: a source holding\n"
                 "6 x 6 x 6 action lists, then one holding the largest lists the bounds allow (one list, two\n"
-                "actions, 1023 + 1022 tasks), and a target holding other lists. Each run starts both units and\n"
+                "actions, 1023 + 1022 tasks), then one holding 12 x 12 x 12 lists with text values, every third\n"
+                "a touch-panel list (--shape 6x6x6, largest or 12x12x12: that source alone), and a target\n"
+                "holding other lists. Each run starts both units and\n"
                 "an engine, presses Backup on the source once it has been polled and checks that the file holds\n"
                 "what the source holds, then restores a whole backup of the source (made at no loss before the\n"
                 "runs) onto the target and checks that the target ends holding it.\n"
@@ -659,14 +712,24 @@ int main(int argc, char** argv)
     unsigned seed = 1;
     unsigned deadlineSeconds = 300;
     std::vector<unsigned> losses{0, 1, 10};
+    std::string shapeName;
     const bench::TParsed parsed = bench::ParseOptions(argc, argv, "tarvo-servicebench",
         {{"--runs", bench::Number(runs, 1, 1000)},
          {"--seed", bench::Number(seed, 0, 0xFFFFFFFFll)},
          {"--loss", bench::NumberList(losses, 0, 90)},
-         {"--deadline", bench::Number(deadlineSeconds, 1, 24 * 3600)}},
+         {"--deadline", bench::Number(deadlineSeconds, 1, 24 * 3600)},
+         {"--shape", bench::Text(shapeName)}},
         PrintUsage);
     if (parsed != bench::PARSED_RUN)
         return parsed == bench::PARSED_HELP ? 0 : 2;
+    bool knownShape = shapeName.empty();
+    for (const CSourceLists& shape : kShapes)
+        knownShape = knownShape || shapeName == shape.name;
+    if (!knownShape)
+    {
+        std::fprintf(stderr, "tarvo-servicebench: --shape must be 6x6x6, largest or 12x12x12\n");
+        return 2;
+    }
 
     char folder[] = "/tmp/tarvo-servicebench-XXXXXX";
     if (mkdtemp(folder) == nullptr)
@@ -687,6 +750,8 @@ int main(int argc, char** argv)
     int result = 0;
     for (const CSourceLists& shape : kShapes)
     {
+        if (!shapeName.empty() && shapeName != shape.name)
+            continue;
         const fs::path reference = fs::path(folder) / (std::string("reference-") + shape.name + ".xml");
         std::string error;
         if (!MakeReference(shape, reference, error))
@@ -718,7 +783,7 @@ int main(int argc, char** argv)
                     unsigned& good = mustBeWhole ? lowLossWhole : heavyLossMet;
                     ++works;
                     good += met ? 1 : 0;
-                    if (work == 1 && shape.largest && lossPercent == 0)
+                    if (work == 1 && shape.shape == SHAPE_LARGEST && lossPercent == 0)
                     {
                         measuredLargest = true;
                         slowestLargestRestore = std::max(slowestLargestRestore, measured.ms);
