@@ -151,30 +151,33 @@ std::string Quoted(const std::string& text)
 // other than the zero byte in hexadecimal ("&#x01;"). `length` is the bytes it takes.
 bool IsWrittenReference(const std::string& text, std::size_t at, std::size_t& length)
 {
-    const std::size_t end = text.find(';', at);
-    if (end == std::string::npos || end - at > 8)
+    static const char* const kNamed[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    for (const char* named : kNamed)
     {
-        return false;
+        const std::size_t size = std::strlen(named);
+        if (text.compare(at, size, named) == 0)
+        {
+            length = size;
+            return true;
+        }
     }
-    length = end - at + 1;
-    const std::string name = text.substr(at + 1, end - at - 1);
-    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
-    {
-        return true;
-    }
-    if (name.size() < 3 || name.size() > 4 || name[0] != '#' || name[1] != 'x')
+    // "&#x" and one or two hexadecimal digits, then ";".
+    if (text.compare(at, 3, "&#x") != 0)
     {
         return false;
     }
     unsigned value = 0;
-    for (std::size_t i = 2; i < name.size(); ++i)
+    std::size_t pos = at + 3;
+    for (; pos < text.size() && pos < at + 5 && std::isxdigit(static_cast<unsigned char>(text[pos])); ++pos)
     {
-        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
-        {
-            return false;
-        }
-        value = value * 16 + static_cast<unsigned>(std::stoul(name.substr(i, 1), nullptr, 16));
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
+        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
     }
+    if (pos == at + 3 || pos >= text.size() || text[pos] != ';')
+    {
+        return false;
+    }
+    length = pos + 1 - at;
     return value > 0 && value < 0x20;
 }
 
@@ -189,9 +192,11 @@ bool StepCharacter(const std::string& text, std::size_t& at, std::string& proble
         std::size_t length = 0;
         if (!IsWrittenReference(text, at, length))
         {
-            const std::size_t end = text.find_first_of(";<>\"' \n", at + 1);
-            problem = "the file holds " + Quoted(text.substr(at, end == std::string::npos ? 12 : end - at + 1))
-                      + ", a reference a backup never holds" + AtLine(text, at);
+            // Quoted up to its ";", or up to where it ends without one.
+            std::size_t end = text.find_first_of(";<>\"' \n", at + 1);
+            end = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);
+            problem = "the file holds " + Quoted(text.substr(at, end - at)) + ", a reference a backup never holds"
+                      + AtLine(text, at);
             return false;
         }
         at += length;
@@ -695,6 +700,22 @@ bool CBackup::Save(CVind& unit)
     return written;
 }
 
+bool CBackup::PrintLines(const std::string& firmware, TiXmlElement* settings, TiXmlElement* actions,
+                         std::vector<std::string>& lines)
+{
+    TiXmlDocument document;
+    TiXmlElement* root = new TiXmlElement("backup");
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    document.LinkEndChild(root);
+    root->SetAttribute("device", kDeviceName);
+    root->SetAttribute("version_firmware", firmware);
+    root->LinkEndChild(settings);
+    root->LinkEndChild(actions);
+    root->LinkEndChild(new TiXmlElement("scenes"));
+    CBackupText::EncodeTree(&document);
+    return ::PrintLines(document, lines);
+}
+
 bool CBackup::Write(CVind& unit, std::string& reason)
 {
     const std::string name = "Backup of unit " + unit.GetIpAddress().ToString();
@@ -707,31 +728,21 @@ bool CBackup::Write(CVind& unit, std::string& reason)
     }
     try
     {
-        TiXmlDocument document;
-        TiXmlElement* root = new TiXmlElement("backup");
         TiXmlElement* settings = new TiXmlElement("settings");
         TiXmlElement* actions = new TiXmlElement("actions");
-        TiXmlElement* scenes = new TiXmlElement("scenes");
+        std::string firmware;
         {
             // The transport thread changes the values and the lists read here.
             CLock lock(unit.GetLock());
-            root->SetAttribute("device", unit.GetTypeName());
-            root->SetAttribute("version_firmware", unit.GetVersion().ToShortString());
+            firmware = unit.GetVersion().ToShortString();
             WriteSettings(settings, unit);
             WriteActionLists(actions, unit);
         }
-        root->LinkEndChild(settings);
-        root->LinkEndChild(actions);
-        root->LinkEndChild(scenes);
-        document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-        document.LinkEndChild(root);
-        CBackupText::EncodeTree(&document);
-
         // The library's own saving does not check the file's close, so a full disk would
         // pass for a backup. The checked writer writes beside the old file, checks every
         // write, the sync and the close, and only then puts the new file in its place.
         std::vector<std::string> lines;
-        if (!PrintLines(document, lines))
+        if (!PrintLines(firmware, settings, actions, lines))
         {
             Log(name + " could not be written: the document could not be printed");
             reason = "the backup could not be made";
@@ -1252,16 +1263,16 @@ bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
     {
         problem = "the file is the backup of another kind of unit (" + Quoted(*device) + ")";
     }
-    else if (!(problem = CheckElement(root, {"device", "version_firmware"}, {"settings", "actions", "scenes"}, false,
-                                      false, CPlace()))
-                  .empty())
+    else
     {
+        problem = CheckElement(root, {"device", "version_firmware"}, {"settings", "actions", "scenes"}, false, false,
+                               CPlace());
     }
-    else if (actions == nullptr)
+    if (problem.empty() && actions == nullptr)
     {
         problem = "the file has no \"actions\" element";
     }
-    else
+    if (problem.empty())
     {
         // The writer's order: "settings", "actions", "scenes".
         std::size_t position = 0;

@@ -19,8 +19,8 @@ class TiXmlElement;
 
 // The file is "backup.xml" in the data folder's "Backups"; each backup replaces it. A restore
 // turns it into set commands that the unit sends, confirms and checks (CVind::StartRestore).
-// Engine thread only.
-// Without an absolute data folder nothing is read, written or created.
+// Engine thread, except ReadFile and the static checks, which any thread may call (the engine
+// reads through CBackupReader). Without an absolute data folder nothing is read, written or created.
 class CBackup
 {
 public:
@@ -112,13 +112,11 @@ public:
     // (CBackupSummary::ToText) for the operator to confirm.
     static void AnswerExamination(CVind& unit, const CMessage& request, const CRead& read);
 
-    // The commands that a restore of the file would queue, in order; false (and no commands)
-    // when the file is missing, larger than kMaxFileBytes, does not read, nests deeper than
-    // kMaxNestingDepth, holds more than kMaxElements elements or more lists, actions or tasks
-    // than the bounds above, or has no "backup" root, with the cause in `error` (in the
+    // The commands that a restore of the file would queue, in order (ReadFile on the calling
+    // thread); false and no commands when it is refused, with the cause in `error` (in the
     // operator's words).
     bool ReadCommands(std::vector<std::string>& commands, std::string& error) const;
-    // The commands of a parsed document; false when it has no "backup" root, is no file Save could
+    // The commands of a parsed document; false when it has not one "backup" root, is no file Save could
     // have written (CheckAsWritten) or holds more lists, actions or tasks than the bounds, with
     // the cause in `error` when given.
     // `summary` gets what it holds (its fingerprint and time excepted).
@@ -153,6 +151,11 @@ public:
     // Scene labels ("sscla"); the restore does not use it.
     static void RestoreScenes(const TiXmlElement* scenes, std::vector<std::string>& commands);
 
+    // The lines of the file Save writes, for the firmware version and "settings" and "actions"
+    // elements filled by WriteSettings and WriteActionLists (taken over, deleted with the
+    // document): the root and its attributes added, every text encoded (CBackupText).
+    static bool PrintLines(const std::string& firmware, TiXmlElement* settings, TiXmlElement* actions,
+                           std::vector<std::string>& lines);
     // The parts of a backup; the caller holds the unit's lock.
     static void WriteSettings(TiXmlElement* settings, const CVind& unit);
     static void WriteActionLists(TiXmlElement* actions, const CVind& unit);

@@ -6,35 +6,44 @@
 
 CBackupReader::CBackupReader(const boost::filesystem::path& path, const CMessage& request, bool checksFingerprint,
                              const std::string& confirmed)
-    : mRequest(request), mChecksFingerprint(checksFingerprint), mConfirmed(confirmed)
+    : mRequest(request), mChecksFingerprint(checksFingerprint), mConfirmed(confirmed), mState(new CState())
 {
     try
     {
-        mThread = std::thread([this, path]() {
-            CBackup::ReadFile(path, mResult, &mStop);
-            mDone.store(true, std::memory_order_release);
+        std::shared_ptr<CState> state = mState;
+        mThread = std::thread([state, path]() {
+            CBackup::ReadFile(path, state->result, &state->stop);
+            state->done.store(true, std::memory_order_release);
         });
     }
     catch (const std::exception& error)
     {
-        mResult = CBackup::CRead();
-        mResult.error = std::string("the file could not be read: ") + error.what();
-        mDone.store(true, std::memory_order_release);
+        mState->result = CBackup::CRead();
+        mState->result.error = std::string("the file could not be read: ") + error.what();
+        mState->done.store(true, std::memory_order_release);
     }
 }
 
 CBackupReader::~CBackupReader()
 {
-    mStop.store(true);
-    if (mThread.joinable())
+    mState->stop.store(true);
+    if (!mThread.joinable())
+    {
+        return;
+    }
+    if (mState->done.load(std::memory_order_acquire))
     {
         mThread.join();
+    }
+    else
+    {
+        mThread.detach();
     }
 }
 
 bool CBackupReader::Take(CBackup::CRead& read)
 {
-    if (mTaken || !mDone.load(std::memory_order_acquire))
+    if (mTaken || !mState->done.load(std::memory_order_acquire))
     {
         return false;
     }
@@ -43,6 +52,6 @@ bool CBackupReader::Take(CBackup::CRead& read)
         mThread.join();
     }
     mTaken = true;
-    read = std::move(mResult);
+    read = std::move(mState->result);
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -21,8 +22,9 @@ public:
     // one). A thread that cannot be started ends the read at once, refused with the reason.
     CBackupReader(const boost::filesystem::path& path, const CMessage& request, bool checksFingerprint,
                   const std::string& confirmed);
-    // Ends a read in progress at its next step (each piece of the file, before the parse) and
-    // waits for its thread; the result is dropped.
+    // Ends a read in progress: it stops at its next step (each piece of the file, before and
+    // after the parse), and its result is dropped. A read that is still parsing is not waited
+    // for: its thread ends on its own, holding nothing of this object.
     ~CBackupReader();
     CBackupReader(const CBackupReader&) = delete;
     CBackupReader& operator=(const CBackupReader&) = delete;
@@ -38,9 +40,14 @@ private:
     CMessage mRequest;
     bool mChecksFingerprint;
     std::string mConfirmed;
-    std::atomic<bool> mStop{false};
-    std::atomic<bool> mDone{false};
+    // Shared with the thread, which may outlive this object.
+    struct CState
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<bool> done{false};
+        CBackup::CRead result;  // the thread's until done, the engine thread's after
+    };
+    std::shared_ptr<CState> mState;
     bool mTaken = false;
-    CBackup::CRead mResult;  // the thread's until mDone, the engine thread's after
     std::thread mThread;
 };

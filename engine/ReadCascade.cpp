@@ -5,18 +5,80 @@
 
 void CReadCascade::Begin(unsigned maxTries)
 {
-    End();
+    for (const auto& due : End())
+    {
+        Disown(due.first, due.second);
+    }
     mMaxTries = maxTries == 0 ? 1 : maxTries;
 }
 
-void CReadCascade::End()
+std::vector<std::pair<std::string, std::int64_t>> CReadCascade::End()
 {
+    std::vector<std::pair<std::string, std::int64_t>> due;
+    for (const auto& awaited : mAwaited)
+    {
+        if (awaited.second.goneMs >= 0)
+        {
+            due.emplace_back(awaited.first, awaited.second.goneMs);
+        }
+    }
     mBacklog.clear();
     mAwaited.clear();
     mAsked = 0;
     mAnswered = 0;
     mMissing = 0;
     mRefusal.clear();
+    mAbandoned.clear();
+    return due;
+}
+
+void CReadCascade::Disown(const std::string& query, std::int64_t sentMs)
+{
+    mDisowned[query].push_back(sentMs);
+}
+
+void CReadCascade::Abandon(const std::string& reason)
+{
+    mBacklog.clear();
+    mAwaited.clear();
+    mAbandoned = reason;
+}
+
+bool CReadCascade::IsAwaitingAnswer() const
+{
+    for (const auto& awaited : mAwaited)
+    {
+        if (awaited.second.goneMs >= 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CReadCascade::TakeDisowned(const std::string& query, std::int64_t nowMs)
+{
+    auto disowned = mDisowned.find(query);
+    if (disowned == mDisowned.end())
+    {
+        return false;
+    }
+    std::deque<std::int64_t>& times = disowned->second;
+    // An ask whose answer is overdue is answered no more.
+    while (!times.empty() && (nowMs < times.front() || nowMs - times.front() > kDisownedAnswerMs))
+    {
+        times.pop_front();
+    }
+    const bool taken = !times.empty();
+    if (taken)
+    {
+        times.pop_front();
+    }
+    if (times.empty())
+    {
+        mDisowned.erase(disowned);
+    }
+    return taken;
 }
 
 void CReadCascade::Add(const std::string& query)
@@ -30,14 +92,18 @@ void CReadCascade::Sent(const std::string& query, std::int64_t nowMs)
     if (awaited != mAwaited.end())
     {
         awaited->second.sentMs = nowMs;
+        awaited->second.goneMs = nowMs;
     }
 }
 
 bool CReadCascade::Take(const std::string& query, std::int64_t nowMs, std::int64_t& roundTripMs)
 {
     roundTripMs = -1;
+    // An answer to a query still in the queue was sent for another question; one due to an
+    // earlier ask of someone else comes before the answer to this read's ask (the unit answers in
+    // order).
     auto awaited = mAwaited.find(query);
-    if (awaited == mAwaited.end())
+    if (awaited == mAwaited.end() || awaited->second.goneMs < 0 || TakeDisowned(query, nowMs))
     {
         return false;
     }
@@ -90,7 +156,7 @@ void CReadCascade::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
             continue;
         }
         ++mAsked;
-        mAwaited[query] = CAwaited{-1, 1};
+        mAwaited[query] = CAwaited{-1, 1, -1};
     }
 }
 
@@ -107,6 +173,10 @@ std::string CReadCascade::DescribeGap() const
     if (!mRefusal.empty())
     {
         return mRefusal;
+    }
+    if (!mAbandoned.empty())
+    {
+        return mAbandoned;
     }
     return Util::GroupThousands(mMissing) + (mMissing == 1 ? " answer of " : " answers of ") + Util::GroupThousands(mAsked)
            + " never came";

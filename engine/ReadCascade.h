@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Reads change nothing on a unit, so a query whose answer is late is simply asked again, up to
 // the read's number of tries; after that it counts as missing and the read cannot be whole.
@@ -19,16 +21,23 @@ public:
     typedef std::function<bool(const std::string& query)> TSend;
 
     // Forgets everything and begins a read whose queries are asked at most `maxTries` times each
-    // (1: a lost answer is not asked for again).
+    // (1: a lost answer is not asked for again). The answers still due to the queries of the read
+    // before are not this read's: the first answer of such a query is left to them.
     void Begin(unsigned maxTries);
-    // Forgets everything; the read no longer runs.
-    void End();
+    // Forgets everything; the read no longer runs. Its queries sent and not answered are given
+    // back (text and time sent), for whoever takes the answers next.
+    std::vector<std::pair<std::string, std::int64_t>> End();
+    // An answer of the query, asked at `sentMs` by someone else, may still come: it is not taken.
+    void Disown(const std::string& query, std::int64_t sentMs);
+    // Ends the read as not whole, for the reason given (the unit stopped answering).
+    void Abandon(const std::string& reason);
     // A query to ask; one already waiting or awaited is not asked twice.
     void Add(const std::string& query);
     // The transport sent the query: its answer is awaited from now.
     void Sent(const std::string& query, std::int64_t nowMs);
-    // True, and the query closed, when an answer to it is awaited. `roundTripMs` gets the time
-    // since it was sent when it was asked only once, otherwise -1.
+    // True, and the query closed, when an answer to it is awaited: the query has gone out, and
+    // no answer still due to an earlier ask of someone else comes first. `roundTripMs` gets the
+    // time since it was sent when it was asked only once, otherwise -1.
     bool Take(const std::string& query, std::int64_t nowMs, std::int64_t& roundTripMs);
     bool IsAwaited(const std::string& query) const { return mAwaited.count(query) != 0; }
     // Asks again every query whose answer is later than `answerMs(tries)` (a clock that stepped
@@ -39,6 +48,10 @@ public:
               const TSend& send);
     // True while queries wait, are queued or await their answer.
     bool IsRunning() const { return !mBacklog.empty() || !mAwaited.empty(); }
+    // True while a query that went out awaits its answer.
+    bool IsAwaitingAnswer() const;
+    // Answers taken since the read began.
+    std::size_t GetAnswered() const { return mAnswered; }
 
     // Queries of this read known so far: asked, and waiting in the backlog. A read's progress is
     // its answers of these: the asked ones alone stay a window ahead of the answers.
@@ -55,19 +68,24 @@ public:
     // never came".
     std::string DescribeGap() const;
     // True when the read has ended with every query answered and nothing refused.
-    bool IsWhole() const { return !IsRunning() && mMissing == 0 && mRefusal.empty(); }
+    bool IsWhole() const { return !IsRunning() && mMissing == 0 && mRefusal.empty() && mAbandoned.empty(); }
 
     // Most queries queued or awaiting their answer at one time.
     static constexpr std::size_t kWindow = 32;
     // Time between two asks of a query while the read is paused.
     static constexpr std::int64_t kPausedAskMs = 1000;
+    // An answer to someone else's ask may come this long after the ask.
+    static constexpr std::int64_t kDisownedAnswerMs = 2000;
 
 private:
     struct CAwaited
     {
         std::int64_t sentMs;  // -1 while queued
         unsigned tries;
+        std::int64_t goneMs;  // when it last went out; -1: not yet
     };
+    // True, and one dropped, when an answer of the query is still due to someone else's ask.
+    bool TakeDisowned(const std::string& query, std::int64_t nowMs);
 
     std::deque<std::string> mBacklog;
     std::map<std::string, CAwaited> mAwaited;
@@ -76,4 +94,7 @@ private:
     std::size_t mAnswered = 0;
     std::size_t mMissing = 0;
     std::string mRefusal;
+    std::string mAbandoned;
+    // Per query, when the asks of others whose answers may still come were sent.
+    std::map<std::string, std::deque<std::int64_t>> mDisowned;
 };

@@ -4,6 +4,8 @@
 #include "engine/Vind.h"
 #include "shared/foundation/Util.h"
 
+#include <iterator>
+
 namespace
 {
 // The commands as they are sent: cut to what a command can carry.
@@ -38,10 +40,14 @@ CRestoreWork::CRestoreWork(const std::vector<std::string>& commands, const CLink
 
 void CRestoreWork::Retire(std::int64_t nowMs)
 {
-    if (mAwait.active && mAwait.unanswered > 0)
+    if (mAwait.active)
     {
-        std::deque<std::int64_t>& stale = mStale[mAwait.query];
-        stale.insert(stale.end(), mAwait.unanswered, nowMs);
+        std::deque<CDue>& stale = mStale[mAwait.query];
+        stale.insert(stale.end(), mAwait.unanswered, CDue{nowMs, false});
+        if (mAwait.queuedAsks > 0)
+        {
+            mStaleQueued[mAwait.query] += mAwait.queuedAsks;
+        }
     }
     mAwait = CAwait();
 }
@@ -65,42 +71,73 @@ void CRestoreWork::Ask()
     if (mLink.send(mAwait.query, true))
     {
         ++mAwait.asks;
-        ++mAwait.unanswered;
+        ++mAwait.queuedAsks;
         mAwait.sentMs = -1;
     }
 }
 
 void CRestoreWork::Sent(const std::string& query, std::int64_t nowMs)
 {
-    if (IsAwaited(query) && mAwait.sentMs == -1)
+    // The queue keeps its order: a stale ask queued before the awaited command's asks goes first.
+    auto queued = mStaleQueued.find(query);
+    if (queued != mStaleQueued.end())
     {
+        if (--queued->second == 0)
+        {
+            mStaleQueued.erase(queued);
+        }
+        mStale[query].push_back(CDue{nowMs, false});
+        return;
+    }
+    if (IsAwaited(query) && mAwait.queuedAsks > 0)
+    {
+        --mAwait.queuedAsks;
+        ++mAwait.unanswered;
         mAwait.sentMs = nowMs;
     }
 }
 
-bool CRestoreWork::WatchSilence(std::int64_t nowMs, bool unitSilent)
+void CRestoreWork::Disown(const std::string& query, std::int64_t sentMs)
 {
-    if (!unitSilent)
+    mStale[query].push_back(CDue{sentMs, false});
+}
+
+std::vector<std::pair<std::string, std::int64_t>> CRestoreWork::TakeDueAnswers()
+{
+    std::vector<std::pair<std::string, std::int64_t>> due;
+    for (const auto& stale : mStale)
     {
-        // A unit back from silence gets the read-back's tries afresh (its answer, from any ask,
-        // no longer times a round trip).
-        if (mSilentSinceMs >= 0 && mAwait.active && mAwait.asks > 2)
+        // A copy repeats an answer given after the last command that changes its count: what
+        // it says still holds.
+        for (const CDue& answer : stale.second)
         {
-            mAwait.asks = 2;
+            if (!answer.copy)
+            {
+                due.emplace_back(stale.first, answer.sinceMs);
+            }
         }
-        mSilentSinceMs = -1;
-        return true;
     }
-    if (mSilentSinceMs < 0 || nowMs < mSilentSinceMs)
+    mStale.clear();
+    return due;
+}
+
+void CRestoreWork::WatchSilence(bool unitSilent)
+{
+    // A unit back from silence gets the read-back's tries afresh (its answer, from any ask, no
+    // longer times a round trip).
+    if (!unitSilent && mSilent && mAwait.active && mAwait.asks > 2)
     {
-        mSilentSinceMs = nowMs;
+        mAwait.asks = 2;
     }
-    if (nowMs - mSilentSinceMs > kMaxSilenceMs)
+    mSilent = unitSilent;
+}
+
+void CRestoreWork::GiveUp(const std::string& why)
+{
+    if (mPhase != PHASE_DONE)
     {
-        Finish(false, "the unit stopped answering");
-        return false;
+        Finish(false, why);
     }
-    return true;
 }
 
 void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs,
@@ -110,14 +147,11 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
     {
         return;
     }
+    WatchSilence(unitSilent);
     if (mAwait.active)
     {
         // Nothing else goes out before the count is confirmed: a lost append would shift every
         // index after it.
-        if (!WatchSilence(nowMs, unitSilent))
-        {
-            return;
-        }
         if (mAwait.sentMs == kNotQueued)
         {
             Ask();
@@ -131,7 +165,7 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
         }
         if (!unitSilent && mAwait.asks >= kMaxAskTries)
         {
-            Finish(false, "the unit stopped answering");
+            Finish(false, "the unit stopped answering the restore's questions");
             return;
         }
         // Asks of a silent unit are not counted: it may come back.
@@ -160,10 +194,6 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
         return;
     }
     // Checking: the mends of the last comparison go out, then what they set is read again.
-    if (!WatchSilence(nowMs, unitSilent && mReading))
-    {
-        return;
-    }
     while (mNextMend < mPendingMends.size() && mLink.queued() < kWindow && mLink.send(mPendingMends[mNextMend], false))
     {
         ++mNextMend;
@@ -176,6 +206,16 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
     }
 }
 
+void CRestoreWork::AddCopy(std::deque<CDue>& due, std::int64_t nowMs)
+{
+    // A copy follows its answer closely: only the last answer's copy is still awaited.
+    for (auto it = due.begin(); it != due.end();)
+    {
+        it = it->copy ? due.erase(it) : std::next(it);
+    }
+    due.push_back(CDue{nowMs, true});
+}
+
 bool CRestoreWork::TakeStale(const std::string& query, std::int64_t nowMs)
 {
     auto stale = mStale.find(query);
@@ -183,17 +223,23 @@ bool CRestoreWork::TakeStale(const std::string& query, std::int64_t nowMs)
     {
         return false;
     }
-    std::deque<std::int64_t>& times = stale->second;
-    while (!times.empty() && (nowMs < times.front() || nowMs - times.front() > kStaleAnswerMs))
+    std::deque<CDue>& due = stale->second;
+    while (!due.empty() && (nowMs < due.front().sinceMs || nowMs - due.front().sinceMs > kStaleAnswerMs))
     {
-        times.pop_front();
+        due.pop_front();
     }
-    const bool taken = !times.empty();
+    const bool taken = !due.empty();
     if (taken)
     {
-        times.pop_front();
+        // The answer to a stale ask may come twice, like any other.
+        const bool copy = due.front().copy;
+        due.pop_front();
+        if (!copy)
+        {
+            AddCopy(due, nowMs);
+        }
     }
-    if (times.empty())
+    if (due.empty())
     {
         mStale.erase(stale);
     }
@@ -204,11 +250,13 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
                              std::int64_t& roundTripMs)
 {
     roundTripMs = -1;
+    // Only an ask that went out can have been answered.
     const bool awaited = IsAwaited(query) && mAwait.unanswered > 0;
     const bool confirmed =
         awaited && (mAwait.kind == CONFIRM_CLEAR ? count == 0 : count == mAwait.expected);
     // The unit answers in order, so an ask made before the awaited command went out is answered
-    // first, with the count from before: such an answer confirms nothing and shows nothing lost.
+    // first, with the count from before: such an answer, or a copy of one already taken, confirms
+    // nothing and shows nothing lost.
     if (!confirmed && TakeStale(query, nowMs))
     {
         if (awaited && mAwait.asks > 1)
@@ -222,23 +270,52 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
         return false;
     }
     --mAwait.unanswered;
-    if (mAwait.asks == 1 && mAwait.sentMs >= 0 && nowMs >= mAwait.sentMs)
+    ++mOwnAnswers;
+    if (mAwait.timed && mAwait.asks == 1 && mAwait.sentMs >= 0 && nowMs >= mAwait.sentMs)
     {
         roundTripMs = nowMs - mAwait.sentMs;
     }
-    mSilentSinceMs = -1;
+    // The unit answers: the asks that bound the wait count afresh.
+    mAwait.asks = 0;
+    mAwait.timed = false;
+    // A network may deliver this answer twice: the copy is not a second answer.
+    AddCopy(mStale[query], nowMs);
     if (confirmed)
     {
         Retire(nowMs);
         return true;
     }
+    if (mAwait.votes > 0 && mAwait.disagreeing == count)
+    {
+        ++mAwait.votes;
+    }
+    else
+    {
+        mAwait.votes = 1;
+        mAwait.disagreeing = count;
+    }
+    if (mAwait.votes < kAgreeingAnswers)
+    {
+        // Asked again at once: the answer to a question asked after this one decides.
+        if (mAwait.unanswered == 0 && mAwait.queuedAsks == 0)
+        {
+            Ask();
+        }
+        return true;
+    }
+    Disagree(count, nowMs);
+    return true;
+}
+
+void CRestoreWork::Disagree(std::uint32_t count, std::int64_t nowMs)
+{
     // Clearing may be sent again; an append only when its count shows it did not arrive.
     const bool lost = mAwait.kind == CONFIRM_CLEAR || count + 1 == mAwait.expected;
     if (!lost)
     {
         Retire(nowMs);
         Restart("the unit's lists changed while they were restored");
-        return true;
+        return;
     }
     if (mAwait.sends >= kMaxAppendTries)
     {
@@ -246,16 +323,16 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
         const unsigned sends = mAwait.sends;
         Retire(nowMs);
         Finish(false, "the unit did not take \"" + word + "\" after " + std::to_string(sends) + " tries");
-        return true;
+        return;
     }
     if (!mLink.send(mCommands[mAwait.command], false))
     {
         // No room: the count is read again later and decides anew.
         mAwait.sentMs = kNotQueued;
-        return true;
+        mAwait.votes = 0;
+        return;
     }
     Await(mAwait.command, mAwait.sends + 1, nowMs);
-    return true;
 }
 
 void CRestoreWork::Restart(const std::string& why)

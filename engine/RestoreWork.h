@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/UnitImage.h"
@@ -43,19 +44,23 @@ public:
     // Restore commands queued at one time; the rest follows as the queue drains.
     static constexpr std::size_t kWindow = 64;
     // An append whose count stays one short is sent at most this often; a read-back asked this
-    // often without an answer, while the unit answers otherwise, ends the restore.
+    // often without an own answer, while the unit is not silent, ends the restore.
     static constexpr unsigned kMaxAppendTries = 8;
     static constexpr unsigned kMaxAskTries = 16;
+    // Own answers that must agree before a command is sent again or the lists count as changed:
+    // one answer may be a copy of an earlier one that the network delivered twice.
+    static constexpr unsigned kAgreeingAnswers = 2;
     // Reads of the unit after the last command (the first whole, later ones of what was mended),
     // and restores from "samcl" when the lists differ in shape.
     static constexpr unsigned kMaxCheckRounds = 8;
     static constexpr unsigned kMaxRestarts = 2;
-    // An ask of a count made before the awaited command went out may still be answered this
-    // long: such an answer says nothing about the command and is not taken for its confirmation.
+    // An ask of a count made before the awaited command went out, or a copy of an answer already
+    // taken, may still come this long: such an answer says nothing about the command and is not
+    // taken for its confirmation.
     static constexpr std::int64_t kStaleAnswerMs = 2000;
-    // A unit silent this long while the restore waits for it has stopped answering; while it is
-    // silent the awaited read-back is asked only every kSilentAskMs, and nothing else is sent.
-    static constexpr std::int64_t kMaxSilenceMs = 60000;
+    // While the unit is silent (its owner says so: no answer to the work's own questions) the
+    // awaited read-back is asked only every kSilentAskMs, uncounted, and nothing else is sent.
+    // How long such a silence may last is the owner's rule.
     static constexpr std::int64_t kSilentAskMs = 1000;
 
     // `commands` are the file's, texts whole: the unit is compared with what they hold, and each
@@ -67,11 +72,23 @@ public:
     void Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs, bool unitSilent);
     // A read-back went out.
     void Sent(const std::string& query, std::int64_t nowMs);
+    // An ask of the count, sent at `sentMs` by someone else (a read of the unit before the
+    // restore), may still be answered: its answer is not the restore's.
+    void Disown(const std::string& query, std::int64_t sentMs);
+    // Hands over the answers that may still come to asks that are no longer awaited (text and
+    // time), and forgets them and the copies awaited: the read that begins takes them into account.
+    std::vector<std::pair<std::string, std::int64_t>> TakeDueAnswers();
     // A count answered `query`; true when the restore took it: the awaited read-back, or the
     // answer to an earlier ask of the same count (which it drops). `roundTripMs` as in
     // CReadCascade::Take.
     bool TakeCount(const std::string& query, std::uint32_t count, std::int64_t nowMs, std::int64_t& roundTripMs);
     bool IsAwaited(const std::string& query) const { return mAwait.active && query == mAwait.query; }
+    // True while an ask of the awaited read-back has gone out without an own answer.
+    bool IsAwaitingAnswer() const { return mAwait.active && mAwait.unanswered > 0; }
+    // Answers taken as the restore's own: to a read-back asked after the command it confirms.
+    std::size_t GetOwnAnswers() const { return mOwnAnswers; }
+    // Ends the restore as incomplete, for the reason given (the unit stopped answering).
+    void GiveUp(const std::string& why);
     // The read begun through the link has ended: `whole` when every answer came; otherwise `gap`
     // says what is missing ("12 answers of 1,290 never came").
     void ReadEnded(bool whole, const std::string& gap);
@@ -107,9 +124,21 @@ private:
         std::uint32_t expected = 0;
         TConfirm kind = CONFIRM_NONE;
         std::int64_t sentMs = -1;  // -1: queued; kNotQueued: waits for room
-        unsigned asks = 0;
-        unsigned unanswered = 0;  // asks queued or sent without an answer yet
+        unsigned asks = 0;  // since the last own answer
+        bool timed = true;  // no own answer yet: the first ask's answer times a round trip
+        unsigned queuedAsks = 0;  // asks in the queue, not yet sent
+        unsigned unanswered = 0;  // asks sent without an answer yet
         unsigned sends = 1;  // of the command
+        // Own answers that did not confirm, agreeing on `disagreeing`.
+        unsigned votes = 0;
+        std::uint32_t disagreeing = 0;
+    };
+    // An answer that may still come and is not the awaited command's: to an ask made before, or
+    // a copy of an answer already taken.
+    struct CDue
+    {
+        std::int64_t sinceMs;
+        bool copy;
     };
     static constexpr std::int64_t kNotQueued = -2;
 
@@ -117,15 +146,19 @@ private:
     void Await(std::size_t command, unsigned sends, std::int64_t nowMs);
     // Ends the await; its asks still unanswered become stale.
     void Retire(std::int64_t nowMs);
-    // True, and one dropped, when an ask of the query is stale.
+    // True, and one dropped, when an answer of the query is due to a stale ask or may be a copy.
     bool TakeStale(const std::string& query, std::int64_t nowMs);
+    // Awaits a copy of the answer just taken, in place of an older one's.
+    static void AddCopy(std::deque<CDue>& due, std::int64_t nowMs);
+    // Acts on own answers that agree that the command is missing or that the lists changed.
+    void Disagree(std::uint32_t count, std::int64_t nowMs);
     void Ask();
     // Sends the file again from "samcl", or ends with `why` after kMaxRestarts.
     void Restart(const std::string& why);
     void Finish(bool complete, const std::string& outcome);
     void BeginRead(const std::vector<std::string>& queries);
-    // True (and the silence measured) while the restore may go on.
-    bool WatchSilence(std::int64_t nowMs, bool unitSilent);
+    // Notes the unit's silence: a unit back from it gets the read-back's tries afresh.
+    void WatchSilence(bool unitSilent);
 
     // As they are sent.
     const std::vector<std::string> mCommands;
@@ -137,8 +170,11 @@ private:
     TPhase mPhase = PHASE_SEND;
     std::size_t mNext = 0;
     CAwait mAwait;
-    // Per count query, when each of its stale asks became stale.
-    std::map<std::string, std::deque<std::int64_t>> mStale;
+    // Per count query, the answers that may still come and are not the awaited command's, and
+    // the stale asks still in the queue (they are stale from when they go out).
+    std::map<std::string, std::deque<CDue>> mStale;
+    std::map<std::string, unsigned> mStaleQueued;
+    std::size_t mOwnAnswers = 0;
     unsigned mRestarts = 0;
     unsigned mRounds = 0;
     // The queries of the last read begun (empty: whole), and the mends waiting to be queued.
@@ -146,7 +182,7 @@ private:
     std::vector<std::string> mPendingMends;
     std::size_t mNextMend = 0;
     bool mReading = false;
-    std::int64_t mSilentSinceMs = -1;
+    bool mSilent = false;
     bool mComplete = false;
     std::string mOutcome;
 };

@@ -366,8 +366,9 @@ bool CVind::IsCommand(TMessageId id)
             return true;
         }
     }
-    return id == TMessageId::ccBackup || id == TMessageId::ccRestore || id == TMessageId::ccUpgradeFirmware
-           || id == TMessageId::ccToggleOem;
+    // The examination of the backup file is the first step of a restore.
+    return id == TMessageId::ccBackup || id == TMessageId::ccRestore || id == TMessageId::ccExamineBackup
+           || id == TMessageId::ccUpgradeFirmware || id == TMessageId::ccToggleOem;
 }
 
 void CVind::Receive(const CMessage& message)

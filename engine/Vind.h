@@ -100,9 +100,13 @@ public:
     // of its check fills this share of what is left.
     static constexpr float kRestoreSendShare = 0.5f;
     static constexpr float kRestoreReadShare = 0.9f;
-    // A unit that has sent nothing for this long while a backup or restore awaits its answers is
-    // silent: a restore then asks nothing again and sends nothing until it answers.
+    // A unit that has answered none of a backup's or restore's own questions for this long while
+    // the work awaits an answer is silent for it, whatever else it answers (its polls): a restore
+    // then asks its awaited count only now and then, uncounted, and sends nothing else.
     static constexpr std::int64_t kServiceSilenceMs = 1500;
+    // A backup or restore whose own questions stay unanswered this long ends: "the unit stopped
+    // answering the backup's questions". Every answer of the work's own starts the time afresh.
+    static constexpr std::int64_t kServiceGiveUpMs = 30000;
     // Time between two tries to make a transport thread or socket that could not be made.
     static constexpr std::int64_t kTransportRetryMs = 5000;
 
@@ -201,22 +205,24 @@ public:
     // and logged.
     void Receive(const CMessage& message);
     // True for a request that makes the unit do or change something (a set request, blink,
-    // factory defaults, backup, restore, upgrade, OEM toggle), false for a read.
+    // factory defaults, backup, restore and its examination, upgrade, OEM toggle), false for a read.
     static bool IsCommand(TMessageId id);
 
     // --- Backup and restore (engine thread) ---
     // The operator's backup: the unit is read whole (every poll value and every item of the
     // download, each query asked again while its answer is late, up to kWholeReadTries times),
     // and only a whole read is written to the backup file (CBackup::Save) on the engine thread.
-    // Otherwise nothing is written and the failure says how many answers never came. Refused
+    // Otherwise nothing is written and the failure says how many answers never came, or that
+    // the unit stopped answering the backup's questions (none for kServiceGiveUpMs). Refused
     // at once without a data folder or while another backup or restore of the unit runs.
     void StartBackup();
     // Takes over a restore's commands, in order, and starts sending them: each append is
     // confirmed by reading its count back before the next command; after the last the unit is
     // read whole, compared with what the file's whole commands hold and what differs mended, a
-    // bounded number of rounds; the outcome is reported (ReportSuccess or ReportFailure) and
-    // names every field no command can carry whole. False, with the reason
-    // in `busy`, while another backup or restore of the unit runs.
+    // bounded number of rounds; the outcome is reported (ReportSuccess or ReportFailure), names
+    // every field no command can carry whole, and comes also when the unit leaves the restore's
+    // questions unanswered for kServiceGiveUpMs. False, with the reason in `busy`, while another
+    // backup or restore of the unit runs.
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
     // True while the backup file is read for a restore's examination or the restore (engine thread).
     bool IsBackupFileBeingRead() const { return mBackupRead != nullptr; }
@@ -374,8 +380,13 @@ private:
     void SetServiceWork(TServiceWork work, float progress);
     // The answer time of a whole read's query asked `tries` times.
     std::int64_t ServiceAnswerMs(unsigned tries) const;
-    // True when the unit has sent nothing for kServiceSilenceMs.
+    // True when the unit has answered none of the work's own questions for kServiceSilenceMs.
     bool IsUnitSilent(std::int64_t nowMs) const;
+    // Measures the time since the work's last own answer while it awaits one, and ends the work
+    // after kServiceGiveUpMs.
+    void WatchServiceAnswers(std::int64_t nowMs);
+    // Takes the download's queries out of the queue: a backup or restore asks its own.
+    void DropDownloadQueries();
     // A read of the backup file that has ended is answered here, on the engine thread, outside
     // the lock: the examination's summary or refusal, or the restore's start or refusal.
     void FinishBackupRead();
@@ -500,8 +511,10 @@ private:
     std::unique_ptr<CBackupReader> mBackupRead;
     // Answer times of whole reads and read-backs.
     CResendTimer mServiceTimer;
-    // When the unit last sent a datagram (or a backup or restore began).
-    std::int64_t mLastAnswerMs = 0;
+    // When the work last took an answer to its own questions (or began awaiting one), and how
+    // many it had taken then.
+    std::int64_t mOwnAnswerMs = 0;
+    std::size_t mServiceAnswers = 0;
 
     // Operator commands and upgrade steps go out before the poll and download queries.
     std::deque<CQueued> mCommands;

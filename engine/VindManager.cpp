@@ -147,12 +147,14 @@ void CVindManager::Update(float seconds)
     }
     const std::int64_t now = mSettings.GetSteadyMilliseconds();
     bool changed = false;
+    // The replies that arrived first: after a stall of the engine thread they show which units
+    // are still there, before the expiry pass judges them by their last reply.
+    TakeInAddresses(now, changed);
     // A monotonic source that stepped back makes the pass due at once (it re-bases every time).
     if (now < mLastExpiryPassMs || now - mLastExpiryPassMs >= kExpiryPassPeriodMs)
     {
         ExpireUnits(now, changed);
     }
-    TakeInAddresses(now, changed);
     if (changed)
     {
         Notify(NOTIFY_LIST);
@@ -185,6 +187,11 @@ void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
     {
         // A backup or restore it was doing failed, and the operator is told.
         unit->EndServiceWork(false);
+        if (unit->IsBackupFileBeingRead())
+        {
+            unit->ReportFailure("Restore failed: the unit left the list while the backup file was read; nothing was "
+                                "sent\n" + unit->GetDisplayName());
+        }
         unit->ReportUpgradeCutShort();
         delete unit;
     }

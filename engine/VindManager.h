@@ -63,8 +63,9 @@ public:
     CVindManager(const CVindManager&) = delete;
     CVindManager& operator=(const CVindManager&) = delete;
 
-    // One engine tick: polls every unit, expires silent units once a second, takes in the
-    // discovered addresses and notifies NOTIFY_LIST when the list changed.
+    // One engine tick: polls every unit, takes in the discovered addresses (first, so that
+    // replies that came during a stall count), expires silent units once a second and notifies
+    // NOTIFY_LIST when the list changed.
     void Update(float seconds);
     // A module-89 or module-90 request. A module-90 request whose second index is a unit's
     // identity goes to that unit wherever it stands now, and nowhere when it has left; one

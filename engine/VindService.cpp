@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Action.h"
 #include "engine/ActionList.h"
@@ -27,7 +28,10 @@ void CVind::StartBackup()
         return;
     }
     // Counted from the press: a unit quiet since its last poll is not silent yet.
-    mLastAnswerMs = Now();
+    mOwnAnswerMs = Now();
+    // The periodic download's queries still queued go; the answers still due to those that went
+    // out are left to them (the read begun keeps them apart).
+    DropDownloadQueries();
     SetServiceWork(SERVICE_BACKUP, 0.0f);
     BeginServiceRead(std::vector<std::string>());
 }
@@ -42,19 +46,35 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
                                                : "the previous restore is still being sent";
         return false;
     }
-    // The periodic download stops: it would read lists half rebuilt.
-    mRead.End();
+    // The periodic download stops: it would read lists half rebuilt. Its queries still queued go;
+    // the answers still due to those that went out are not the restore's.
+    const std::vector<std::pair<std::string, std::int64_t>> due = mRead.End();
+    DropDownloadQueries();
     mServiceRead = false;
     mListsAwaitingSource.clear();
-    mLastAnswerMs = Now();
+    mOwnAnswerMs = Now();
     CRestoreWork::CLink link;
     link.send = [this](const std::string& text, bool query) {
         return AppendCommand(CByteBuffer(text), query ? COMMAND_CONFIRM : COMMAND_RESTORE);
     };
     link.queued = [this]() { return mCommands.size(); };
-    link.beginRead = [this](const std::vector<std::string>& queries) { BeginServiceRead(queries); };
+    link.beginRead = [this](const std::vector<std::string>& queries) {
+        BeginServiceRead(queries);
+        // Answers still due to read-backs no longer awaited are not the read's.
+        if (mRestore)
+        {
+            for (const auto& answer : mRestore->TakeDueAnswers())
+            {
+                mRead.Disown(answer.first, answer.second);
+            }
+        }
+    };
     link.image = [this]() { return CUnitImage::FromUnit(*this); };
     mRestore.reset(new CRestoreWork(std::move(commands), link));
+    for (const auto& answer : due)
+    {
+        mRestore->Disown(answer.first, answer.second);
+    }
     SetServiceWork(SERVICE_RESTORE, 0.0f);
     DriveService(Now());
     return true;
@@ -102,7 +122,41 @@ std::int64_t CVind::ServiceAnswerMs(unsigned tries) const
 
 bool CVind::IsUnitSilent(std::int64_t nowMs) const
 {
-    return nowMs >= mLastAnswerMs && nowMs - mLastAnswerMs > kServiceSilenceMs;
+    return nowMs >= mOwnAnswerMs && nowMs - mOwnAnswerMs > kServiceSilenceMs;
+}
+
+void CVind::DropDownloadQueries()
+{
+    for (auto it = mQueries.begin(); it != mQueries.end();)
+    {
+        it = it->kind == COMMAND_DOWNLOAD ? mQueries.erase(it) : std::next(it);
+    }
+}
+
+void CVind::WatchServiceAnswers(std::int64_t nowMs)
+{
+    // Silence is judged by the answers to the work's own questions alone: a unit that answers
+    // its polls but not the backup's questions is silent for the backup. One rule for both works.
+    const std::size_t answers = (mServiceRead ? mRead.GetAnswered() : 0) + (mRestore ? mRestore->GetOwnAnswers() : 0);
+    const bool awaiting = (mServiceRead && mRead.IsAwaitingAnswer()) || (mRestore && mRestore->IsAwaitingAnswer());
+    if (answers != mServiceAnswers || !awaiting || nowMs < mOwnAnswerMs)
+    {
+        mServiceAnswers = answers;
+        mOwnAnswerMs = nowMs;
+        return;
+    }
+    if (nowMs - mOwnAnswerMs <= kServiceGiveUpMs)
+    {
+        return;
+    }
+    if (mRestore)
+    {
+        mRestore->GiveUp("the unit stopped answering the restore's questions");
+    }
+    else if (mServiceRead)
+    {
+        mRead.Abandon("the unit stopped answering the backup's questions");
+    }
 }
 
 std::size_t CVind::CountQueuedRestore() const
@@ -117,6 +171,10 @@ std::size_t CVind::CountQueuedRestore() const
 
 void CVind::DriveService(std::int64_t nowMs)
 {
+    if (mServiceWork != SERVICE_IDLE)
+    {
+        WatchServiceAnswers(nowMs);
+    }
     if (!mRestore)
     {
         if (mServiceWork == SERVICE_BACKUP && mRead.GetKnown() > 0)

@@ -455,7 +455,6 @@ bool CVind::ParseReply(const std::string& text)
     {
         CLock lock(mLock);
         NoteAnswer(Now());
-        mLastAnswerMs = Now();
     }
     if (text.size() < kWordLength)
     {

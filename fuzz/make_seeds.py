@@ -189,7 +189,24 @@ language = [s.encode() for s in [
     b'<show><languages><l label="x"><p ref="a">\xf4', b'\xef\xbb\xbf<show><languages><l label="\xc3\xa9">'
     b'<p ref="\xc3\xa9t\xc3\xa9">summer</p></l></languages></show>']
 
-CORPORA = {"identify_reply": identify, "unit_reply": unit, "backup_document": backup, "backup_file": backup,
+# Unit states for the backup round trip: a label, memories, the duplicate flag, then lists of
+# actions and tasks, each value a length byte and its bytes (see harness/backup_round_trip.cpp).
+def state(*values):
+    out = b""
+    for v in values:
+        out += bytes([v]) if isinstance(v, int) else bytes([len(v)]) + v
+    return out
+
+
+round_trip = [
+    state(b"Stage left", 0, 0, 0, 16, 0, 0),
+    state(b" Red 0\t", 0xFF, 0xFF, 0xFF, 0xFF, 1, 2,
+          1, 2, b"Go", b"0x10", 1, 2, 3, b"+1", b" 1", b"1e3", 2, b"4abc", b"note C", b"&lt;", b"\xff", b"\xef\xbb\xbf",
+          3, b"Show", 1, b"A", b"", 0, 0, 0, b"", b"", b"", 0),
+    state(0xF0, 0x07, 0xFB) + bytes(range(1, 256)) * 8,
+]
+
+CORPORA = {"identify_reply": identify, "unit_reply": unit, "backup_document": backup, "backup_file": backup, "backup_round_trip": round_trip,
            "argument_text": argument_text, "argument_xml": argument_xml, "message_text": message,
            "tokenizer": tokenizer, "image_text": image_text, "image_packed": image_packed,
            "language_file": language}

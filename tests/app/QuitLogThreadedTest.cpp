@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -50,35 +49,38 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& part)
 }
 
 // The program as main runs it, stopped by two Ctrl+C while its GUI thread never ticks: the first
-// one's save must not wait for the GUI thread.
+// one's save must not wait for the GUI thread. The child process ends with the second signal's
+// status only once the first one's lines are on disk.
 TEST(QuitLogTest, TheFirstInterruptSavesTheLogBeforeTheSecondEndsTheProcess)
 {
+    // The child runs the test again from its start: no fork of a process with threads.
+    const std::string style = ::testing::FLAGS_gtest_death_test_style;
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     CTempDir home;
     CScopedEnv homeVariable("HOME", home.Path());
     CEngineSettings settings;
     // Discovery goes to a loopback port nothing answers at.
     settings.discoveryTarget = CIpAddress(127, 0, 0, 1, 9);
     CArguments arguments{{"/opt/tools/tarvo"}};
-    const std::string signalLine = "[Application] Signal SIGINT received: log saved";
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        InstallQuitSignals();
-        CApplication application(arguments.Count(), arguments.Vector(), settings);
-        ::raise(SIGINT);
-        if (!WaitFor([&] { return HasLine(LogLines(home.Path()), signalLine); }))
-            ::_exit(3);
-        ::raise(SIGINT);
-        ::_exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(128 + SIGINT, WEXITSTATUS(status));
-    const std::vector<std::string> lines = LogLines(home.Path());
-    EXPECT_TRUE(HasLine(lines, "[Logger] Open"));
-    EXPECT_TRUE(HasLine(lines, signalLine));
+    EXPECT_EXIT(
+        {
+            InstallQuitSignals();
+            CApplication application(arguments.Count(), arguments.Vector(), settings);
+            ::raise(SIGINT);
+            const bool saved = WaitFor([&] {
+                const std::vector<std::string> lines = LogLines(home.Path());
+                return HasLine(lines, "[Logger] Open")
+                    && HasLine(lines, "[Application] Signal SIGINT received: log saved");
+            });
+            // The child leaves no folder behind: its destructors never run.
+            boost::system::error_code ec;
+            boost::filesystem::remove_all(home.Path(), ec);
+            if (!saved)
+                ::_exit(3);
+            ::raise(SIGINT);
+            ::_exit(4);
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "");
+    ::testing::FLAGS_gtest_death_test_style = style;
 }
 }  // namespace

@@ -413,3 +413,121 @@ TEST_F(BackupLossTest, TheProgressOfARestoreNeverFallsBack)
     // Mends were read again: more satfe went than the 27 tasks.
     EXPECT_GT(mHost.CountReceived(1, "satfe"), 27u);
 }
+
+// A unit that answers its polls but none of the work's list questions: the backup and the restore
+// end, told, whatever else it answers; every question is asked a bounded number of times. The
+// clock jumps ahead so that the half minute of unanswered questions passes quickly.
+TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAnswersItsPolls)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 2, 2, 2); }));
+    CVind source(mManager.get(), AddressOf(0));
+    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    const struct
+    {
+        size_t unit;
+        TMessageId request;
+        const char* outcome;
+        const char* word;  // a question never answered
+        std::size_t asks;  // most asks of it
+    } cases[] = {
+        // Each list query asked a bounded number of times, of 2 lists.
+        {0, TMessageId::ccBackup,
+         "failure: Backup failed: the unit stopped answering the backup's questions\nStage 1 (127.0.0.2)", "galco",
+         2 * CVind::kWholeReadTries},
+        // The clearing's read-back: counted asks, then one a second while the unit is silent for the
+        // restore, and the periodic read's before the press.
+        {1, TMessageId::ccRestore,
+         "failure: Restore incomplete: the unit stopped answering the restore's questions\nStage 2 (127.0.0.3)",
+         "gamco", CRestoreWork::kMaxAskTries + CVind::kServiceGiveUpMs / CRestoreWork::kSilentAskMs + 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.outcome);
+        ASSERT_TRUE(mHost.ChangeUnit(c.unit, [](CFakeUnitState& unit) {
+            CFakeDropRule never;
+            never.dropEvery = 1;
+            never.replyOnly = true;
+            for (const char* word : {"gamco", "galso", "galen", "galco", "gacco"})
+            {
+                unit.dropRules[word] = never;
+            }
+            // The backup's list count alone is answered: it then asks of 2 lists.
+            if (unit.label == "Stage 1")
+            {
+                unit.dropRules.erase("gamco");
+            }
+        }));
+        mHost.ClearReceived();
+        CProbeClock clock(true);
+        CVind unit(mManager.get(), AddressOf(c.unit), clock.Settings());
+        ASSERT_TRUE(WaitUntil(
+            [&]() {
+                unit.Poll(0.025f);
+                return !unit.GetLabel().empty();
+            },
+            20000));
+        unit.Receive(MakeUnitRequest(c.request));
+        ASSERT_TRUE(WaitUntil(
+            [&]() {
+                clock.Advance(25);
+                unit.Poll(0.025f);
+                return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
+            },
+            120000));
+        EXPECT_EQ(Outcomes(), std::vector<std::string>{c.outcome});
+        // The unit was polled meanwhile, and answered.
+        EXPECT_GE(mHost.CountReceived(c.unit, "glabl"), 3u);
+        EXPECT_GE(mHost.CountReceived(c.unit, c.word), 2u);
+        EXPECT_LE(mHost.CountReceived(c.unit, c.word), c.asks);
+    }
+}
+
+// Answers that are not the restore's own: a restore pressed while the periodic read's queries are
+// out, against a unit that answers late and one that sends every reply twice. No append goes
+// twice, the clearing goes once, and the unit ends holding the file.
+TEST_F(BackupLossTest, ARestoreTakesOnlyItsOwnAnswersFromALateOrDuplicatingUnit)
+{
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 3, 2, 2); }));
+    CVind source(mManager.get(), AddressOf(0));
+    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    const struct
+    {
+        const char* name;
+        int delayMs;
+        bool twice;
+        int copyLateMs;  // the copy after the reply
+    } cases[] = {
+        {"late", 70, false, 0},
+        {"twice", 0, true, 0},
+        {"twice, the copy late", 0, true, 30},
+        {"late and twice", 70, true, 5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(mHost.ChangeUnit(1, [&](CFakeUnitState& unit) {
+            FillLists(unit, 2, 2, 1);
+            unit.replyDelayMs = c.delayMs;
+            unit.replyTwice = c.twice;
+            unit.copyLateMs = c.copyLateMs;
+        }));
+        CVind target(mManager.get(), AddressOf(1));
+        // Pressed just after a poll: the periodic read's list count is out, its answer due.
+        ASSERT_TRUE(WaitUntil(
+            [&]() {
+                target.Poll(0.025f);
+                return mHost.CountReceived(1, "gamco") > 0;
+            },
+            20000));
+        mHost.ClearReceived();
+        std::vector<std::string> outcomes = Run(target, TMessageId::ccRestore);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0], "success: Restore complete: checked all 3 lists, 6 actions and 12 tasks"
+                               "\nStage 1 (127.0.0.3)");
+        EXPECT_EQ(RestoreCommandsOf(mHost.GetUnit(1)), RestoreCommandsOf(mHost.GetUnit(0)));
+        EXPECT_EQ(mHost.CountReceived(1, "samcl"), 1u);
+        EXPECT_EQ(mHost.CountReceived(1, "samad"), 3u);
+        EXPECT_EQ(mHost.CountReceived(1, "salad"), 6u);
+        EXPECT_EQ(mHost.CountReceived(1, "sacad"), 12u);
+    }
+}

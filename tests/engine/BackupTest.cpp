@@ -91,6 +91,14 @@ protected:
         unit.SetVersion(CVersion(1, 5, 2));
     }
 
+    // Feeds the reply as the unit's once the questions queued before it have gone out: an answer
+    // to a question still in the queue is not taken.
+    static void Answer(CVind& unit, const std::string& reply)
+    {
+        ASSERT_TRUE(WaitUntil([&]() { return unit.GetQueuedCount() == 0; }));
+        unit.ParseReply(reply);
+    }
+
     // Answers a whole read of a unit without lists as the unit would (every poll value and the
     // list count); the engine thread's tick that follows ends the backup or the restore's check.
     static void AnswerWholeRead(CVind& unit, const std::string& label, const std::string& listCount = "gamco0")
@@ -102,11 +110,11 @@ protected:
               std::string("gsedu0"), std::string("gseup0"), std::string("gseop0"), std::string("gsela50"),
               std::string("gselo4"), std::string("gseut0"), listCount})
         {
-            unit.ParseReply(reply);
+            Answer(unit, reply);
         }
         unit.PollAt(0.025f, 0);
         // The count, read again at the end of the read, still holds.
-        unit.ParseReply(listCount);
+        Answer(unit, listCount);
         unit.PollAt(0.025f, 0);
     }
 
@@ -947,7 +955,7 @@ TEST_F(BackupSoundTest, ACountThatDoesNotReadLeavesTheReadOpen)
     EXPECT_FALSE(fs::exists(File()));
     for (int answer = 0; answer < 2; ++answer)
     {
-        mUnit->ParseReply("gamco0");
+        Answer(*mUnit, "gamco0");
         mUnit->PollAt(0.025f, 0);
     }
     EXPECT_EQ(Beeps(), 0u);
@@ -965,7 +973,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     EXPECT_EQ(Beeps(), 0u);
     EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)" + path});
     Request(*mUnit, TMessageId::ccRestore);
-    mUnit->ParseReply("gamco0");  // the clearing is confirmed
+    Answer(*mUnit, "gamco0");  // the clearing is confirmed
     mUnit->PollAt(0.025f, 0);
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 0u);
@@ -1046,7 +1054,7 @@ TEST_F(BackupSoundTest, AServiceWorkAndItsProgressAreAnsweredAndNotified)
     for (const char* reply : {"gtoem0", "gverf1.05.2", "gverp2.01.0", "gsubn255.255.255.0", "gdate2024-01-01",
                               "gtime12:00:00", "gpser1234", "gseme16", "gsedu0"})
     {
-        mUnit->ParseReply(reply);
+        Answer(*mUnit, reply);
     }
     mUnit->PollAt(0.025f, 0);
     mEngine->DeliverToProxy();
@@ -1127,7 +1135,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         {Document("<settings><label>&nbsp;</label></settings>" + lists),
          "the file holds \"&nbsp;\", a reference a backup never holds (line 3)"},
         {Document("<settings><label>a&b</label></settings>" + lists),
-         "the file holds \"&b<\", a reference a backup never holds (line 3)"},
+         "the file holds \"&b\", a reference a backup never holds (line 3)"},
         {Document("<settings><label>\x01</label></settings>" + lists),
          "the file holds a control character unescaped, which a backup never does (line 3)"},
         {Document(settings + "<actions><actionlist source=Show /></actions>"),
@@ -1336,4 +1344,33 @@ TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
     mProbe.Clear();
     mEngine->DeliverToProxy();
     EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
+}
+
+// A unit that leaves the list while its backup file is read for a restore shows that nothing was
+// sent.
+TEST_F(BackupSoundTest, AUnitThatLeavesWhileItsBackupFileIsReadShowsThatNothingWasSent)
+{
+    // Large enough that its read is still running at the next tick.
+    std::string content = "<backup device=\"Kalvind\"><actions /><!-- ";
+    content.resize(32u << 20, 'x');
+    WriteFile(File(), content + " --></backup>\n");
+    CProbeClock clock;
+    CEngineSettings settings;
+    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+    settings.steadyMilliseconds = clock.Source();
+    CVindManager manager(mEngine.get(), settings);
+    const std::uint32_t ip = CIpAddress(127, 0, 0, 5).GetAddress();
+    clock.Set(1000);
+    ASSERT_TRUE(manager.ParseIdentifyReply(
+        "<kelmar_identify label=\"Kalvind\"><ip>127.0.0.5</ip><port>7</port></kelmar_identify>", ip));
+    manager.Update(0.025f);
+    ASSERT_EQ(manager.GetCount(), 1u);
+    manager.GetVind(0)->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+    ASSERT_TRUE(manager.GetVind(0)->IsBackupFileBeingRead());
+    clock.Set(1000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
+    manager.Update(0.025f);
+    EXPECT_EQ(manager.GetCount(), 0u);
+    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Restore failed: the unit left the list while the backup file was "
+                                                 "read; nothing was sent\n127.0.0.5"});
 }

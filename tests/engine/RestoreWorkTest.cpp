@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -358,5 +359,132 @@ TEST(RestoreWorkTest, TheUnitIsMeasuredAgainstTheFileAndWhatNoCommandCarriesIsNa
                 EXPECT_EQ(held.tasks[0].parameter1, wanted.tasks[0].parameter1);
             }
         }
+    }
+}
+
+// An answer is the read's only when its query has gone out, and not while an answer is still due
+// to the same query asked by the read before (the unit answers in order): a stray count or the
+// periodic read's late answer is not taken for the backup's.
+TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken)
+{
+    std::int64_t roundTripMs = 0;
+    read.Add("gamco");
+    read.Pump(0, answerMs, false, send);
+    EXPECT_FALSE(read.Take("gamco", 5, roundTripMs)) << "taken while the query waited in the queue";
+    read.Sent("gamco", 10);
+    EXPECT_TRUE(read.IsAwaitingAnswer());
+
+    // A new read while the answer is due: that answer is not the new read's; the next one is.
+    read.Begin(3);
+    read.Add("gamco");
+    read.Pump(20, answerMs, false, send);
+    read.Sent("gamco", 20);
+    EXPECT_FALSE(read.Take("gamco", 30, roundTripMs));
+    EXPECT_TRUE(read.Take("gamco", 31, roundTripMs));
+    EXPECT_EQ(read.GetAnswered(), 1u);
+
+    // An ask of someone else whose answer is overdue holds nothing back.
+    read.Begin(3);
+    read.Disown("gamco", 0);
+    read.Add("gamco");
+    read.Pump(CReadCascade::kDisownedAnswerMs + 100, answerMs, false, send);
+    read.Sent("gamco", CReadCascade::kDisownedAnswerMs + 100);
+    EXPECT_TRUE(read.Take("gamco", CReadCascade::kDisownedAnswerMs + 101, roundTripMs));
+
+    // A read given up ends not whole, with the reason.
+    read.Begin(3);
+    read.Add("glabl");
+    read.Pump(0, answerMs, false, send);
+    read.Abandon("the unit stopped answering the backup's questions");
+    EXPECT_FALSE(read.IsRunning());
+    EXPECT_FALSE(read.IsWhole());
+    EXPECT_EQ(read.DescribeGap(), "the unit stopped answering the backup's questions");
+}
+
+namespace
+{
+// A restore of two lists whose read-backs the test answers by hand: what goes out is recorded,
+// and every queued read-back goes out when the test says.
+class CHandRestore
+{
+public:
+    CHandRestore()
+    {
+        CRestoreWork::CLink link;
+        link.send = [this](const std::string& text, bool query) {
+            sent.push_back(text);
+            queued += query ? 1 : 0;
+            return true;
+        };
+        link.queued = []() { return std::size_t(0); };
+        link.beginRead = [](const std::vector<std::string>&) {};
+        link.image = []() { return CUnitImage(); };
+        work.reset(new CRestoreWork({"samcl", "samadA", "samadB"}, link));
+    }
+
+    // The queued read-backs go out at `atMs`.
+    void Send(std::int64_t atMs)
+    {
+        for (; queued > 0; --queued)
+        {
+            work->Sent("gamco", atMs);
+        }
+    }
+    void Answer(std::uint32_t count, std::int64_t atMs)
+    {
+        std::int64_t roundTripMs = 0;
+        work->TakeCount("gamco", count, atMs, roundTripMs);
+        work->Pump(atMs, answerMs, false);
+    }
+    std::size_t Sent(const std::string& text) const { return std::count(sent.begin(), sent.end(), text); }
+
+    const std::function<std::int64_t(unsigned)> answerMs = [](unsigned) { return std::int64_t(50); };
+    std::vector<std::string> sent;
+    unsigned queued = 0;
+    std::unique_ptr<CRestoreWork> work;
+};
+}
+
+// Only answers to read-backs that went out after the command count for it. Copies of answers and
+// answers to asks made before an append never make it go twice: the late answer of a read-back
+// asked twice and the copies of both are not the next append's, and one stray answer that nothing
+// accounts for decides nothing before a second own answer agrees.
+TEST(RestoreWorkTest, AnAppendGoesAgainOnlyWhenTwoOwnAnswersAgreeItIsMissing)
+{
+    for (const bool stray : {false, true})
+    {
+        SCOPED_TRACE(stray ? "a stray answer" : "late answers and copies");
+        CHandRestore restore;
+        restore.work->Pump(0, restore.answerMs, false);
+        // An answer before the read-back went out is another question's.
+        restore.Answer(0, 1);
+        EXPECT_EQ(restore.Sent("samadA"), 0u);
+        restore.Send(1);
+        restore.Answer(0, 2);  // the clearing confirmed; "samadA" goes
+        restore.Send(3);
+        // Late: asked again, then both asks are answered, and both answers come twice.
+        restore.work->Pump(100, restore.answerMs, false);
+        restore.Send(100);
+        restore.Answer(1, 101);  // confirms "samadA"; "samadB" goes
+        restore.Send(102);
+        if (stray)
+        {
+            // Long after every answer due: one answer showing "samadB" missing is asked again.
+            restore.Answer(1, 102 + CRestoreWork::kStaleAnswerMs + 1);
+            EXPECT_EQ(restore.queued, 1u);
+            restore.Send(102 + CRestoreWork::kStaleAnswerMs + 2);
+        }
+        else
+        {
+            restore.Answer(1, 103);  // the copy of the confirming answer
+            restore.Answer(1, 104);  // the second ask's answer
+            restore.Answer(1, 105);  // its copy
+        }
+        EXPECT_EQ(restore.Sent("samadB"), 1u);
+        restore.Answer(2, 3000);
+        EXPECT_EQ(restore.work->GetPhase(), CRestoreWork::PHASE_CHECK);
+        EXPECT_EQ(restore.Sent("samadA"), 1u);
+        EXPECT_EQ(restore.Sent("samadB"), 1u);
+        EXPECT_EQ(restore.Sent("samcl"), 1u);
     }
 }

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "EngineProbe.h"
+#include "engine/Engine.h"
 #include "engine/Vind.h"
 #include "engine/VindTestSupport.h"
+#include "shared/foundation/Util.h"
+#include "tools/fakeunit/FakeUnitHost.h"
 
 namespace
 {
@@ -48,5 +52,35 @@ TEST_F(VindAddressCommandTest, AnAddressOrMaskThatWouldLoseTheUnitIsNeverSent)
     Request(TMessageId::ccSetSubnetMask, CIpAddress(255, 255, 255, 0));
     EXPECT_TRUE(Refused(
         "Subnet mask refused: under 255.255.255.0, the unit's address 127.0.0.255 is the subnet's broadcast address"));
+}
+
+// Through the engine: the screen is told, in a message that names the unit.
+TEST(VindAddressCommandEngineTest, ARefusalReachesTheScreenNamingTheUnit)
+{
+    CFakeUnitHost host;
+    ASSERT_EQ(host.AddUnit(kUnitIp), 0) << host.GetLastError();
+    ASSERT_TRUE(host.Start("127.0.0.1", 0)) << host.GetLastError();
+    CProbeReceiver receiver;
+    CEngine engine(MakeLoopbackSettings(0x7F000001, host.GetDiscoveryPort()));
+    engine.SetProxy(&receiver);
+    ASSERT_TRUE(PumpUntil(engine, [&]() { return AskUnitCount(engine, receiver) == 1; }));
+    // The fake unit's mask, 255.255.255.0, has been read.
+    ASSERT_TRUE(PumpUntil(engine, [&]() {
+        CArgument mask;
+        return AskEngine(engine, receiver, TModuleId::Vind, TMessageId::ccGetSubnetMask, 0, mask)
+            && mask.GetIpAddress() == CIpAddress(255, 255, 255, 0);
+    }));
+    CMessage request = MakeRequest(TModuleId::Vind, TMessageId::ccSetIpAddress, 0);
+    request.SetArgument1(CArgument(CIpAddress(127, 0, 0, 255)));
+    SendRequest(engine, request);
+    ASSERT_TRUE(PumpUntil(engine, [&]() {
+        return !receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty();
+    }));
+    CArgument label;
+    ASSERT_TRUE(AskEngine(engine, receiver, TModuleId::Vind, TMessageId::GetLabel, 0, label));
+    EXPECT_EQ(receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).front().GetArgument1().GetString(),
+        "IP address refused: under the mask 255.255.255.0, 127.0.0.255 is the subnet's broadcast address\n"
+            + Util::UnitDisplayName(label.GetString(), "127.0.0.2"));
+    EXPECT_EQ(host.CountReceived(0, "sipad"), 0u);
 }
 }  // namespace

@@ -40,6 +40,22 @@ protected:
         mHost.ChangeUnit(0, [](CFakeUnitState& state) { state.mute = true; });
     }
 
+    // The unit answers its polls, so that the poll list leaves the queue at once, but loses
+    // every query of the download unseen: only the test's replies answer them.
+    void AnswerOnlyPolls()
+    {
+        mHost.ChangeUnit(0, [](CFakeUnitState& state) {
+            state.mute = false;
+            CFakeDropRule lost;
+            lost.dropEvery = 1;
+            for (const char* word : {"gamco", "galso", "galen", "galco", "gacla", "gacty", "gaccl", "gactt", "gactv",
+                                     "gactf", "gacco", "gatty", "gatfe", "gatfu", "gatp0", "gatp1"})
+            {
+                state.dropRules[word] = lost;
+            }
+        });
+    }
+
     // Polls now: the poll list and a new cascade's "gamco" are queued.
     void StartCascade()
     {
@@ -60,11 +76,13 @@ protected:
         }
     }
 
-    // A new unit with a cascade started, and the replies fed to it as if the unit sent them.
+    // The replies fed to the unit as if the unit sent them, each once the queries queued before
+    // it have gone out (an answer to a query still in the queue is not taken).
     void Feed(const std::vector<std::string>& replies)
     {
         for (const std::string& reply : replies)
         {
+            ASSERT_TRUE(WaitUntil([this]() { return mUnit->GetQueuedCount() == 0; }));
             mUnit->ParseReply(reply);
         }
     }
@@ -148,6 +166,7 @@ TEST_F(VindDownloadTest, ThePollStartsTheCascadeAndTheListsAreStored)
 
 TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
 {
+    AnswerOnlyPolls();
     const struct
     {
         std::vector<std::string> replies;
@@ -201,6 +220,7 @@ TEST_F(VindDownloadTest, RepliesFillTheListsAsTheirFormsSay)
 
 TEST_F(VindDownloadTest, ListsShrinkFromTheEndAtTheNextCascade)
 {
+    AnswerOnlyPolls();
     StartCascade();
     Feed({"gamco3", "galso0 A", "galso1 B", "galso2 C", "galco0 1", "gacco0 0 3", "gatty0 0 0 first",
           "gatty0 0 2 third"});
@@ -213,6 +233,7 @@ TEST_F(VindDownloadTest, ListsShrinkFromTheEndAtTheNextCascade)
 
 TEST_F(VindDownloadTest, RepliesNobodyAskedForChangeNothing)
 {
+    AnswerOnlyPolls();
     // No cascade runs: nothing is taken, in service mode or not.
     Feed({"gamco3", "galco0 5", "gscla0 x"});
     EXPECT_EQ(mUnit->GetActionListCount(), 0u);
@@ -248,6 +269,7 @@ TEST_F(VindDownloadTest, RepliesNobodyAskedForChangeNothing)
 
 TEST_F(VindDownloadTest, CountsAboveTheCapsAreLoggedAndIgnored)
 {
+    AnswerOnlyPolls();
     // A count too large to hold does not wrap into a small one.
     StartCascade();
     Feed({"gamco4294967296"});
@@ -312,13 +334,15 @@ TEST_F(VindDownloadTest, OperatorCommandsGoAheadOfTheCascade)
     const std::vector<CFakeDatagram> received = mHost.GetReceived(0);
     size_t blink = received.size();
     size_t label = received.size();
+    size_t listQueries = 0;  // of the 96 queued before them
     for (size_t i = 0; i < received.size(); ++i)
     {
         blink = received[i].GetWord() == "blink" ? i : blink;
         label = received[i].GetWord() == "slabl" ? i : label;
+        listQueries += label == received.size() && received[i].GetWord().compare(0, 3, "gal") == 0 ? 1 : 0;
     }
     EXPECT_LT(blink, label);
-    EXPECT_LT(label, 16u) << "the label went out after the poll list";
+    EXPECT_LT(listQueries, 16u) << "the label went out after the list queries";
 }
 
 TEST(VindDownloadEngineTest, AChangedListCountIsNotifiedOnce)

@@ -376,6 +376,22 @@ TEST_F(VindManagerTest, ASilentUnitLeavesBetweenTenAndElevenSecondsAfterItsLastR
     EXPECT_EQ(3u, ListNotifications());
 }
 
+// After a stall of the engine thread longer than the expiry time, the replies that came in
+// meanwhile count first: a unit that answered stays (the same unit), only a silent one leaves.
+TEST_F(VindManagerTest, AfterAStallTheRepliesThatArrivedCountBeforeExpiry)
+{
+    ASSERT_TRUE(ListTwoUnits(0, 7, 7));
+    EXPECT_EQ(1u, ListNotifications());
+    CVind* const answering = mManager->GetVind(0);
+    mClock.Set(3 * CVindManager::kUnitExpiryMs);
+    EXPECT_TRUE(Announce(kUnitA, 7));
+    Tick();
+    ASSERT_EQ(1u, mManager->GetCount());
+    ASSERT_EQ(answering, mManager->GetVind(0));
+    EXPECT_EQ(mClock.Get(), answering->GetLastSeen());
+    EXPECT_EQ(2u, ListNotifications()) << "one change: the silent unit left";
+}
+
 // A monotonic source that steps back an hour neither expires a unit nor keeps a silent one
 // listed for that hour: its ten seconds count from the step.
 TEST_F(VindManagerTest, AfterTheSourceSteppedBackASilentUnitStillLeavesAfterTenSeconds)
@@ -563,19 +579,24 @@ TEST_F(VindManagerTest, ARequestNamingAUnitReachesItWhereverItStandsAndNoneOnceI
     // Reads of a unit that left are dropped quietly.
     EXPECT_TRUE(mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).empty());
 
-    // A command for a unit that left reaches no other unit and shows why nothing was sent.
-    mReceiver.Clear();
-    const std::size_t queued0 = mManager->GetVind(0)->GetQueuedCount();
-    const std::size_t queued1 = mManager->GetVind(1)->GetQueuedCount();
-    CMessage blink = MakeRequest(TModuleId::Vind, TMessageId::ccBlink, 0);
-    blink.SetIndex2(a);
-    mManager->Dispatch(blink);
-    mEngine.DeliverToProxy();
-    const std::vector<CMessage> failures = mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure);
-    ASSERT_EQ(1u, failures.size());
-    EXPECT_EQ("Nothing sent: the unit has left the list", failures[0].GetArgument1().GetString());
-    EXPECT_EQ(queued0, mManager->GetVind(0)->GetQueuedCount());
-    EXPECT_EQ(queued1, mManager->GetVind(1)->GetQueuedCount());
+    // A command for a unit that left, a restore's first step included, reaches no other unit
+    // and shows why nothing was sent.
+    for (const TMessageId id : {TMessageId::ccBlink, TMessageId::ccExamineBackup})
+    {
+        mReceiver.Clear();
+        const std::size_t queued0 = mManager->GetVind(0)->GetQueuedCount();
+        const std::size_t queued1 = mManager->GetVind(1)->GetQueuedCount();
+        CMessage command = MakeRequest(TModuleId::Vind, id, 0);
+        command.SetIndex2(a);
+        mManager->Dispatch(command);
+        mEngine.DeliverToProxy();
+        const std::vector<CMessage> failures = mReceiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure);
+        ASSERT_EQ(1u, failures.size());
+        EXPECT_EQ("Nothing sent: the unit has left the list", failures[0].GetArgument1().GetString());
+        EXPECT_EQ(queued0, mManager->GetVind(0)->GetQueuedCount());
+        EXPECT_EQ(queued1, mManager->GetVind(1)->GetQueuedCount());
+        EXPECT_FALSE(mManager->GetVind(0)->IsBackupFileBeingRead() || mManager->GetVind(1)->IsBackupFileBeingRead());
+    }
 
     // A unit answers for its identity.
     mReceiver.Clear();

@@ -582,7 +582,12 @@ void CFakeUnitHost::Run()
                 owners.push_back(static_cast<int>(i));
             }
         }
-        if (poll(fds.data(), fds.size(), -1) < 0)
+        int waitMs = -1;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            waitMs = SendDueReplies();
+        }
+        if (poll(fds.data(), fds.size(), waitMs) < 0)
         {
             if (errno == EINTR)
             {
@@ -655,6 +660,28 @@ void CFakeUnitHost::Run()
     }
 }
 
+int CFakeUnitHost::SendDueReplies()
+{
+    const auto now = std::chrono::steady_clock::now();
+    size_t sent = 0;
+    while (sent < mDelayed.size() && mDelayed[sent].due <= now)
+    {
+        const CDelayedReply& reply = mDelayed[sent];
+        if (reply.unit < mUnits.size())
+        {
+            SendTo(mUnits[reply.unit]->SendFd(), reply.bytes, reply.ip, reply.port);
+        }
+        ++sent;
+    }
+    mDelayed.erase(mDelayed.begin(), mDelayed.begin() + static_cast<std::ptrdiff_t>(sent));
+    if (mDelayed.empty())
+    {
+        return -1;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(mDelayed.front().due - now).count();
+    return static_cast<int>(wait) + 1;
+}
+
 void CFakeUnitHost::HandleDiscoveryDatagram(const std::string& bytes, uint32_t ip, uint16_t port,
                                             std::vector<std::string>& log)
 {
@@ -716,9 +743,25 @@ void CFakeUnitHost::HandleUnitDatagram(size_t unit, const std::string& bytes, ui
     else
     {
         datagram.handling = CFakeUnitProtocol::HandleDatagram(slot.state, bytes, datagram.reply);
-        if (!datagram.reply.empty() && !SendTo(slot.SendFd(), datagram.reply, ip, port))
+        const int copies = slot.state.replyTwice ? 2 : 1;
+        for (int copy = 0; copy < copies && !datagram.reply.empty(); ++copy)
         {
-            mLastError = "unit " + std::to_string(unit) + ": send failed: " + std::strerror(errno);
+            const int delayMs = slot.state.replyDelayMs + (copy > 0 ? slot.state.copyLateMs : 0);
+            if (delayMs > 0)
+            {
+                const CDelayedReply delayed{std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs),
+                                            unit, datagram.reply, ip, port};
+                // After every reply due no later: each unit's replies keep their order.
+                mDelayed.insert(std::upper_bound(mDelayed.begin(), mDelayed.end(), delayed,
+                                                 [](const CDelayedReply& a, const CDelayedReply& b) {
+                                                     return a.due < b.due;
+                                                 }),
+                                delayed);
+            }
+            else if (!SendTo(slot.SendFd(), datagram.reply, ip, port))
+            {
+                mLastError = "unit " + std::to_string(unit) + ": send failed: " + std::strerror(errno);
+            }
         }
         std::string word = datagram.GetWord();
         bool handled = datagram.handling == FAKE_ANSWERED || datagram.handling == FAKE_APPLIED

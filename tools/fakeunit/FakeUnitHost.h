@@ -6,6 +6,7 @@
 #include "tools/fakeunit/FakeUnitState.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -112,6 +113,18 @@ private:
     std::vector<CFakeDatagram> mDiscoveryReceived;
     size_t mIdentifyCount = 0;
     std::vector<int> mClosePending;  // replaced sockets, closed by the host's thread
+    // Replies waiting for their time (units with a reply delay), in the order they are due.
+    struct CDelayedReply
+    {
+        std::chrono::steady_clock::time_point due;
+        size_t unit;
+        std::string bytes;
+        uint32_t ip;
+        uint16_t port;
+    };
+    std::vector<CDelayedReply> mDelayed;
+    // Sends the delayed replies that are due; ms until the next one, or -1. Under mMutex.
+    int SendDueReplies();
     int mDiscoveryFd = -1;
     uint16_t mDiscoveryPortBound = 0;
     int mWakeRead = -1;

@@ -74,6 +74,12 @@ struct CFakeUnitState
     std::uint32_t lossSeed = 1;
     std::minstd_rand lossRandom;
     bool lossSeeded = false;
+    // Command replies leave this long after the command came (a slow unit or a long way), in
+    // the order of their commands; and each leaves twice (a network that duplicates datagrams).
+    int replyDelayMs = 0;
+    bool replyTwice = false;
+    // The copy of a reply sent twice leaves this much later than the reply.
+    int copyLateMs = 0;
     // Every reply (discovery and commands) leaves from a second socket bound to this address.
     std::optional<uint32_t> replyFromIp;
     // Number of "fprep" replies until the preparation reports 1.

@@ -41,6 +41,9 @@ static void PrintUsage(const char* program)
                 "  --silent-after-word W   after handling its first command W (e.g. sacad) a unit answers\n"
                 "                          nothing, discovery included, for --silent-ms\n"
                 "  --silent-ms MS          length of that silence (default 5000)\n"
+                "  --never-answer W        handle every command W (e.g. gacco) but never answer it\n"
+                "  --reply-delay MS        send every command reply MS ms late, in order\n"
+                "  --reply-twice MS        send every command reply twice, the copy MS ms after it\n"
                 "  --firmware A.B.C        firmware version of every unit (default 1.05.2)\n"
                 "  --ack-sets              answer every set command, \"blink\", \"fadef\" and \"fupgr\"\n"
                 "                          with its bare word (without it they get no answer and the\n"
@@ -171,6 +174,10 @@ int main(int argc, char** argv)
     std::string silentAfterWord;
     bool ackSets = false;
     unsigned long silentMs = 5000;
+    std::string neverAnswer;
+    unsigned long replyDelayMs = 0;
+    bool replyTwice = false;
+    unsigned long copyLateMs = 0;
     std::array<uint32_t, 3> firmware = CFakeUnitState().firmwareVersion;
     bool verbose = false;
 
@@ -206,6 +213,18 @@ int main(int argc, char** argv)
             ackSets = true;
             continue;
         }
+        else if (option == "--reply-twice")
+        {
+            replyTwice = true;
+            ok = hasValue && ReadNumber(value, 60000, copyLateMs);
+        }
+        else if (option == "--never-answer")
+        {
+            neverAnswer = value;
+            ok = hasValue && neverAnswer.size() == 5;
+        }
+        else if (option == "--reply-delay")
+            ok = hasValue && ReadNumber(value, 60000, replyDelayMs);
         else if (option == "--units")
             ok = hasValue && ReadNumber(value, kMaxUnits, units) && units > 0;
         else if (option == "--lists")
@@ -306,6 +325,16 @@ int main(int argc, char** argv)
         state.lossSeed = static_cast<uint32_t>(seed + i);
         state.silentAfterWord = silentAfterWord;
         state.silentAfterWordMs = static_cast<int>(silentMs);
+        state.replyDelayMs = static_cast<int>(replyDelayMs);
+        state.replyTwice = replyTwice;
+        state.copyLateMs = static_cast<int>(copyLateMs);
+        if (!neverAnswer.empty())
+        {
+            CFakeDropRule never;
+            never.dropEvery = 1;
+            never.replyOnly = true;
+            state.dropRules[neverAnswer] = never;
+        }
         host.AddUnit(state);
     }
     host.SetLog([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); }, verbose);
@@ -340,6 +369,18 @@ int main(int argc, char** argv)
     if (!silentAfterWord.empty())
     {
         std::printf("  silent for %lu ms after the first \"%s\"\n", silentMs, silentAfterWord.c_str());
+    }
+    if (!neverAnswer.empty())
+    {
+        std::printf("  never answering \"%s\"\n", neverAnswer.c_str());
+    }
+    if (replyDelayMs > 0)
+    {
+        std::printf("  replying %lu ms late\n", replyDelayMs);
+    }
+    if (replyTwice)
+    {
+        std::printf("  sending every reply twice, the copy %lu ms after it\n", copyLateMs);
     }
     std::fflush(stdout);
 
