@@ -7,17 +7,12 @@
 #include <array>
 #include <iterator>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include <boost/filesystem.hpp>
 
@@ -29,8 +24,6 @@
 #include "app/proxy/PrxVindManager.h"
 #include "app/screen/AreaTarvo.h"
 #include "app/screen/DialogFirmware.h"
-#include "engine/Backup.h"
-#include "engine/BackupSummary.h"
 #include "engine/EngineSettings.h"
 #include "gui/AudioManager.h"
 #include "gui/DialogMessage.h"
@@ -38,8 +31,6 @@
 #include "gui/Label.h"
 #include "gui/ViewButton.h"
 #include "shared/foundation/Globals.h"
-#include "shared/foundation/Util.h"
-#include "shared/values/SHA1.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/fakeunit/FakeUnitHost.h"
@@ -203,64 +194,6 @@ protected:
         return Fence(before);
     }
 
-    // The engine's answer to the question a Restore asks first, given by the test when the engine
-    // does not give it itself (it then has no CBackup::AnswerExamination): the refusal of a missing
-    // file, or what the file holds as the engine would summarise a backup of `source`.
-    template <typename TBackup = CBackup>
-    void AnswerExamination(CPrxVind& unit, const boost::filesystem::path& file, const CPrxVind* source)
-    {
-        if (EngineAnswersExamination<TBackup>::value)
-            return;
-        CProxy* proxy = mApplication->GetProxy();
-        struct stat info{};
-        if (stat(file.c_str(), &info) != 0)
-        {
-            CMessage refusal(TModuleId::Engine, TMessageId::ccBeepFailure);
-            refusal.SetArgument1(CArgument(std::string("Restore refused: there is no backup file\n")
-                + Util::UnitDisplayName(unit.GetLabel(), unit.GetIpAddress().ToString())));
-            CMacro macro;
-            macro.Add(refusal);
-            proxy->Receive(macro);
-            return;
-        }
-        std::ifstream in(file.string(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SHA1 digest;
-        digest.Input(bytes.data(), bytes.size());
-        std::uint32_t words[SHA1::kWordCount] = {};
-        digest.Result(words);
-        char hex[SHA1::kWordCount * 8 + 1] = {};
-        for (unsigned i = 0; i < SHA1::kWordCount; ++i)
-            std::snprintf(hex + 8 * i, 9, "%08x", unsigned(words[i]));
-        std::tm local{};
-        char when[32] = {};
-        localtime_r(&info.st_mtim.tv_sec, &local);
-        std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &local);
-        CBackupSummary summary;
-        summary.fingerprint = std::to_string(bytes.size()) + " "
-            + std::to_string(std::int64_t(info.st_mtim.tv_sec) * 1000000000 + std::int64_t(info.st_mtim.tv_nsec)) + " "
-            + hex;
-        summary.writtenAt = when;
-        summary.hasSettings = true;
-        summary.label = source->GetLabel();
-        summary.ip = source->GetIpAddress().ToString();
-        CMessage answer(TModuleId::Vind, TMessageId::ccExamineBackup);
-        answer.SetIndex1(unit.GetIndex());
-        answer.SetIndex2(unit.GetIdentity());
-        answer.SetArgument1(CArgument(summary.ToText()));
-        CMacro macro;
-        macro.Add(answer);
-        proxy->Receive(macro);
-    }
-    template <typename T, typename = void>
-    struct EngineAnswersExamination : std::false_type
-    {
-    };
-    template <typename T>
-    struct EngineAnswersExamination<T, decltype(void(&T::AnswerExamination))> : std::true_type
-    {
-    };
-
     CTempDir mHomeDir;
     CScopedEnv mHome;
     CFakeUnitHost mHost;
@@ -421,7 +354,6 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     mPlayed.clear();
     Select({0}, kNoRow);
     Click(mScreen->GetButton(BUTTON_RESTORE));
-    AnswerExamination(*Mirror(0), file, Mirror(0));
     ASSERT_TRUE(Pump([&]() { return message() == "Restore refused: there is no backup file"; })) << message();
     EXPECT_EQ(1, std::count(mPlayed.begin(), mPlayed.end(), "failure"));
     Type("\r");
@@ -444,7 +376,6 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
     mHost.ClearReceived();
     Select({1}, kNoRow);
     Click(mScreen->GetButton(BUTTON_RESTORE));
-    AnswerExamination(*Mirror(1), file, Mirror(0));
     const std::string overwrite = "Overwrite Right (" + Mirror(1)->GetIpAddress().ToString() + ") with the backup of Left ("
                                   + Mirror(0)->GetIpAddress().ToString() + "), written ";
     ASSERT_TRUE(Pump([&]() { return message().find(overwrite) == 0; })) << message();
@@ -479,8 +410,6 @@ TEST_F(AreaTarvoActionsThreadedTest, BackupWritesTheFileAndRestoreSendsItBackOnc
 // holds now, and the unit is told nothing.
 TEST_F(AreaTarvoActionsThreadedTest, ARestoreSendsNothingWhenTheFileWasReplacedAfterItWasConfirmed)
 {
-    if (!EngineAnswersExamination<CBackup>::value)
-        GTEST_SKIP() << "the engine does not yet answer what its backup file holds";
     const boost::filesystem::path file = gDataDirectory / "Backups" / "backup.xml";
     const auto message = [this]() {
         auto* dialog = dynamic_cast<CDialogMessage*>(mScreen->GetDialog());
