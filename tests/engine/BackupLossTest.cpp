@@ -539,3 +539,26 @@ TEST_F(BackupLossTest, ARestoreTakesOnlyItsOwnAnswersFromALateOrDuplicatingUnit)
         EXPECT_EQ(mHost.CountReceived(1, "sacad"), 12u);
     }
 }
+
+// A text longer than a command can carry is backed up whole; the restore sends it cut, restores
+// every other field and, since the unit then differs from the file, says which field and where.
+TEST_F(BackupLossTest, ARestoreNamesTheFieldsNoCommandCanCarry)
+{
+    const std::string label(400, 'L');
+    ASSERT_TRUE(mHost.ChangeUnit(0, [&](CFakeUnitState& unit) {
+        FillLists(unit, 2, 2, 1);
+        unit.actionLists[1].actions[0].label = label;
+    }));
+    CVind source(mManager.get(), AddressOf(0));
+    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    CVind target(mManager.get(), AddressOf(1));
+    EXPECT_EQ(Run(target, TMessageId::ccRestore),
+              std::vector<std::string>{"failure: Restore incomplete: 1 action label is longer than a command can "
+                                       "carry (list 2, action 1)\nStage 1 (127.0.0.3)"});
+    CFakeUnitState restored = mHost.GetUnit(1);
+    EXPECT_EQ(restored.actionLists[1].actions[0].label, label.substr(0, CUnitImage::kMaxCommandBytes - 9));
+    restored.actionLists[1].actions[0].label = label;
+    EXPECT_EQ(RestoreCommandsOf(restored), RestoreCommandsOf(mHost.GetUnit(0)));
+    // Each label sent once: a field no command carries is not mended.
+    EXPECT_EQ(mHost.CountReceived(1, "sacla"), 4u);
+}
