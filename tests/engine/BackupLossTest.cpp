@@ -6,6 +6,7 @@
 #include "engine/Vind.h"
 #include "engine/VindManager.h"
 #include "engine/VindTestSupport.h"
+#include "engine/BackupFixture.h"
 #include "engine/FakeUnitLists.h"
 
 #include "EngineProbe.h"
@@ -32,21 +33,11 @@ namespace
 // Two fake units on loopback (the first with lists, the second to restore onto) and the unit
 // objects of the engine, whose outcomes reach a probe through a unit list without threads. The
 // test is the engine thread.
-class BackupLossTest : public ::testing::Test
+class BackupLossTest : public CBackupFixture
 {
 protected:
-    void SetUp() override
+    void AddUnits() override
     {
-        mSavedData = gDataDirectory;
-        gDataDirectory = fs::path(mTemp.Path());
-        mSavedSuperuser = gSuperuser;
-        gSuperuser = 1;
-        mBackup.reset(new CBackup());
-        CEngineSettings settings;
-        settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
-        mEngine.reset(new CEngine(settings));
-        mEngine->SetProxy(&mProbe);
-        mManager.reset(new CVindManager(mEngine.get(), settings));
         CFakeUnitState source = CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"));
         source.label = "Stage 1";
         source.memories = 24;
@@ -57,21 +48,7 @@ protected:
         target.ackSetCommands = true;
         FillLists(target, 2, 1, 1);
         ASSERT_EQ(mHost.AddUnit(target), 1) << mHost.GetLastError();
-        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
     }
-
-    void TearDown() override
-    {
-        mHost.Stop();
-        mManager.reset();
-        mEngine.reset();
-        mBackup.reset();
-        gSuperuser = mSavedSuperuser;
-        gDataDirectory = mSavedData;
-    }
-
-    CIpAddress AddressOf(size_t unit) const { return CIpAddress(mHost.GetBoundIp(unit), mHost.GetBoundPort(unit)); }
-    fs::path File() const { return fs::path(mTemp.Path()) / "Backups" / "backup.xml"; }
 
     // Loses this share of the datagrams to the unit and of its replies, drawn afresh from `seed`.
     void SetLoss(size_t unit, double loss, std::uint32_t seed)
@@ -83,54 +60,6 @@ protected:
             state.lossSeeded = false;
         }));
     }
-
-    // Asks for the backup or restore and ticks the unit as the engine thread does until the work
-    // has ended; then the outcomes shown since: "success: <text>" or "failure: <text>".
-    std::vector<std::string> Run(CVind& unit, TMessageId request, int timeoutMs = 120000)
-    {
-        unit.Receive(MakeUnitRequest(request));
-        EXPECT_TRUE(WaitUntil(
-            [&]() {
-                unit.Poll(0.025f);
-                return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
-            },
-            timeoutMs));
-        return Outcomes();
-    }
-
-    std::vector<std::string> Outcomes()
-    {
-        mProbe.Clear();
-        mEngine->DeliverToProxy();
-        std::vector<std::string> outcomes;
-        for (const CMessage& message : mProbe.GetMessagesOf(TModuleId::Engine))
-        {
-            if (message.GetId() == TMessageId::ccBeepSuccess || message.GetId() == TMessageId::ccBeepFailure)
-            {
-                outcomes.push_back((message.GetId() == TMessageId::ccBeepSuccess ? "success: " : "failure: ")
-                                   + message.GetArgument1().GetString());
-            }
-        }
-        return outcomes;
-    }
-
-    std::vector<std::string> FileCommands()
-    {
-        std::vector<std::string> commands;
-        std::string error;
-        EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
-        return commands;
-    }
-
-    CTempDir mTemp;
-    CProbeLog mLog;
-    fs::path mSavedData;
-    unsigned char mSavedSuperuser = 0;
-    std::unique_ptr<CBackup> mBackup;
-    CProbeReceiver mProbe;
-    std::unique_ptr<CEngine> mEngine;
-    std::unique_ptr<CVindManager> mManager;
-    CFakeUnitHost mHost;
 };
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Vind.h"
 #include "engine/VindManager.h"
 #include "engine/VindTestSupport.h"
+#include "engine/BackupFixture.h"
 #include "engine/FakeUnitLists.h"
 
 #include "EngineProbe.h"
@@ -129,68 +130,21 @@ CFakeUnitState MakeState(CValueMaker& maker, const CFakeUnitState& base)
     return state;
 }
 
-class BackupPropertyTest : public ::testing::Test
+class BackupPropertyTest : public CBackupFixture
 {
 protected:
-    void SetUp() override
+    void AddUnits() override
     {
-        mSavedData = gDataDirectory;
-        gDataDirectory = fs::path(mTemp.Path());
-        mSavedSuperuser = gSuperuser;
-        gSuperuser = 1;
-        mBackup.reset(new CBackup());
-        CEngineSettings settings;
-        settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
-        mEngine.reset(new CEngine(settings));
-        mEngine->SetProxy(&mProbe);
-        mManager.reset(new CVindManager(mEngine.get(), settings));
         ASSERT_EQ(mHost.AddUnit(CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"))), 0)
             << mHost.GetLastError();
-        ASSERT_TRUE(mHost.Start("127.0.0.1", 0)) << mHost.GetLastError();
     }
-
-    void TearDown() override
-    {
-        mHost.Stop();
-        mManager.reset();
-        mEngine.reset();
-        mBackup.reset();
-        gSuperuser = mSavedSuperuser;
-        gDataDirectory = mSavedData;
-    }
-
-    CIpAddress Address() const { return CIpAddress(mHost.GetBoundIp(0), mHost.GetBoundPort(0)); }
 
     // The operator's backup of the fake unit, through a whole read; the outcomes shown.
     std::vector<std::string> Backup()
     {
-        CVind unit(mManager.get(), Address());
-        unit.Receive(MakeUnitRequest(TMessageId::ccBackup));
-        EXPECT_TRUE(WaitUntil(
-            [&]() {
-                unit.Poll(0.025f);
-                return unit.GetServiceWork() == SERVICE_IDLE;
-            },
-            60000));
-        mProbe.Clear();
-        mEngine->DeliverToProxy();
-        std::vector<std::string> outcomes;
-        for (const CMessage& message : mProbe.GetMessagesOf(TModuleId::Engine))
-        {
-            outcomes.push_back(message.GetArgument1().GetString());
-        }
-        return outcomes;
+        CVind unit(mManager.get(), AddressOf(0));
+        return Run(unit, TMessageId::ccBackup, 60000);
     }
-
-    CTempDir mTemp;
-    CProbeLog mLog;
-    fs::path mSavedData;
-    unsigned char mSavedSuperuser = 0;
-    std::unique_ptr<CBackup> mBackup;
-    CProbeReceiver mProbe;
-    std::unique_ptr<CEngine> mEngine;
-    std::unique_ptr<CVindManager> mManager;
-    CFakeUnitHost mHost;
 };
 }
 
@@ -205,11 +159,8 @@ TEST_F(BackupPropertyTest, EveryUnitStateTheProgramBacksUpRestoresWhole)
         ASSERT_TRUE(mHost.ChangeUnit(0, [&](CFakeUnitState& unit) { unit = state; }));
         const std::vector<std::string> outcomes = Backup();
         ASSERT_EQ(outcomes.size(), 1u);
-        ASSERT_EQ(outcomes[0].find("Backup written: "), 0u) << outcomes[0];
-        std::vector<std::string> commands;
-        std::string error;
-        ASSERT_TRUE(mBackup->ReadCommands(commands, error)) << error;
-        EXPECT_EQ(commands, RestoreCommandsOf(state));
+        ASSERT_EQ(outcomes[0].find("success: Backup written: "), 0u) << outcomes[0];
+        EXPECT_EQ(FileCommands(), RestoreCommandsOf(state));
     }
 }
 
