@@ -274,6 +274,14 @@ inline SDL_Event KeyEvent(bool down, int sym, int mod = KMOD_NONE)
     return event;
 }
 
+// A key typed as SDL sends it with unicode translation on: its character rides along.
+inline SDL_Event TypedKeyEvent(bool down, SDLKey key)
+{
+    SDL_Event event = KeyEvent(down, key);
+    event.key.keysym.unicode = std::uint16_t(key);
+    return event;
+}
+
 inline SDL_Event ButtonEvent(bool down, int button, int x, int y)
 {
     SDL_Event event = {};

@@ -149,17 +149,8 @@ protected:
     // A key as SDL sends it, pressed and released, through the loop's one-event function.
     void KeyEvent(SDLKey key)
     {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        event.key.keysym.unicode = std::uint16_t(key);
-        HandleEvent(event);
-        event.type = SDL_KEYUP;
-        event.key.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        HandleEvent(event);
+        HandleEvent(guitest::TypedKeyEvent(true, key));
+        HandleEvent(guitest::TypedKeyEvent(false, key));
     }
     // A left click 10 pixels into the area, through the loop's one-event function.
     void ClickEvent(const CArea* area)
@@ -167,6 +158,20 @@ protected:
         const CPoint point = area->GetScreenPosition() + CPoint(10, 10);
         HandleEvent(guitest::ButtonEvent(true, SDL_BUTTON_LEFT, point.x, point.y));
         HandleEvent(guitest::ButtonEvent(false, SDL_BUTTON_LEFT, point.x, point.y));
+    }
+    // Opens the selected row's address dialog with Change and types `typed` over its text; the
+    // dialog, or null when none opened.
+    CDialogAddress* TypeAddress(const std::string& typed)
+    {
+        ClickEvent(screen->GetButton(BUTTON_CHANGE));
+        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        if (dialog == nullptr)
+            return nullptr;
+        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
+            KeyEvent(SDLK_BACKSPACE);
+        for (const char key : typed)
+            KeyEvent(SDLKey(key));
+        return dialog;
     }
     // The open message dialog, or null.
     CDialogMessage* Message() const { return dynamic_cast<CDialogMessage*>(screen->GetDialog()); }
@@ -361,13 +366,8 @@ TEST_F(AreaTarvoActionsTest, TheUnitsOwnSubnetBroadcastAndNetworkAddressAreNever
         SCOPED_TRACE(c.typed);
         Select({0}, c.row);
         sent.clear();
-        ClickEvent(screen->GetButton(BUTTON_CHANGE));
-        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        auto* dialog = TypeAddress(c.typed);
         ASSERT_NE(nullptr, dialog);
-        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
-            KeyEvent(SDLK_BACKSPACE);
-        for (const char key : c.typed)
-            KeyEvent(SDLKey(key));
         KeyEvent(SDLK_RETURN);
         Tick();
         if (c.error.empty())
@@ -424,13 +424,8 @@ TEST_F(AreaTarvoActionsTest, TheIpDialogChecksTheMaskReadAndTheMaskSent)
         sent.clear();
 
         Select({0}, PROPERTY_IP_ADDRESS);
-        ClickEvent(screen->GetButton(BUTTON_CHANGE));
-        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        auto* dialog = TypeAddress("10.77.0.255");
         ASSERT_NE(nullptr, dialog);
-        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
-            KeyEvent(SDLK_BACKSPACE);
-        for (const char key : std::string("10.77.0.255"))
-            KeyEvent(SDLKey(key));
         EXPECT_EQ(c.whileSent, dialog->GetErrorLabel()->GetText());
         EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
         KeyEvent(SDLK_RETURN);
@@ -478,13 +473,8 @@ TEST_F(AreaTarvoActionsTest, TheIpDialogRefusesAnotherListedUnitsAddress)
         SCOPED_TRACE(c.typed);
         Select({0}, PROPERTY_IP_ADDRESS);
         sent.clear();
-        ClickEvent(screen->GetButton(BUTTON_CHANGE));
-        auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+        auto* dialog = TypeAddress(c.typed);
         ASSERT_NE(nullptr, dialog);
-        for (std::size_t i = dialog->GetText().size(); i > 0; --i)
-            KeyEvent(SDLK_BACKSPACE);
-        for (const char key : c.typed)
-            KeyEvent(SDLKey(key));
         KeyEvent(SDLK_RETURN);
         Tick();
         if (c.error.empty())
@@ -504,13 +494,8 @@ TEST_F(AreaTarvoActionsTest, TheIpDialogRefusesAnotherListedUnitsAddress)
 
     // Unit B answers from the address typed while the dialog is open.
     Select({0}, PROPERTY_IP_ADDRESS);
-    ClickEvent(screen->GetButton(BUTTON_CHANGE));
-    auto* dialog = dynamic_cast<CDialogAddress*>(screen->GetDialog());
+    auto* dialog = TypeAddress("10.0.0.7");
     ASSERT_NE(nullptr, dialog);
-    for (std::size_t i = dialog->GetText().size(); i > 0; --i)
-        KeyEvent(SDLK_BACKSPACE);
-    for (const char key : std::string("10.0.0.7"))
-        KeyEvent(SDLKey(key));
     EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
     GiveAddress(1, CIpAddress(10, 0, 0, 7, 4002));
     EXPECT_EQ("10.0.0.7 is another unit's address", dialog->GetErrorLabel()->GetText());

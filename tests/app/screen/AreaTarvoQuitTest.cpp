@@ -70,17 +70,8 @@ protected:
     // A key as SDL sends it, pressed and released, through the loop's one-event function.
     static void KeyEvent(SDLKey key)
     {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        event.key.keysym.unicode = std::uint16_t(key);
-        HandleEvent(event);
-        event.type = SDL_KEYUP;
-        event.key.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        HandleEvent(event);
+        HandleEvent(guitest::TypedKeyEvent(true, key));
+        HandleEvent(guitest::TypedKeyEvent(false, key));
     }
     // Lets the screen close a dialog whose result is set.
     void Tick() { screen->DispatchTick(0.1f); }
