@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/ProcessCheck.h"
+#include "support/Processes.h"
 
 namespace
 {
@@ -51,12 +52,8 @@ TEST(ProcessCheck, RunningProcessesAndNumbersThatNameNone)
     // The first process runs always.
     EXPECT_TRUE(IsProcessRunning(1));
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    const pid_t child = EndedProcessNumber();
+    ASSERT_GT(child, 0);
     EXPECT_FALSE(IsProcessRunning(std::uint64_t(child)));
 
     // 0 would ask this process's group; numbers beyond a process number would wrap.

@@ -660,17 +660,21 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
     KeyEvent(SDLK_RETURN);
     Tick();
 
-    // The engine refuses the question (it names the unit), or gives no answer in time: nothing
-    // waits any more, so neither a late answer nor the unit leaving the list shows anything.
-    for (bool refused : {true, false})
-    {
-        SCOPED_TRACE(refused);
+    // Unit C comes into the list, is selected and its Restore pressed.
+    const auto pressRestoreOfUnitC = [&]() {
         proxy.Receive(ListOf({1, 2, 3}));
         GiveAddress(2, CIpAddress(10, 0, 0, 3, 4003));
         Give(2, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
         Give(2, TMessageId::GetLabel, CArgument(std::string("Unit C")));
         Select({2}, kNoRow);
         ClickEvent(screen->GetButton(BUTTON_RESTORE));
+    };
+    // The engine refuses the question (it names the unit), or gives no answer in time: nothing
+    // waits any more, so neither a late answer nor the unit leaving the list shows anything.
+    for (bool refused : {true, false})
+    {
+        SCOPED_TRACE(refused);
+        pressRestoreOfUnitC();
         if (refused)
         {
             Fail("Restore refused: there is no backup file\nUnit C (10.0.0.3)");
@@ -696,12 +700,7 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
     for (bool answered : {false, true})
     {
         SCOPED_TRACE(answered);
-        proxy.Receive(ListOf({1, 2, 3}));
-        GiveAddress(2, CIpAddress(10, 0, 0, 3, 4003));
-        Give(2, TMessageId::ccGetVersion, CArgument(CVersion(1, 12, 0)));
-        Give(2, TMessageId::GetLabel, CArgument(std::string("Unit C")));
-        Select({2}, kNoRow);
-        ClickEvent(screen->GetButton(BUTTON_RESTORE));
+        pressRestoreOfUnitC();
         if (answered)
             AnswerBackup(2, 3, Backup(first, true).ToText());
         proxy.Receive(ListOf({1, 2}));

@@ -5,6 +5,7 @@
 #include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/values/Message.h"
+#include "support/Processes.h"
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
 
@@ -449,12 +450,8 @@ TEST_F(LoggerTest, RemovesOnlyItsOwnFilesOlderThanFourteenDays)
 // the files of running processes and names the writer never makes stay.
 TEST_F(LoggerTest, RemovesTemporaryFilesOfProcessesThatEndedAtStart)
 {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    const pid_t child = EndedProcessNumber();
+    ASSERT_GT(child, 0);
     std::ifstream boundFile("/proc/sys/kernel/pid_max");
     std::string bound;
     boundFile >> bound;
