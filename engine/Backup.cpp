@@ -354,8 +354,9 @@ bool ScanOtherMarkup(const std::string& text, std::size_t& at, std::size_t& run,
         at += 9;
         while (at < text.size() && text.compare(at, 3, "]]>") != 0)
         {
-            // Markup inside a CDATA section is text: only its bytes are checked.
-            if (text[at] == '&' || text[at] == '<' || text[at] == '>')
+            // Markup inside a CDATA section is text: only its bytes are checked. The writer puts a
+            // text of white space only in a CDATA section, the vertical tab and form feed too.
+            if (text[at] == '&' || text[at] == '<' || text[at] == '>' || text[at] == '\v' || text[at] == '\f')
             {
                 ++at;
             }

@@ -199,7 +199,7 @@ TEST_F(BackupTest, TheUnitsRequestsSaveAndRestore)
 TEST_F(BackupTest, LabelsOfAnyBytesComeBackExactly)
 {
     const std::string labels[] = {
-        "  blanks around  ", " ", "\t\r\n", "quote \" apostrophe ' <tag> & amp;",
+        "  blanks around  ", " ", "\t\r\n", " \v\f ", "quote \" apostrophe ' <tag> & amp;",
         "control \x01\x02\x1b\x7f", "latin \xe9\xe8 utf8 \xc3\xa9", "&#x41;",
     };
     for (const std::string& label : labels)
