@@ -94,6 +94,31 @@ void CFakeUnitState::AddActionLists(unsigned lists, unsigned actions, unsigned t
     }
 }
 
+void CFakeUnitState::UseTextValues()
+{
+    static const char* const kTexts[] = {"Red 0", "0x10", " +1", "1e3", "4abc", "note C", "\xff", "", "a&b <c>",
+                                         "  ", "Stra\xc3\x9f" "e", "-7"};
+    std::size_t next = 0;
+    const auto text = [&]() { return std::string(kTexts[next++ % (sizeof(kTexts) / sizeof(kTexts[0]))]); };
+    for (CFakeActionList& list : actionLists)
+    {
+        for (CFakeAction& action : list.actions)
+        {
+            action.triggerType = text();
+            action.triggerValue = text();
+            action.triggerFlank = text();
+            for (CFakeTask& task : action.tasks)
+            {
+                task.type = text();
+                task.feature = text();
+                task.function = text();
+                task.parameter0 = text();
+                task.parameter1 = text();
+            }
+        }
+    }
+}
+
 void CFakeUnitState::AddLargestActionLists()
 {
     CFakeActionList list;

@@ -119,6 +119,9 @@ struct CFakeUnitState
     // Replaces the action lists by the largest ones (kLargestFirstTasks): one disabled trigger
     // list of two actions.
     void AddLargestActionLists();
+    // Replaces every trigger and task value of the lists by a text a unit may hold ("Red 0",
+    // "0x10", " +1", "note C", a stray byte, markup, nothing, ...), each field its own.
+    void UseTextValues();
 
     // The stored chunks joined in index order; false when they are not chunks 1..n with
     // every chunk but the last holding exactly kChunkBytes bytes.

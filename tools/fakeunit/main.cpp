@@ -33,6 +33,8 @@ static void PrintUsage(const char* program)
                 "                          every field set (e.g. 6x6x6); the first list is a touch panel\n"
                 "  --lists largest         give every unit the largest lists a download takes whole: one\n"
                 "                          disabled list, two actions, 1023 and 1022 tasks\n"
+                "  --text-values           hold texts in every trigger and task value (\"Red 0\", \"0x10\",\n"
+                "                          \" +1\", a stray byte, markup, nothing, ...)\n"
                 "  --loss PCT              lose PCT %% of the command datagrams on their way to each unit\n"
                 "                          and PCT %% of its replies (0 to 100, default 0)\n"
                 "  --request-loss PCT      lose PCT %% of the command datagrams only\n"
@@ -180,6 +182,7 @@ int main(int argc, char** argv)
     unsigned long copyLateMs = 0;
     std::array<uint32_t, 3> firmware = CFakeUnitState().firmwareVersion;
     bool verbose = false;
+    bool textValues = false;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -201,6 +204,11 @@ int main(int argc, char** argv)
             }
             shapeGiven = true;
             shape.kind = CListShape::SAMPLE;
+            continue;
+        }
+        else if (option == "--text-values")
+        {
+            textValues = true;
             continue;
         }
         else if (option == "--verbose" || option == "-v")
@@ -320,6 +328,8 @@ int main(int argc, char** argv)
         state.firmwareVersion = firmware;
         state.ackSetCommands = ackSets;
         shape.Give(state);
+        if (textValues)
+            state.UseTextValues();
         state.requestLoss = requestLoss;
         state.replyLoss = replyLoss;
         state.lossSeed = static_cast<uint32_t>(seed + i);
