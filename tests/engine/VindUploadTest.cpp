@@ -553,7 +553,15 @@ TEST_F(VindUploadTest, ARebootingUnitReturnsToIdle)
             mUnit->QueueCommand("gverf");
             ASSERT_TRUE(WaitUntil([&]() {
                 return mUnit->GetUpgradeState() == UPGRADE_IDLE && mUnit->GetVersion() == expected;
-            }));
+            })) << "state " << mUnit->GetUpgradeState() << ", version " << mUnit->GetVersion().ToString()
+                << ", fake version " << mHost.GetUnit(0).firmwareVersion[0] << "." << mHost.GetUnit(0).firmwareVersion[1]
+                << ", fupgr received " << mHost.CountReceived(0, "fupgr") << ", gverf received "
+                << mHost.CountReceived(0, "gverf") << ", log:\n" << [&]() {
+                       std::string text;
+                       for (const std::string& line : mLog.Find("", ""))
+                           text += line + "\n";
+                       return text;
+                   }();
         }
         else
         {
