@@ -941,7 +941,8 @@ TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
               1u);
     EXPECT_EQ(mLog->CountContaining("127.0.0.20 written to"), 1u);
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full\n" + File().generic_string()});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full\nA label long enough that... (127.0.0.20)\n"
+                                                 + File().generic_string()});
 }
 
 // A count that does not read answers nothing: the read waits for one that does, and no backup
@@ -1017,7 +1018,8 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder" + path});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder\nStage left (127.0.0.20)"
+                                                 + path});
 
     // No data folder.
     gDataDirectory.clear();
