@@ -85,7 +85,7 @@ std::string CBackupSummary::Describe() const
     {
         return "a backup without settings, " + written;
     }
-    return Util::UnitDisplayName(OneLine(label, label.size()), OneLine(ip, kShownAddressBytes)) + ", " + written;
+    return Util::UnitDisplayName(label, OneLine(ip, kShownAddressBytes)) + ", " + written;
 }
 
 std::string CBackupSummary::ToText() const
