@@ -1145,8 +1145,8 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         {Document(settings + "<actions><actionlist a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" "
                   "i=\"9\" /></actions>"),
          "the file holds an element with more attributes than any backup's (8) (line 3)"},
-        // What the writer can write restores: any text in any value, the spec's own example of
-        // a file without settings, memories as "%u" reads them.
+        // What the writer can write restores: any text in any value, a file without settings,
+        // memories as "%u" reads them.
         {Document(settings + "<actions><actionlist enabled=\"true\" source=\"Show\"><action label=\"Go\">"
                   "<trigger type=\"Red 0\" value=\"note C\" flank=\" 1\" /><tasks><task type=\"0x10\" feature=\"+1\" "
                   "function=\"1e3\" paramter0=\"4abc\" paramter1=\"&#x01;&lt;&amp;&quot;\xEF\x9F\xBF\" /></tasks>"
