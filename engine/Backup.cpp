@@ -696,7 +696,9 @@ bool CBackup::Save(CVind& unit)
     const bool written = Write(unit, reason);
     if (!written)
     {
-        unit.ReportFailure("Backup failed: " + reason + "\n" + GetFilePath().generic_string());
+        // Named like every other outcome: the sentence, the unit, then the file.
+        unit.ReportFailure("Backup failed: " + reason + "\n" + unit.GetDisplayName() + "\n"
+                           + GetFilePath().generic_string());
     }
     return written;
 }

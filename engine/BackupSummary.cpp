@@ -36,6 +36,24 @@ bool Take(const std::string& text, std::size_t& at, std::string& field)
     return true;
 }
 
+// A value from the file as one line of a sentence: control bytes (a line feed would end the
+// sentence for the front end) stand as "?", and one longer than any address is cut with a mark.
+std::string OneLine(const std::string& text, std::size_t maxBytes)
+{
+    std::string shown = Util::CutEnd(text, maxBytes);
+    for (char& c : shown)
+    {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
+// Longer than any address; the label is cut by the display name.
+constexpr std::size_t kShownAddressBytes = 24;
+
 bool ReadCount(const std::string& field, std::uint32_t& count)
 {
     if (field.empty() || field.size() > 10 || (field.size() > 1 && field[0] == '0'))
@@ -67,7 +85,7 @@ std::string CBackupSummary::Describe() const
     {
         return "a backup without settings, " + written;
     }
-    return Util::UnitDisplayName(label, ip) + ", " + written;
+    return Util::UnitDisplayName(label, OneLine(ip, kShownAddressBytes)) + ", " + written;
 }
 
 std::string CBackupSummary::ToText() const

@@ -19,9 +19,6 @@ CUnitConfirmation* ConfirmFactoryDefaults(CArea* parent, const CPrxVind& unit, c
     return dialog;
 }
 
-// Longer than any address; a longer text in the file is cut with a mark.
-constexpr std::size_t kShownSourceAddressBytes = 24;
-
 CUnitConfirmation* ConfirmRestore(CArea* parent, const CPrxVind& unit, const std::string& answer, std::string& refusal)
 {
     CBackupSummary backup;
@@ -31,14 +28,12 @@ CUnitConfirmation* ConfirmRestore(CArea* parent, const CPrxVind& unit, const std
                   + UnitCommands::UnitName(unit);
         return nullptr;
     }
-    // The file's label and address are values from outside: shortened, with a mark.
-    const std::string source = backup.hasSettings
-        ? "the backup of " + Util::UnitDisplayName(backup.label, Util::CutEnd(backup.ip, kShownSourceAddressBytes))
-        : std::string("a backup without settings");
+    // Described as the engine's refusals describe it: the file's label and address are values
+    // from outside, shortened with a mark and kept on the sentence's line.
     CUnitConfirmation* dialog = new CUnitConfirmation(parent, unit, "Restore");
     dialog->SetConfirmed(backup.fingerprint);
-    dialog->SetMessage("Overwrite " + UnitCommands::UnitName(unit) + " with " + source + ", written " + backup.writtenAt
-            + "? The backup holds " + Util::CountOf(backup.lists, "list", "lists") + ", "
+    dialog->SetMessage("Overwrite " + UnitCommands::UnitName(unit) + " with " + (backup.hasSettings ? "the backup of " : "")
+            + backup.Describe() + "? The backup holds " + Util::CountOf(backup.lists, "list", "lists") + ", "
             + Util::CountOf(backup.actions, "action", "actions") + " and "
             + Util::CountOf(backup.tasks, "task", "tasks") + ".",
         false);

@@ -25,6 +25,7 @@
 #include <system_error>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/filesystem.hpp>
@@ -116,9 +117,12 @@ std::vector<std::string> ListTextFiles(const std::string& folder)
 
 // Removes what a save cut short for good (its process ended during the write) left in the folder:
 // "<log file>.<process>-<number>.tmp" of a process that no longer runs, nothing else (another copy
-// of the program may be writing its own). The lines to log about it.
+// of the program may be writing its own). It runs before this logger's first save, so a file named
+// with this process's own number was left by an earlier run that had the same number (a
+// container's program is often process 1). The lines to log about it.
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder)
 {
+    const unsigned long long self = static_cast<unsigned long long>(::getpid());
     // The writer's name for its temporary file (WriteLinesToFile): the file's name, the process, a number.
     static const std::regex kTemporaryName("[0-9]{11,}\\.txt\\.([0-9]+)-[0-9]+\\.tmp");
     std::vector<std::string> lines;
@@ -134,7 +138,7 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder)
             continue;
         errno = 0;
         const unsigned long long process = std::strtoull(match[1].str().c_str(), nullptr, 10);
-        if (errno != ERANGE && IsProcessRunning(process))
+        if (errno != ERANGE && process != self && IsProcessRunning(process))
             continue;
         boost::system::error_code removal;
         if (boost::filesystem::remove(path, removal))
@@ -184,6 +188,9 @@ CLogger::CLogger(TLogLevel level, TWriter writer)
         CLock lock(mMutex);
         mFileName = name;
     }
+    // Before anything of this logger can be saved.
+    const std::vector<std::string> removed =
+        mWritesFiles ? RemoveStaleTemporaryFiles(mLogsFolder) : std::vector<std::string>();
 
     if (mWritesFiles)
     {
@@ -203,9 +210,8 @@ CLogger::CLogger(TLogLevel level, TWriter writer)
             + GetOperatingSystemName(gOperatingSystem), 1);
     Log(kSender, "Application directory: " + boost::filesystem::path(gApplicationDirectory).generic_string(), 1);
     Log(kSender, "Data directory: " + dataFolder.generic_string(), 1);
-    if (mWritesFiles)
-        for (const std::string& line : RemoveStaleTemporaryFiles(mLogsFolder))
-            Log(kSender, line, 1);
+    for (const std::string& line : removed)
+        Log(kSender, line, 1);
 }
 
 CLogger::~CLogger()

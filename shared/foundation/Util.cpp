@@ -174,7 +174,15 @@ std::string CountOf(std::size_t number, const char* one, const char* many)
 std::string UnitDisplayName(const std::string& label, const std::string& address)
 {
     constexpr std::size_t kShownLabelBytes = 24;
-    return label.empty() ? address : CutEnd(label, kShownLabelBytes) + " (" + address + ")";
+    // A label is any bytes the unit gives; the name stays on one line (messages put it on a line
+    // of its own), so control bytes show as "?".
+    std::string shown = CutEnd(label, kShownLabelBytes);
+    for (char& c : shown)
+    {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return label.empty() ? address : shown + " (" + address + ")";
 }
 
 bool ShortenMiddle(std::string& text)

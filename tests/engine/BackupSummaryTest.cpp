@@ -71,3 +71,28 @@ TEST(BackupSummaryTest, DescribeNamesTheUnitAndTheTimeOrSaysThereAreNoSettings)
     summary.hasSettings = false;
     EXPECT_EQ("a backup without settings, written 2026-12-15 15:57:52", summary.Describe());
 }
+
+// The file's label and address are any bytes: described, they stay on the sentence's one line
+// (a line feed would end it), and an address longer than any is shortened with a mark.
+TEST(BackupSummaryTest, DescribeKeepsTheFilesValuesOnOneShortLine)
+{
+    const struct
+    {
+        std::string label;
+        std::string ip;
+        std::string described;
+    } cases[] = {
+        {"Stage\n2", "10.77.0.11", "Stage?2 (10.77.0.11), written 2026-12-15 15:57:52"},
+        {"Stage 2", "10.77.0.11\r\n\x01", "Stage 2 (10.77.0.11\?\?\?), written 2026-12-15 15:57:52"},
+        {"", std::string(2043, '9'), std::string(24, '9') + "..., written 2026-12-15 15:57:52"},
+    };
+    for (const auto& c : cases)
+    {
+        CBackupSummary summary;
+        summary.writtenAt = "2026-12-15 15:57:52";
+        summary.hasSettings = true;
+        summary.label = c.label;
+        summary.ip = c.ip;
+        EXPECT_EQ(c.described, summary.Describe()) << c.label;
+    }
+}

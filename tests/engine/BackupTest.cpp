@@ -941,7 +941,8 @@ TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
               1u);
     EXPECT_EQ(mLog->CountContaining("127.0.0.20 written to"), 1u);
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full\n" + File().generic_string()});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full\nA label long enough that... (127.0.0.20)\n"
+                                                 + File().generic_string()});
 }
 
 // A count that does not read answers nothing: the read waits for one that does, and no backup
@@ -1017,7 +1018,8 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder" + path});
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder\nStage left (127.0.0.20)"
+                                                 + path});
 
     // No data folder.
     gDataDirectory.clear();
@@ -1143,8 +1145,8 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         {Document(settings + "<actions><actionlist a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" "
                   "i=\"9\" /></actions>"),
          "the file holds an element with more attributes than any backup's (8) (line 3)"},
-        // What the writer can write restores: any text in any value, a file
-        // without settings, memories as "%u" reads them.
+        // What the writer can write restores: any text in any value, a file without settings,
+        // memories as "%u" reads them.
         {Document(settings + "<actions><actionlist enabled=\"true\" source=\"Show\"><action label=\"Go\">"
                   "<trigger type=\"Red 0\" value=\"note C\" flank=\" 1\" /><tasks><task type=\"0x10\" feature=\"+1\" "
                   "function=\"1e3\" paramter0=\"4abc\" paramter1=\"&#x01;&lt;&amp;&quot;\xEF\x9F\xBF\" /></tasks>"

@@ -459,11 +459,13 @@ TEST_F(LoggerTest, RemovesTemporaryFilesOfProcessesThatEndedAtStart)
     const std::string ended = std::to_string(child);
     const std::string self = std::to_string(::getpid());
 
+    // A file named with this process's own number is an earlier run's: the logger has saved nothing yet.
     const std::vector<std::string> stale = {"20110301001.txt." + ended + "-0.tmp", "20110228007.txt." + bound + "-3.tmp",
                                             "201102280071.txt.0-1.tmp",
-                                            "20110228007.txt.99999999999999999999999-2.tmp"};
-    // The first process and this one run: their writers may be at work.
-    const std::vector<std::string> kept = {"20110228007.txt.1-0.tmp",    "20110228007.txt." + self + "-0.tmp",
+                                            "20110228007.txt.99999999999999999999999-2.tmp",
+                                            "20110228007.txt." + self + "-0.tmp"};
+    // The first process runs: its writer may be at work.
+    const std::vector<std::string> kept = {"20110228007.txt.1-0.tmp",
                                            "20110228007.txt.tmp",        "notes.txt." + ended + "-0.tmp",
                                            "2011022800.txt." + ended + "-0.tmp", "20110228007.TXT." + ended + "-0.tmp",
                                            "20110228007.txt." + ended + "-0.tmp~", "20110228007.txt.a-0.tmp"};

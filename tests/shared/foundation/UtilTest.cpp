@@ -259,6 +259,8 @@ TEST(Util, UnitDisplayNameShortensTheLabelAtAWholeCharacter)
         // Twelve "é" fill the 24 bytes; after an "a" the cut would split the twelfth.
         {Repeat("\xC3\xA9", 13) + "x", Repeat("\xC3\xA9", 12) + "... (10.0.0.1)"},
         {"a" + Repeat("\xC3\xA9", 13), "a" + Repeat("\xC3\xA9", 11) + "... (10.0.0.1)"},
+        // The name is one line whatever bytes the label holds.
+        {"Stage\n4\r\t\x7F", "Stage?4??? (10.0.0.1)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.shown, Util::UnitDisplayName(c.label, "10.0.0.1")) << c.label;
