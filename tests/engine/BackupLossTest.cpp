@@ -208,8 +208,13 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
     CProbeClock clock;
     clock.Set(1000000);
     CVind target(mManager.get(), AddressOf(1), clock.Settings());
+    // Time moves on only once what was queued has gone out, so that every ask due is made before
+    // the next step.
     const auto poll = [&]() {
-        clock.Advance(25);
+        if (target.GetQueuedCount() == 0)
+        {
+            clock.Advance(25);
+        }
         target.Poll(0.025f);
     };
     target.Receive(MakeUnitRequest(TMessageId::ccRestore));
