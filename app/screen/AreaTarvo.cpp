@@ -181,7 +181,11 @@ void CAreaTarvo::Tick(float seconds)
     {
         mAsked.waited += seconds;
         if (mAsked.waited > kAnswerWaitSeconds)
+        {
+            // Nothing will open for it any more: the operator is told, not left waiting.
+            ShowFailure("Nothing sent: the engine did not say in time what the backup file holds\n" + mAsked.unitName);
             mAsked = TAsked();
+        }
     }
     ShowAnsweredConfirmation();
     ShowQuitConfirmation();

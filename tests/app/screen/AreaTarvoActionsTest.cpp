@@ -669,8 +669,9 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
         Select({2}, kNoRow);
         ClickEvent(screen->GetButton(BUTTON_RESTORE));
     };
-    // The engine refuses the question (it names the unit), or gives no answer in time: nothing
-    // waits any more, so neither a late answer nor the unit leaving the list shows anything.
+    // The engine refuses the question (it names the unit), or gives no answer in time (the screen
+    // says so): nothing waits any more, so neither a late answer nor the unit leaving the list
+    // shows anything.
     for (bool refused : {true, false})
     {
         SCOPED_TRACE(refused);
@@ -688,6 +689,13 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
         {
             screen->DispatchTick(CAreaTarvo::kAnswerWaitSeconds / 2);
             screen->DispatchTick(CAreaTarvo::kAnswerWaitSeconds / 2 + 1.0f);
+            Tick();
+            ASSERT_NE(nullptr, Message());
+            EXPECT_EQ("Nothing sent: the engine did not say in time what the backup file holds",
+                Message()->GetMessageLabel()->GetText());
+            EXPECT_EQ("Unit C (10.0.0.3)", Message()->GetLinkLabel()->GetText());
+            KeyEvent(SDLK_RETURN);
+            Tick();
         }
         AnswerBackup(2, 3, Backup(first, true).ToText());
         proxy.Receive(ListOf({1, 2}));

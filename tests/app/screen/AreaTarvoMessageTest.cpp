@@ -143,6 +143,7 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
         {false, "Upgrade failed: the unit left the list before it rebooted into the new version\n" + name, "FAILED"},
         {false, "Nothing sent: the unit has left the list", "NOT SENT"},
         {false, "Nothing sent: " + name + " has left the list", "NOT SENT"},
+        {false, "Nothing sent: the engine did not say in time what the backup file holds\n" + name, "NOT SENT"},
         {false, "A text of no known kind", "FAILURE"},
     };
     for (const TCase& c : cases)
