@@ -712,6 +712,11 @@ void CVind::FinishBackupRead()
     }
 }
 
+bool CVind::IsRestoreFileBeingRead() const
+{
+    return mBackupRead != nullptr && mBackupRead->GetRequest().GetId() == TMessageId::ccRestore;
+}
+
 void CVind::Log(const std::string& text) const
 {
     if (gLogger)

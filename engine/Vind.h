@@ -228,6 +228,8 @@ public:
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
     // True while the backup file is read for a restore's examination or the restore (engine thread).
     bool IsBackupFileBeingRead() const { return mBackupRead != nullptr; }
+    // True while the backup file is read for a confirmed restore (not for its examination).
+    bool IsRestoreFileBeingRead() const;
     // The backup or restore running (SERVICE_IDLE when none) and its progress (0 to 1).
     TServiceWork GetServiceWork() const;
     float GetServiceProgress() const;

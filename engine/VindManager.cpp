@@ -187,7 +187,8 @@ void CVindManager::ExpireUnits(std::int64_t nowMs, bool& changed)
     {
         // A backup or restore it was doing failed, and the operator is told.
         unit->EndServiceWork(false);
-        if (unit->IsBackupFileBeingRead())
+        // The screen tells of an examination whose unit left; a confirmed restore is told here.
+        if (unit->IsRestoreFileBeingRead())
         {
             unit->ReportFailure("Restore failed: the unit left the list while the backup file was read; nothing was "
                                 "sent\n" + unit->GetDisplayName());

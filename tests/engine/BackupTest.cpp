@@ -1367,12 +1367,20 @@ TEST_F(BackupSoundTest, AUnitThatLeavesWhileItsBackupFileIsReadShowsThatNothingW
         "<kelmar_identify label=\"Kalvind\"><ip>127.0.0.5</ip><port>7</port></kelmar_identify>", ip));
     manager.Update(0.025f);
     ASSERT_EQ(manager.GetCount(), 1u);
+    // An examination's unit leaving is the screen's to tell; a confirmed restore's is told here.
     manager.GetVind(0)->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
     ASSERT_TRUE(manager.GetVind(0)->IsBackupFileBeingRead());
+    EXPECT_FALSE(manager.GetVind(0)->IsRestoreFileBeingRead());
+    ASSERT_TRUE(manager.ParseIdentifyReply(
+        "<kelmar_identify label=\"Kalvind\"><ip>127.0.0.6</ip><port>7</port></kelmar_identify>", ip + 1));
+    manager.Update(0.025f);
+    ASSERT_EQ(manager.GetCount(), 2u);
+    manager.GetVind(1)->Receive(MakeUnitRequest(TMessageId::ccRestore, CArgument(std::string("1 2 confirmed"))));
+    ASSERT_TRUE(manager.GetVind(1)->IsRestoreFileBeingRead());
     clock.Set(1000 + CVindManager::kUnitExpiryMs + CVindManager::kExpiryPassPeriodMs);
     manager.Update(0.025f);
     EXPECT_EQ(manager.GetCount(), 0u);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore failed: the unit left the list while the backup file was "
-                                                 "read; nothing was sent\n127.0.0.5"});
+                                                 "read; nothing was sent\n127.0.0.6"});
 }
