@@ -103,19 +103,6 @@ const char* SubnetPlaceName(TSubnetPlace place)
     return place == SUBNET_NETWORK ? "network" : "broadcast";
 }
 
-// A value read from the unit confirms the sent one it equals and every one sent before it.
-void TakeReadBack(std::vector<CIpAddress>& sent, const CIpAddress& read)
-{
-    for (std::size_t i = sent.size(); i > 0; --i)
-    {
-        if (sent[i - 1].GetAddress() == read.GetAddress())
-        {
-            sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(i));
-            return;
-        }
-    }
-}
-
 std::string DescribeRequest(const CMessage& message)
 {
     const std::string name = GetMessageName(message.GetId());

@@ -9,24 +9,13 @@
 #include "shared/foundation/names/Notify.h"
 #include "shared/values/Macro.h"
 #include "shared/values/Message.h"
+#include "shared/values/SubnetRule.h"
 
 namespace
 {
 const char* const kLogSender = "Proxy";
 const TLogLevel kLogLevel = 1;
 
-// A value read from the unit confirms the sent one it equals and every one sent before it.
-void TakeReadBack(std::vector<CIpAddress>& sent, const CIpAddress& read)
-{
-    for (std::size_t i = sent.size(); i > 0; --i)
-    {
-        if (sent[i - 1].GetAddress() == read.GetAddress())
-        {
-            sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(i));
-            return;
-        }
-    }
-}
 }
 
 const std::vector<CPrxVind::TField>& CPrxVind::Fields()

@@ -23,3 +23,15 @@ TSubnetPlace SubnetPlace(const CIpAddress& address, const CIpAddress& mask)
         return SUBNET_BROADCAST;
     return SUBNET_HOST;
 }
+
+void TakeReadBack(std::vector<CIpAddress>& sent, const CIpAddress& read)
+{
+    for (std::size_t i = sent.size(); i > 0; --i)
+    {
+        if (sent[i - 1].GetAddress() == read.GetAddress())
+        {
+            sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    }
+}
