@@ -93,10 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string L = std::to_string(lists.size());
         std::unique_ptr<CActionList> list(new CActionList(nullptr));
         const unsigned kind = input.Byte();
-        list->SetSource(kind % 3 == 0 ? "Kestrivanol" : input.Value());
+        const std::string source = kind % 3 == 0 ? "Kestrivanol" : input.Value();
+        list->SetSource(source);
         list->SetEnabled((kind & 4) != 0);
-        expected.push_back("samad" + list->GetSource());
-        if (!list->GetEnabled())
+        expected.push_back("samad" + source);
+        if ((kind & 4) == 0)
         {
             expected.push_back("salen" + L + " 0");
         }
@@ -104,41 +105,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             const std::string LA = L + " " + std::to_string(list->GetActionCount()) + " ";
             CAction* action = list->AddAction();
-            action->SetLabel(input.Value());
-            action->SetType(input.Value());
-            action->SetColour(CColour8(static_cast<std::uint8_t>(input.Byte()), static_cast<std::uint8_t>(input.Byte()),
-                                       static_cast<std::uint8_t>(input.Byte())));
-            action->SetTriggerType(input.Value());
-            action->SetTriggerValue(input.Value());
-            action->SetTriggerFlank(input.Value());
+            // What the unit gave, kept apart from the model: the expected commands come from these.
+            const std::string label = input.Value();
+            const std::string type = input.Value();
+            const CColour8 colour(static_cast<std::uint8_t>(input.Byte()), static_cast<std::uint8_t>(input.Byte()),
+                                  static_cast<std::uint8_t>(input.Byte()));
+            const std::string triggerType = input.Value();
+            const std::string triggerValue = input.Value();
+            const std::string triggerFlank = input.Value();
+            action->SetLabel(label);
+            action->SetType(type);
+            action->SetColour(colour);
+            action->SetTriggerType(triggerType);
+            action->SetTriggerValue(triggerValue);
+            action->SetTriggerFlank(triggerFlank);
             expected.push_back("salad" + L);
-            expected.push_back("sacla" + LA + action->GetLabel());
+            expected.push_back("sacla" + LA + label);
             if (list->IsTouchPanel())
             {
-                expected.push_back("sacty" + LA + action->GetType());
-                expected.push_back("saccl" + LA + Colour(action->GetColour()));
-                expected.push_back("sactf" + LA + action->GetTriggerFlank());
+                expected.push_back("sacty" + LA + type);
+                expected.push_back("saccl" + LA + Colour(colour));
             }
             else
             {
-                expected.push_back("sactt" + LA + action->GetTriggerType());
-                expected.push_back("sactv" + LA + action->GetTriggerValue());
-                expected.push_back("sactf" + LA + action->GetTriggerFlank());
+                expected.push_back("sactt" + LA + triggerType);
+                expected.push_back("sactv" + LA + triggerValue);
             }
+            expected.push_back("sactf" + LA + triggerFlank);
             for (unsigned t = input.Byte() % 3; t > 0; --t)
             {
                 const std::string LAT = LA + std::to_string(action->GetTaskCount()) + " ";
                 CTask* task = action->AddTask();
-                task->SetType(input.Value());
-                task->SetFeature(input.Value());
-                task->SetFunction(input.Value());
-                task->SetParameter0(input.Value());
-                task->SetParameter1(input.Value());
-                expected.push_back("sacad" + LA + task->GetType());
-                expected.push_back("satfe" + LAT + task->GetFeature());
-                expected.push_back("satfu" + LAT + task->GetFunction());
-                expected.push_back("satp0" + LAT + task->GetParameter0());
-                expected.push_back("satp1" + LAT + task->GetParameter1());
+                const std::string values[5] = {input.Value(), input.Value(), input.Value(), input.Value(),
+                                               input.Value()};
+                task->SetType(values[0]);
+                task->SetFeature(values[1]);
+                task->SetFunction(values[2]);
+                task->SetParameter0(values[3]);
+                task->SetParameter1(values[4]);
+                expected.push_back("sacad" + LA + values[0]);
+                expected.push_back("satfe" + LAT + values[1]);
+                expected.push_back("satfu" + LAT + values[2]);
+                expected.push_back("satp0" + LAT + values[3]);
+                expected.push_back("satp1" + LAT + values[4]);
             }
         }
         // As WriteActionLists writes each list of the unit.
