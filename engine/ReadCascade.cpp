@@ -34,7 +34,13 @@ std::vector<std::pair<std::string, std::int64_t>> CReadCascade::End()
 
 void CReadCascade::Disown(const std::string& query, std::int64_t sentMs)
 {
-    mDisowned[query].push_back(sentMs);
+    // Asks whose answers are overdue by then go: a query never answered keeps a few at most.
+    std::deque<std::int64_t>& times = mDisowned[query];
+    while (!times.empty() && sentMs - times.front() > kDisownedAnswerMs)
+    {
+        times.pop_front();
+    }
+    times.push_back(sentMs);
 }
 
 void CReadCascade::Abandon(const std::string& reason)
@@ -132,6 +138,11 @@ void CReadCascade::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
         }
         if ((!paused && awaited.tries >= mMaxTries) || !send(it->first))
         {
+            // Its answer may still come, late: it is not the next read's.
+            if (awaited.goneMs >= 0)
+            {
+                Disown(it->first, awaited.goneMs);
+            }
             ++mMissing;
             it = mAwaited.erase(it);
             continue;

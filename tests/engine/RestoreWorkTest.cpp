@@ -413,6 +413,20 @@ TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken
     read.Sent("gamco", CReadCascade::kDisownedAnswerMs + 100);
     EXPECT_TRUE(read.Take("gamco", CReadCascade::kDisownedAnswerMs + 101, roundTripMs));
 
+    // A query the read before gave up: its late answer is not the next read's either.
+    read.Begin(1);
+    read.Add("gsubn");
+    read.Pump(5000, answerMs, false, send);
+    read.Sent("gsubn", 5000);
+    read.Pump(5100, answerMs, false, send);
+    EXPECT_FALSE(read.IsRunning());
+    read.Begin(3);
+    read.Add("gsubn");
+    read.Pump(5200, answerMs, false, send);
+    read.Sent("gsubn", 5200);
+    EXPECT_FALSE(read.Take("gsubn", 5201, roundTripMs));
+    EXPECT_TRUE(read.Take("gsubn", 5202, roundTripMs));
+
     // A read given up ends not whole, with the reason.
     read.Begin(3);
     read.Add("glabl");
