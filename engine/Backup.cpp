@@ -392,25 +392,16 @@ bool PrintLines(const TiXmlDocument& document, std::vector<std::string>& lines)
     {
         return false;
     }
-    const bool printed = document.SaveFile(memory);
+    const bool saved = document.SaveFile(memory);
     const bool closed = std::fclose(memory) == 0;
     const std::string text = buffer != nullptr ? std::string(buffer, size) : std::string();
     std::free(buffer);
-    if (!printed || !closed)
+    if (!saved || !closed)
     {
         return false;
     }
-    std::size_t start = 0;
-    while (start < text.size())
-    {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-        {
-            end = text.size();
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> printed = Util::SplitLines(text);
+    lines.insert(lines.end(), printed.begin(), printed.end());
     return true;
 }
 

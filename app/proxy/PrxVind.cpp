@@ -15,7 +15,6 @@ namespace
 {
 const char* const kLogSender = "Proxy";
 const TLogLevel kLogLevel = 1;
-
 }
 
 const std::vector<CPrxVind::TField>& CPrxVind::Fields()

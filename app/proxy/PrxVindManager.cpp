@@ -55,6 +55,18 @@ void CPrxVindManager::Send(const CMacro& macro)
     }
 }
 
+CPrxVind* CPrxVindManager::FindByIdentity(std::int32_t identity) const
+{
+    for (CPrxVind* mirror : mList)
+    {
+        if (mirror->HasIdentity() && mirror->GetIdentity() == identity)
+        {
+            return mirror;
+        }
+    }
+    return nullptr;
+}
+
 void CPrxVindManager::ReceiveBackupSummary(CPrxVind& unit, const std::string& summary)
 {
     if (mProxy)
@@ -70,13 +82,9 @@ void CPrxVindManager::Receive(const CMessage& message)
     if (message.GetModule() == TModuleId::Vind && message.GetId() == TMessageId::ccExamineBackup
         && message.GetIndex2() > 0)
     {
-        for (CPrxVind* mirror : mList)
+        if (CPrxVind* mirror = FindByIdentity(message.GetIndex2()))
         {
-            if (mirror->HasIdentity() && mirror->GetIdentity() == message.GetIndex2())
-            {
-                mirror->Receive(message);
-                return;
-            }
+            mirror->Receive(message);
         }
         return;
     }

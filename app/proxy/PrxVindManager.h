@@ -33,6 +33,8 @@ public:
     // The mirror at the position, or null when the position is not below the count.
     CPrxVind* GetPrxVind(std::uint32_t index) const;
     std::uint32_t GetCount() const;
+    // The mirror of the unit with this identity wherever it stands, or null when it is not listed.
+    CPrxVind* FindByIdentity(std::int32_t identity) const;
     // First position of the mirror, or -1.
     int IndexOf(const CPrxVind* mirror) const;
 

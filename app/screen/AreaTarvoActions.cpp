@@ -97,13 +97,7 @@ void CAreaTarvo::ShowAnsweredConfirmation()
     const TAsked asked = mAsked;
     mAsked = TAsked();
     // The unit wherever it stands now; one that left is named and nothing is asked.
-    CPrxVind* unit = nullptr;
-    for (std::uint32_t i = 0; mPrxVindManager != nullptr && i < mPrxVindManager->GetCount() && unit == nullptr; ++i)
-    {
-        CPrxVind* listed = mPrxVindManager->GetPrxVind(i);
-        if (listed != nullptr && listed->HasIdentity() && listed->GetIdentity() == asked.identity)
-            unit = listed;
-    }
+    CPrxVind* unit = mPrxVindManager != nullptr ? mPrxVindManager->FindByIdentity(asked.identity) : nullptr;
     if (unit == nullptr)
     {
         PlayRefused();
@@ -193,11 +187,8 @@ void CAreaTarvo::ShowMessage(const std::string& text, bool success)
     if (!success && mAsked.button != nullptr && !mAsked.answered)
     {
         const std::string refused = std::string(mAsked.button->caption) + " refused: ";
-        const std::size_t lineEnd = text.find('\n');
-        const std::size_t nameEnd = lineEnd == std::string::npos ? lineEnd : text.find('\n', lineEnd + 1);
-        if (text.compare(0, refused.size(), refused) == 0 && lineEnd != std::string::npos
-            && text.substr(lineEnd + 1, nameEnd == std::string::npos ? nameEnd : nameEnd - lineEnd - 1)
-                   == mAsked.unitName)
+        const std::vector<std::string> lines = Util::SplitLines(text);
+        if (lines.size() >= 2 && lines[0].compare(0, refused.size(), refused) == 0 && lines[1] == mAsked.unitName)
             mAsked = TAsked();
     }
     const bool waiting = std::any_of(mWaitingMessages.begin(), mWaitingMessages.end(),
@@ -235,16 +226,13 @@ void CAreaTarvo::ShowWaitingMessage()
     mWaitingMessages.pop_front();
     // The sentence is shown whole; each detail after it on its own line, a long one (a path)
     // shortened in its middle, the file name kept.
-    const std::size_t lineEnd = message.text.find('\n');
-    const std::string sentence = message.text.substr(0, lineEnd);
+    const std::vector<std::string> lines = Util::SplitLines(message.text);
+    const std::string sentence = lines.empty() ? std::string() : lines[0];
     std::string details;
-    for (std::size_t at = lineEnd; at != std::string::npos && at < message.text.size();)
+    for (std::size_t i = 1; i < lines.size(); ++i)
     {
-        const std::size_t next = message.text.find('\n', at + 1);
-        const std::string detail = message.text.substr(at + 1, next == std::string::npos ? next : next - at - 1);
-        if (!detail.empty())
-            details += (details.empty() ? "" : "\n") + Util::CutMiddleOfPath(detail, kShownDetailBytes);
-        at = next;
+        if (!lines[i].empty())
+            details += (details.empty() ? "" : "\n") + Util::CutMiddleOfPath(lines[i], kShownDetailBytes);
     }
     CDialogMessage* dialog = new CDialogMessage(this);
     dialog->SetCaption(MessageCaption(sentence, message.success), true);

@@ -209,6 +209,18 @@ void CutMiddle(std::string& text, std::size_t maxBytes)
     text = KeepEnds(text, head, length - tail);
 }
 
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();)
+    {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::string CutMiddleOfPath(const std::string& path, std::size_t maxBytes)
 {
     if (path.size() <= maxBytes)

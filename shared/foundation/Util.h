@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Util
 {
@@ -59,6 +60,9 @@ bool ShortenMiddle(std::string& text);
 // characters), so that a huge text costs no more than a short one. A maxBytes below
 // kShortTextLength + 1 leaves the text alone.
 void CutMiddle(std::string& text, std::size_t maxBytes);
+
+// The text's lines, split at each line feed (dropped); a last line feed starts no empty line.
+std::vector<std::string> SplitLines(const std::string& text);
 
 // A path of more than maxBytes bytes cut to at most that in the middle of its folders, the file
 // name (after the last '/') kept whole; when the name leaves no room, the whole path is cut in

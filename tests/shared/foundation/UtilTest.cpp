@@ -120,6 +120,20 @@ TEST(Util, ReplaceInvalidUtf8MarksEachStrayByte)
 }
 
 // A long path loses the middle of its folders and keeps its file name.
+TEST(Util, SplitLinesKeepsEmptyLinesButStartsNoneAfterTheLastLineFeed)
+{
+    const struct { std::string text; std::vector<std::string> lines; } cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\n", {"one"}},
+        {"sentence\nunit\npath", {"sentence", "unit", "path"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"\n", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.lines, Util::SplitLines(c.text)) << c.text;
+}
+
 TEST(Util, CutMiddleOfPathKeepsTheFileName)
 {
     const std::string home = "/home/" + std::string(60, 'h') + "/Documents/Tarvo";
