@@ -274,11 +274,12 @@ inline SDL_Event KeyEvent(bool down, int sym, int mod = KMOD_NONE)
     return event;
 }
 
-// A key typed as SDL sends it with unicode translation on: its character rides along.
+// A key typed as SDL sends it with unicode translation on: its character rides along with the
+// press; the release carries none.
 inline SDL_Event TypedKeyEvent(bool down, SDLKey key)
 {
     SDL_Event event = KeyEvent(down, key);
-    event.key.keysym.unicode = std::uint16_t(key);
+    event.key.keysym.unicode = down ? std::uint16_t(key) : 0;
     return event;
 }
 

@@ -411,12 +411,12 @@ TEST(FakeUnitHostManyTest, HundredsOfUnitsAnswerOneIdentify)
     peer.Send("127.0.0.1", host.GetDiscoveryPort(), "kelmar_identify");
     // The identify request is recorded after every reply was sent; the kernel may still be
     // delivering some of them to the peer's socket (it defers that work on a busy machine), so
-    // the peer reads until every unit is heard or none has come for a second.
+    // the peer reads until every unit is heard or none has come within the deadline.
     ASSERT_TRUE(host.WaitFor([&] { return host.GetIdentifyCount() == 1; }, kDeadlineMs));
     std::set<std::string> senders;
     std::string bytes, fromIp;
     uint16_t fromPort = 0;
-    while (senders.size() < kUnits && peer.Receive(bytes, fromIp, fromPort, 1000))
+    while (senders.size() < kUnits && peer.Receive(bytes, fromIp, fromPort))
     {
         EXPECT_NE(std::string::npos, bytes.find("<ip>" + fromIp + "</ip>"));
         senders.insert(fromIp);

@@ -413,11 +413,7 @@ TEST_F(AreaTarvoActionsTest, TheIpDialogChecksTheMaskReadAndTheMaskSent)
         GiveAddress(0, CIpAddress(10, 77, 0, 11, 4001));
         Give(0, TMessageId::ccGetSubnetMask, CArgument(c.read));
         Select({0}, PROPERTY_SUBNET_MASK);
-        ClickEvent(screen->GetButton(BUTTON_CHANGE));
-        for (std::size_t i = c.read.ToString().size(); i > 0; --i)
-            KeyEvent(SDLK_BACKSPACE);
-        for (const char key : c.sent.ToString())
-            KeyEvent(SDLKey(key));
+        ASSERT_NE(nullptr, TypeAddress(c.sent.ToString()));
         KeyEvent(SDLK_RETURN);
         Tick();
         ASSERT_EQ((std::vector<TCommand>{Command(0, TMessageId::ccSetSubnetMask, CArgument(c.sent))}), Commands());

@@ -68,14 +68,16 @@ protected:
         }
     }
 
-    // Enter as SDL sends it, through the loop's one-event function, and the tick that closes the dialog.
+    // A key as SDL sends it, pressed and released, through the loop's one-event function.
+    static void Press(SDLKey key)
+    {
+        HandleEvent(guitest::TypedKeyEvent(true, key));
+        HandleEvent(guitest::TypedKeyEvent(false, key));
+    }
+    // Enter, and the tick that closes the dialog.
     void PressEnter(CAreaTarvo& screen)
     {
-        SDL_Event event = guitest::KeyEvent(true, SDLK_RETURN);
-        event.key.keysym.unicode = '\r';
-        HandleEvent(event);
-        event = guitest::KeyEvent(false, SDLK_RETURN);
-        HandleEvent(event);
+        Press(SDLK_RETURN);
         screen.DispatchTick(0.1f);
     }
 
@@ -186,8 +188,7 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
     Render();
     EXPECT_EQ("FACTORY DEFAULTS", reset->GetCaptionBar()->GetText());
     ExpectDrawnWhole(*reset);
-    HandleEvent(guitest::KeyEvent(true, SDLK_ESCAPE));
-    HandleEvent(guitest::KeyEvent(false, SDLK_ESCAPE));
+    Press(SDLK_ESCAPE);
     screen.DispatchTick(0.1f);
     ASSERT_EQ(nullptr, screen.GetDialog());
 
@@ -222,8 +223,7 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
                                                + " tasks."))
             << text;
         ExpectDrawnWhole(*restore);
-        HandleEvent(guitest::KeyEvent(true, SDLK_ESCAPE));
-        HandleEvent(guitest::KeyEvent(false, SDLK_ESCAPE));
+        Press(SDLK_ESCAPE);
         screen.DispatchTick(0.1f);
         ASSERT_EQ(nullptr, screen.GetDialog());
     }
@@ -257,8 +257,7 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
         ASSERT_NE(nullptr, bar);
         EXPECT_FALSE(bar->GetText().empty());
         EXPECT_TRUE(bar->TextFits()) << bar->GetText();
-        HandleEvent(guitest::KeyEvent(true, SDLK_ESCAPE));
-        HandleEvent(guitest::KeyEvent(false, SDLK_ESCAPE));
+        Press(SDLK_ESCAPE);
         screen.DispatchTick(0.1f);
         ASSERT_EQ(nullptr, screen.GetDialog());
     }
