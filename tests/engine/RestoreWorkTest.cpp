@@ -227,8 +227,15 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
     FillLists(source, 3, 3, 3);
     source.label = "Stage 1";
     const std::vector<std::string> commands = RestoreCommandsOf(source);
-    for (const double loss : {0.0, 0.01, 0.10, 0.30})
+    // The loss is seeded: whether the check's rounds suffice is fixed for each case.
+    const struct
     {
+        double loss;
+        bool complete;
+    } cases[] = {{0.0, true}, {0.01, true}, {0.10, true}, {0.30, false}};
+    for (const auto& c : cases)
+    {
+        const double loss = c.loss;
         SCOPED_TRACE(loss);
         CFakeUnitState unit;
         FillLists(unit, 1, 1, 1);
@@ -237,7 +244,8 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
         unit.lossSeed = 3;
         CRestoreBench bench(unit, commands);
         ASSERT_TRUE(bench.Run());
-        if (loss >= 0.30 && !bench.Work().IsComplete())
+        EXPECT_EQ(bench.Work().IsComplete(), c.complete) << bench.Work().GetOutcome();
+        if (!c.complete)
         {
             // So many reads missed answers that the check's rounds ran out: it says so.
             EXPECT_EQ(bench.Work().GetOutcome(), "1 answer of 100 never came");
@@ -245,7 +253,6 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
         }
         else
         {
-            EXPECT_TRUE(bench.Work().IsComplete()) << bench.Work().GetOutcome();
             EXPECT_EQ(bench.Work().GetOutcome(), "checked all 3 lists, 9 actions and 27 tasks");
             EXPECT_EQ(RestoreCommandsOf(unit), commands);
         }
@@ -508,7 +515,15 @@ TEST(RestoreWorkTest, AnAppendGoesAgainOnlyWhenTwoOwnAnswersAgreeItIsMissing)
             // Long after every answer due: one answer showing "samadB" missing is asked again.
             restore.Answer(1, 102 + CRestoreWork::kStaleAnswerMs + 1);
             EXPECT_EQ(restore.queued, 1u);
+            EXPECT_EQ(restore.Sent("samadB"), 1u);
             restore.Send(102 + CRestoreWork::kStaleAnswerMs + 2);
+            // A copy of the stray answer decides nothing; the answer to that ask agrees: "samadB" is
+            // missing, and goes again.
+            restore.Answer(1, 102 + CRestoreWork::kStaleAnswerMs + 3);
+            EXPECT_EQ(restore.Sent("samadB"), 1u);
+            restore.Answer(1, 102 + CRestoreWork::kStaleAnswerMs + 4);
+            EXPECT_EQ(restore.Sent("samadB"), 2u);
+            restore.Send(102 + CRestoreWork::kStaleAnswerMs + 5);
         }
         else
         {
@@ -516,11 +531,11 @@ TEST(RestoreWorkTest, AnAppendGoesAgainOnlyWhenTwoOwnAnswersAgreeItIsMissing)
             restore.Answer(1, 104);  // the second ask's answer
             restore.Answer(1, 105);  // its copy
         }
-        EXPECT_EQ(restore.Sent("samadB"), 1u);
+        EXPECT_EQ(restore.Sent("samadB"), stray ? 2u : 1u);
         restore.Answer(2, 3000);
         EXPECT_EQ(restore.work->GetPhase(), CRestoreWork::PHASE_CHECK);
         EXPECT_EQ(restore.Sent("samadA"), 1u);
-        EXPECT_EQ(restore.Sent("samadB"), 1u);
+        EXPECT_EQ(restore.Sent("samadB"), stray ? 2u : 1u);
         EXPECT_EQ(restore.Sent("samcl"), 1u);
     }
 }
