@@ -81,6 +81,10 @@ TEST(VindAddressCommandEngineTest, ARefusalReachesTheScreenNamingTheUnit)
     EXPECT_EQ(receiver.GetReplies(TModuleId::Engine, TMessageId::ccBeepFailure).front().GetArgument1().GetString(),
         "IP address refused: under the mask 255.255.255.0, 127.0.0.255 is the subnet's broadcast address\n"
             + Util::UnitDisplayName(label.GetString(), "127.0.0.2"));
+    // A command asked after it goes out after anything queued before it: once it has arrived, a
+    // refused address command that was sent all the same would have arrived too.
+    SendRequest(engine, MakeRequest(TModuleId::Vind, TMessageId::ccBlink, 0));
+    ASSERT_TRUE(PumpUntil(engine, [&]() { return host.CountReceived(0, "blink") == 1; }));
     EXPECT_EQ(host.CountReceived(0, "sipad"), 0u);
 }
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/QuitSignals.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Logger.h"
+#include "support/ScopedValue.h"
 #include "support/TempDir.h"
 
 namespace
@@ -213,16 +214,17 @@ TEST_F(AreaTarvoQuitTest, AQuitSignalQuitsWithoutAsking)
 TEST_F(AreaTarvoQuitTest, AConfirmedCloseSavesTheLogFirst)
 {
     CTempDir data;
-    const boost::filesystem::path savedData = gDataDirectory;
-    gDataDirectory = boost::filesystem::path(data.Path());
+    const CScopedValue<boost::filesystem::path> dataDirectory(gDataDirectory, boost::filesystem::path(data.Path()));
+    // The writes outlive the logger, whose last save may still write; the global is put back
+    // first, whatever ends the test.
     std::mutex mutex;
     std::vector<std::vector<std::string>> writes;
-    CLogger* const savedLogger = gLogger;
-    gLogger = new CLogger(2, [&](const std::string&, const std::vector<std::string>& lines) {
+    const std::unique_ptr<CLogger> logger(new CLogger(2, [&](const std::string&, const std::vector<std::string>& lines) {
         std::lock_guard<std::mutex> lock(mutex);
         writes.push_back(lines);
         return true;
-    });
+    }));
+    const CScopedValue<CLogger*> globalLogger(gLogger, logger.get());
 
     Work(1, SERVICE_BACKUP);
     EXPECT_EQ(0, Close());
@@ -238,9 +240,5 @@ TEST_F(AreaTarvoQuitTest, AConfirmedCloseSavesTheLogFirst)
         }));
     }
     EXPECT_EQ(2, HandleQueued());
-
-    delete gLogger;
-    gLogger = savedLogger;
-    gDataDirectory = savedData;
 }
 }  // namespace
