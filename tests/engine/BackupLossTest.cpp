@@ -217,13 +217,18 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
         }
         target.Poll(0.025f);
     };
+    // Muted by the fake unit itself at the first task append, so that the restore is surely still
+    // sending then, however the threads are scheduled.
+    ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) {
+        unit.silentAfterWord = "sacad";
+        unit.silentAfterWordMs = -1;
+    }));
     target.Receive(MakeUnitRequest(TMessageId::ccRestore));
     ASSERT_TRUE(WaitUntil([&]() {
         poll();
         return !target.IsBackupFileBeingRead();
     }));
     ASSERT_TRUE(mHost.WaitForReceived(1, "sacad", 1, 20000));
-    ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.mute = true; }));
     // Muted set commands, or muted read-backs of a count.
     const auto muted = [&](bool setCommands) {
         std::size_t count = 0;

@@ -179,10 +179,8 @@ TEST_F(BackupPropertyTest, AStrayByteInAnyValueComesBackAsItself)
         state.actionLists[1].actions[0].triggerValue = stray;
         state.actionLists[1].actions[0].tasks[0].parameter1 = stray + value;
         ASSERT_TRUE(mHost.ChangeUnit(0, [&](CFakeUnitState& unit) { unit = state; }));
+        SCOPED_TRACE(byte);
         ASSERT_EQ(Backup().size(), 1u);
-        std::vector<std::string> commands;
-        std::string error;
-        ASSERT_TRUE(mBackup->ReadCommands(commands, error)) << byte << ": " << error;
-        EXPECT_EQ(commands, RestoreCommandsOf(state)) << byte;
+        EXPECT_EQ(FileCommands(), RestoreCommandsOf(state));
     }
 }

@@ -60,37 +60,29 @@ TEST(BackupSummaryTest, ATextThatToTextCannotGiveIsRefusedAndChangesNothing)
     EXPECT_FALSE(kept.Parse(whole + "x"));
 }
 
-TEST(BackupSummaryTest, DescribeNamesTheUnitAndTheTimeOrSaysThereAreNoSettings)
-{
-    CBackupSummary summary;
-    summary.writtenAt = "2026-12-15 15:57:52";
-    summary.hasSettings = true;
-    summary.label = "Stage 2";
-    summary.ip = "10.77.0.11";
-    EXPECT_EQ("Stage 2 (10.77.0.11), written 2026-12-15 15:57:52", summary.Describe());
-    summary.hasSettings = false;
-    EXPECT_EQ("a backup without settings, written 2026-12-15 15:57:52", summary.Describe());
-}
-
-// The file's label and address are any bytes: described, they stay on the sentence's one line
-// (a line feed would end it), and an address longer than any is shortened with a mark.
-TEST(BackupSummaryTest, DescribeKeepsTheFilesValuesOnOneShortLine)
+// The unit the backup was taken from and when, or that the file has no settings. The file's label
+// and address are any bytes: described, they stay on the sentence's one line (a line feed would
+// end it), and an address longer than any is shortened with a mark.
+TEST(BackupSummaryTest, DescribeNamesTheUnitAndTheTimeOnOneShortLine)
 {
     const struct
     {
+        bool hasSettings;
         std::string label;
         std::string ip;
         std::string described;
     } cases[] = {
-        {"Stage\n2", "10.77.0.11", "Stage?2 (10.77.0.11), written 2026-12-15 15:57:52"},
-        {"Stage 2", "10.77.0.11\r\n\x01", "Stage 2 (10.77.0.11\?\?\?), written 2026-12-15 15:57:52"},
-        {"", std::string(2043, '9'), std::string(24, '9') + "..., written 2026-12-15 15:57:52"},
+        {true, "Stage 2", "10.77.0.11", "Stage 2 (10.77.0.11), written 2026-12-15 15:57:52"},
+        {false, "Stage 2", "10.77.0.11", "a backup without settings, written 2026-12-15 15:57:52"},
+        {true, "Stage\n2", "10.77.0.11", "Stage?2 (10.77.0.11), written 2026-12-15 15:57:52"},
+        {true, "Stage 2", "10.77.0.11\r\n\x01", "Stage 2 (10.77.0.11\?\?\?), written 2026-12-15 15:57:52"},
+        {true, "", std::string(2043, '9'), std::string(24, '9') + "..., written 2026-12-15 15:57:52"},
     };
     for (const auto& c : cases)
     {
         CBackupSummary summary;
         summary.writtenAt = "2026-12-15 15:57:52";
-        summary.hasSettings = true;
+        summary.hasSettings = c.hasSettings;
         summary.label = c.label;
         summary.ip = c.ip;
         EXPECT_EQ(c.described, summary.Describe()) << c.label;

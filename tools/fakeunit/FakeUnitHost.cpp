@@ -771,6 +771,8 @@ void CFakeUnitHost::HandleUnitDatagram(size_t unit, const std::string& bytes, ui
         {
             slot.state.silentAfterWordDone = true;
             silenceMs = std::max(silenceMs, slot.state.silentAfterWordMs);
+            // A negative length: muted until the test says otherwise.
+            slot.state.mute = slot.state.mute || slot.state.silentAfterWordMs < 0;
             log.push_back("unit " + std::to_string(unit + 1) + " " + CFakeAddress::Format(slot.boundIp) + ": silent for "
                           + std::to_string(slot.state.silentAfterWordMs) + " ms after its first \"" + word + "\"");
         }

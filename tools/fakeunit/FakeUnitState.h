@@ -89,7 +89,8 @@ struct CFakeUnitState
     // After "fupgr" the unit answers nothing, discovery included, for this long.
     int rebootSilenceMs = 0;
     // After the first datagram of this command word that it handles, the unit answers nothing,
-    // discovery included, for silentAfterWordMs (a unit that stops answering in the middle of work).
+    // discovery included, for silentAfterWordMs (a unit that stops answering in the middle of work);
+    // a negative length mutes it (mute) until that is changed.
     std::string silentAfterWord;
     int silentAfterWordMs = 0;
     bool silentAfterWordDone = false;

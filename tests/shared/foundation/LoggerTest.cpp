@@ -23,8 +23,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
