@@ -16,6 +16,7 @@
 #include "gui/AudioManager.h"
 #include "gui/FontManager.h"
 #include "gui/Screen.h"
+#include "platform/DisplayLoss.h"
 #include "platform/QuitSignals.h"
 #include "shared/foundation/Clock.h"
 #include "shared/foundation/Globals.h"
@@ -80,6 +81,12 @@ CApplication::CApplication(int argc, char** argv, const CEngineSettings& setting
         Log(std::string("Signal ") + QuitSignalName(signal) + " received: log saved");
         gLogger->Save();
     }));
+    // When the X server ends, Xlib ends the process from inside the X call that found it gone
+    // (status 1), without the quit path: the log is saved first. Before any video pass starts.
+    mDisplayLossAction.reset(new CDisplayLossAction([](const std::string& display) {
+        Log("Connection to the display " + display + " lost: log saved, ending");
+        gLogger->Save();
+    }));
     gLanguageManager = new CLanguageManager();
 
     mEngine = new CEngine(settings);
@@ -103,6 +110,7 @@ CApplication::~CApplication()
     delete mEngine;
     mEngine = nullptr;
     gGlyphManager.LogStatistics();
+    mDisplayLossAction.reset();
     mQuitSignalWatch.reset();
     delete gLogger;
     gLogger = nullptr;

@@ -13,6 +13,7 @@
 class CArea;
 class CEngine;
 class CProxy;
+class CDisplayLossAction;
 class CQuitSignalWatch;
 
 // One per program. Construction sets the identity, networking, folders, clock,
@@ -66,6 +67,8 @@ private:
     bool mQuitSignalled = false;
     // Saves the log on the first quit signal, on its own thread, while the logger lives.
     std::unique_ptr<CQuitSignalWatch> mQuitSignalWatch;
+    // Saves the log when the X display goes away, before Xlib ends the process, while the logger lives.
+    std::unique_ptr<CDisplayLossAction> mDisplayLossAction;
 };
 
 // The one application object while main runs; null before and after.

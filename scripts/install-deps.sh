@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-net1.2-dev libsdl-ttf2.0-dev
-  libgd-dev libtinyxml-dev
+  libgd-dev libtinyxml-dev libx11-dev
   libboost-filesystem-dev libboost-regex-dev libboost-date-time-dev libboost-system-dev
   iproute2
   fonts-dejavu-core

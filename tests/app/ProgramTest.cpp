@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -176,6 +177,67 @@ std::string FindProgram()
     return std::string();
 }
 
+// An X server of the test's own (Xvfb) on the first free display; ended with the test or by Kill.
+class CTestXServer
+{
+public:
+    CTestXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+        {
+            return;
+        }
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        mPid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset", "-nocursor",
+                      "-screen", "0", "1024x768x24"},
+                     {}, "/dev/null", "/dev/null");
+        close(fds[1]);
+        // Once it listens, the server writes its display number and a line end; end of file when it failed.
+        std::string number;
+        char c = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        while (mPid > 0 && std::chrono::steady_clock::now() < deadline)
+        {
+            pollfd wait = {fds[0], POLLIN, 0};
+            if (poll(&wait, 1, 100) <= 0)
+            {
+                continue;
+            }
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+            {
+                break;
+            }
+            number += c;
+        }
+        close(fds[0]);
+        if (c == '\n' && !number.empty())
+        {
+            display = ":" + number;
+        }
+    }
+    ~CTestXServer() { Kill(); }
+    CTestXServer(const CTestXServer&) = delete;
+    CTestXServer& operator=(const CTestXServer&) = delete;
+
+    // Ends the server and waits until it has ended.
+    void Kill()
+    {
+        if (mPid > 0)
+        {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+            mPid = -1;
+        }
+    }
+
+    // ":N"; empty when the server did not start.
+    std::string display;
+
+private:
+    pid_t mPid = -1;
+};
+
 class ProgramTest : public ::testing::Test
 {
 protected:
@@ -323,5 +385,39 @@ TEST_F(ProgramTest, SaysInOneLineThatThereIsNoGraphicalDisplay)
     EXPECT_EQ(0u, errors[0].find("No graphical display found (DISPLAY is not set)")) << errors[0];
     EXPECT_NE(std::string::npos, errors[0].find("SDL_VIDEODRIVER=dummy")) << errors[0];
     EXPECT_EQ((std::vector<std::string>{mProgram + " started..."}), ReadLines(Out()));
+}
+
+// When the X server ends under it, the program ends as Xlib ends it ("XIO: fatal IO error", status
+// 1), and its log holds the run's lines up to the lost display, not only what its last timed save
+// had written.
+TEST_F(ProgramTest, SavesItsLogWhenTheDisplayGoesAway)
+{
+    CTestXServer server;
+    if (server.display.empty())
+    {
+        GTEST_SKIP() << "Xvfb could not be started";
+    }
+    const pid_t child = Start("x11", {}, {"DISPLAY=" + server.display});
+    ASSERT_GT(child, 0);
+    // The program's window is up: it draws on the display from then on.
+    const pid_t search = Spawn({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Tarvo$"},
+                               {"DISPLAY=" + server.display}, "/dev/null", "/dev/null");
+    ASSERT_GT(search, 0) << "xdotool is missing: run scripts/install-deps.sh";
+    const int found = WaitFor(search, kDeadlineMs);
+    ASSERT_TRUE(found != -1 && WIFEXITED(found) && WEXITSTATUS(found) == 0)
+        << "the program's window never showed\n" << ReadAll(Out()) << ReadAll(Err());
+
+    server.Kill();
+    const int status = WaitFor(child, kDeadlineMs);
+    ASSERT_NE(-1, status) << "the program did not end when its display went away";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_NE(std::string::npos, ReadAll(Err()).find("XIO:")) << ReadAll(Err());
+    const std::string log = Logs();
+    EXPECT_NE(std::string::npos, log.find("[Logger] Open")) << log;
+    EXPECT_NE(std::string::npos, log.find("[UI] Native resolution")) << log;
+    EXPECT_NE(std::string::npos,
+              log.find("[Application] Connection to the display " + server.display + " lost: log saved, ending"))
+        << log;
 }
 }  // namespace
