@@ -36,6 +36,17 @@ public:
     // The confirmed fingerprint, or null when the request named none.
     const std::string* GetConfirmed() const { return mChecksFingerprint ? &mConfirmed : nullptr; }
 
+    // For tests: while one lives, every read waits on its own thread before it reads anything,
+    // until the hold ends or the read is ended; the engine thread goes on meanwhile.
+    class CHold
+    {
+    public:
+        CHold();
+        ~CHold();
+        CHold(const CHold&) = delete;
+        CHold& operator=(const CHold&) = delete;
+    };
+
 private:
     CMessage mRequest;
     bool mChecksFingerprint;

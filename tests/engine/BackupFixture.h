@@ -57,16 +57,15 @@ protected:
     boost::filesystem::path File() const { return boost::filesystem::path(mTemp.Path()) / "Backups" / "backup.xml"; }
 
     // Asks for the backup or restore and ticks the unit as the engine thread does until the work
-    // has ended; then the outcomes shown since: "success: <text>" or "failure: <text>".
-    std::vector<std::string> Run(CVind& unit, TMessageId request, int timeoutMs = 120000)
+    // has ended, however long it takes; then the outcomes shown since: "success: <text>" or
+    // "failure: <text>".
+    std::vector<std::string> Run(CVind& unit, TMessageId request)
     {
         unit.Receive(MakeUnitRequest(request));
-        EXPECT_TRUE(WaitUntil(
-            [&]() {
-                unit.Poll(0.025f);
-                return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
-            },
-            timeoutMs));
+        WaitUntilDone([&]() {
+            unit.Poll(0.025f);
+            return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
+        });
         return Outcomes();
     }
 

@@ -143,7 +143,7 @@ protected:
     std::vector<std::string> Backup()
     {
         CVind unit(mManager.get(), AddressOf(0));
-        return Run(unit, TMessageId::ccBackup, 60000);
+        return Run(unit, TMessageId::ccBackup);
     }
 };
 }

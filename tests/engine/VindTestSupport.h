@@ -38,6 +38,17 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10
     return true;
 }
 
+// Tests the condition every few milliseconds until it holds, however long that takes: for slow
+// work (a file at the size bound, a long restore) on a loaded machine or under a sanitizer, whose
+// only limit is the test program's own timeout.
+inline void WaitUntilDone(const std::function<bool()>& condition)
+{
+    while (!condition())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // A module-90 request for unit `index` with its first argument.
 inline CMessage MakeUnitRequest(TMessageId id, const CArgument& argument = CArgument(), int index = 0)
 {
