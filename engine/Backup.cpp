@@ -7,6 +7,7 @@
 #include "engine/LabelItem.h"
 #include "engine/ReplyText.h"
 #include "engine/Task.h"
+#include "engine/UnitImage.h"
 #include "engine/Vind.h"
 #include "platform/ProcessCheck.h"
 #include "shared/foundation/FileHelpers.h"
@@ -510,8 +511,9 @@ std::string CheckElement(const TiXmlElement& element, std::initializer_list<cons
     return std::string();
 }
 
-// "memories" as "%u" reads it: a number that does not fit 32 bits could not have come from a unit.
-bool MemoriesFit(const std::string& text)
+// "memories" as "%u" reads it, empty when a unit could have given it: a number with a sign, or
+// one that does not fit 32 bits, could not have come from a unit.
+std::string CheckMemories(const std::string& text)
 {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
@@ -520,7 +522,7 @@ bool MemoriesFit(const std::string& text)
     }
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
     {
-        ++at;
+        return "memories " + Quoted(text) + " has a sign, which a unit's memories never have";
     }
     std::uint64_t value = 0;
     for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
@@ -528,10 +530,10 @@ bool MemoriesFit(const std::string& text)
         value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
         if (value > 0xFFFFFFFFull)
         {
-            return false;
+            return "memories " + Quoted(text) + " is more than a unit holds (4,294,967,295)";
         }
     }
-    return true;
+    return std::string();
 }
 
 // The lists of an "actions" element as the writer makes them.
@@ -958,25 +960,17 @@ bool CBackup::ReadFile(const fs::path& path, CRead& read, const std::atomic<bool
     {
         return refuse("there is no data folder");
     }
-    // Looked at before it is opened, so that no device or pipe is opened at all; looked at
-    // again once open, as something else may have been put in its place meanwhile. A pipe is
-    // opened without waiting for a writer.
+    // Found without being opened (a path handle opens no device or pipe and never waits), looked
+    // at, and only a file is then opened for reading: through that very handle, so that nothing
+    // put in its place meanwhile is read.
+    const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (found < 0)
+    {
+        return refuse(MissingFileText(errno));
+    }
+    CFileCloser foundCloser(found);
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-    {
-        return refuse(MissingFileText(errno));
-    }
-    if (!NotAFile(info.st_mode).empty())
-    {
-        return refuse(NotAFile(info.st_mode));
-    }
-    const int handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (handle < 0)
-    {
-        return refuse(MissingFileText(errno));
-    }
-    CFileCloser closer(handle);
-    if (::fstat(handle, &info) != 0)
+    if (::fstat(found, &info) != 0)
     {
         return refuse("the file cannot be read: " + ErrorText(errno));
     }
@@ -984,6 +978,13 @@ bool CBackup::ReadFile(const fs::path& path, CRead& read, const std::atomic<bool
     {
         return refuse(NotAFile(info.st_mode));
     }
+    const int handle = ::open(("/proc/self/fd/" + std::to_string(found)).c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0)
+    {
+        return refuse(errno == EACCES || errno == EPERM ? MissingFileText(errno)
+                                                        : "the file cannot be opened: " + ErrorText(errno));
+    }
+    CFileCloser closer(handle);
     const auto tooLarge = [&](std::uintmax_t size) {
         return refuse("the file is " + Megabytes(size) + ", larger than any backup (" + Megabytes(kMaxFileBytes) + ")");
     };
@@ -1234,6 +1235,7 @@ bool CBackup::GetCommands(const TiXmlDocument& document, std::vector<std::string
         summary->lists = lists;
         summary->actions = count.actions;
         summary->tasks = count.tasks;
+        summary->uncarried = CUnitImage::FromCommands(commands).DescribeUncarried();
     }
     return true;
 }
@@ -1291,9 +1293,9 @@ bool CBackup::CheckAsWritten(const TiXmlElement& root, std::string* error)
              value = value->NextSiblingElement())
         {
             problem = CheckElement(*value, {}, {}, false, true, CPlace());
-            if (problem.empty() && value->ValueStr() == "memories" && !MemoriesFit(ElementText(value)))
+            if (problem.empty() && value->ValueStr() == "memories")
             {
-                problem = "memories " + Quoted(ElementText(value)) + " is more than a unit holds (4,294,967,295)";
+                problem = CheckMemories(ElementText(value));
             }
         }
     }

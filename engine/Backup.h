@@ -128,9 +128,9 @@ public:
     // one "actions" (an empty one for a unit without lists) and at most one "scenes", in that
     // order; every element holds only the children and attributes the writer gives it, each at
     // most once where the writer writes it once; no value is longer than a unit gives
-    // (kMaxTextBytes), and "memories" fits 32 bits. The values themselves are text as the unit
-    // gave it and are never judged. Otherwise false with the cause in `error` (in the operator's
-    // words) when given.
+    // (kMaxTextBytes), and "memories" has no sign and fits 32 bits. The values themselves are
+    // text as the unit gave it and are never judged. Otherwise false with the cause in `error`
+    // (in the operator's words) when given.
     static bool CheckAsWritten(const TiXmlElement& root, std::string* error = nullptr);
 
     // The parts of a restore, appended to `commands`; nothing for a null element.

@@ -99,6 +99,10 @@ std::string CBackupSummary::ToText() const
     Put(out, std::to_string(lists));
     Put(out, std::to_string(actions));
     Put(out, std::to_string(tasks));
+    if (!uncarried.empty())
+    {
+        Put(out, uncarried);
+    }
     return out;
 }
 
@@ -114,6 +118,12 @@ bool CBackupSummary::Parse(const std::string& text)
         }
     }
     CBackupSummary read;
+    // The ninth field, when there is one, is never empty: ToText leaves an empty one out.
+    if (at != text.size()
+        && (!Take(text, at, read.uncarried) || read.uncarried.empty() || read.uncarried.size() > kMaxUncarriedBytes))
+    {
+        return false;
+    }
     if (at != text.size() || (fields[2] != "0" && fields[2] != "1") || !ReadCount(fields[5], read.lists)
         || !ReadCount(fields[6], read.actions) || !ReadCount(fields[7], read.tasks))
     {
@@ -132,5 +142,5 @@ bool CBackupSummary::operator==(const CBackupSummary& other) const
 {
     return fingerprint == other.fingerprint && writtenAt == other.writtenAt && hasSettings == other.hasSettings
            && label == other.label && ip == other.ip && lists == other.lists && actions == other.actions
-           && tasks == other.tasks;
+           && tasks == other.tasks && uncarried == other.uncarried;
 }

@@ -3,6 +3,7 @@
 // the confirmed restore request names. Plain value; travels to the front end as one text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,13 +23,20 @@ struct CBackupSummary
     std::uint32_t lists = 0;
     std::uint32_t actions = 0;
     std::uint32_t tasks = 0;
+    // The file's values that no command carries whole, in the operator's words, empty when every
+    // one is carried: "1 action label is longer than a command can carry (list 1, action 1)"
+    // (CUnitImage::DescribeUncarried). A restore leaves them cut on the unit. At most
+    // kMaxUncarriedBytes: a file within the restore's bounds names no more.
+    std::string uncarried;
+    static constexpr std::size_t kMaxUncarriedBytes = 2048;
 
     // The unit the backup was taken from and when: "Stage 2 (10.77.0.11), written
     // 2026-12-15 15:57:52"; "a backup without settings, written …" without settings.
     std::string Describe() const;
 
     // One text for the message argument; Parse takes exactly what ToText gives back (any bytes in
-    // the texts) and refuses anything else, leaving the summary unchanged.
+    // the texts) and refuses anything else, leaving the summary unchanged. Without uncarried
+    // values the text is the eight fields it always was; with them a ninth follows.
     std::string ToText() const;
     bool Parse(const std::string& text);
 

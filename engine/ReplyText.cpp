@@ -1,6 +1,7 @@
 // Number readers for unit replies and the text of a system error number, shared by the engine.
 #include "engine/ReplyText.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +9,17 @@
 
 bool ReadUnsigned(const std::string& text, std::uint32_t& value)
 {
-    const char* start = text.c_str();
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+    {
+        ++at;
+    }
+    // Counts, indexes and serial numbers have no sign: "-1" would wrap into 4294967295.
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+    {
+        return false;
+    }
+    const char* start = text.c_str() + at;
     char* end = nullptr;
     errno = 0;
     const unsigned long long number = std::strtoull(start, &end, 10);
@@ -16,9 +27,8 @@ bool ReadUnsigned(const std::string& text, std::uint32_t& value)
     {
         return false;
     }
-    const bool negative = text.find('-') < static_cast<std::size_t>(end - start);
     // A count too large to hold must not wrap into a small one.
-    if (errno == ERANGE || (!negative && number > 0xFFFFFFFFull))
+    if (errno == ERANGE || number > 0xFFFFFFFFull)
     {
         value = 0xFFFFFFFFu;
     }

@@ -8,7 +8,7 @@
 // leading white space is skipped, the number is read as far as it goes, the rest is ignored.
 // Each returns false, leaving the value, when no number begins the text.
 
-// "%u": decimal with an optional sign; "-" gives the two's complement (low 32 bits); a number
+// "%u" without its sign: decimal; a number with a sign ("-1", "+5") does not read; a number
 // above 4294967295 gives 4294967295. The one reader of unsigned numbers in replies and files.
 bool ReadUnsigned(const std::string& text, std::uint32_t& value);
 

@@ -35,7 +35,11 @@ CUnitConfirmation* ConfirmRestore(CArea* parent, const CPrxVind& unit, const std
     dialog->SetMessage("Overwrite " + UnitCommands::UnitName(unit) + " with " + (backup.hasSettings ? "the backup of " : "")
             + backup.Describe() + "? The backup holds " + Util::CountOf(backup.lists, "list", "lists") + ", "
             + Util::CountOf(backup.actions, "action", "actions") + " and "
-            + Util::CountOf(backup.tasks, "task", "tasks") + ".",
+            + Util::CountOf(backup.tasks, "task", "tasks") + "."
+            // Values no command carries whole are named before OK, not once the lists are cleared.
+            + (backup.uncarried.empty() ? std::string()
+                    : " The restore will be incomplete: " + backup.uncarried
+                        + "; the unit will hold only what a command carries."),
         false);
     dialog->SetLinkText(backup.hasSettings
             ? "Its label, memories, duplicate flag and all its action lists will be overwritten."

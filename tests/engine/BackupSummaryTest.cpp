@@ -33,6 +33,7 @@ TEST(BackupSummaryTest, EveryGeneratedSummaryReadsBackAsItWasWritten)
         written.lists = static_cast<std::uint32_t>(random());
         written.actions = i % 3 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(random() % 1025);
         written.tasks = static_cast<std::uint32_t>(random() % 2049);
+        written.uncarried = i % 4 == 0 ? RandomBytes(random, CBackupSummary::kMaxUncarriedBytes) : std::string();
         CBackupSummary read;
         ASSERT_TRUE(read.Parse(written.ToText())) << i;
         EXPECT_EQ(written, read) << i;
@@ -58,6 +59,18 @@ TEST(BackupSummaryTest, ATextThatToTextCannotGiveIsRefusedAndChangesNothing)
     }
     EXPECT_FALSE(kept.Parse(whole.substr(0, whole.size() - 1)));
     EXPECT_FALSE(kept.Parse(whole + "x"));
+    // The values no command carries: a ninth field never empty nor longer than the bound, and
+    // nothing after it.
+    const std::string longest(CBackupSummary::kMaxUncarriedBytes, 'u');
+    CBackupSummary summary = kept;
+    EXPECT_TRUE(summary.Parse(whole + "2048:" + longest));
+    EXPECT_EQ(longest, summary.uncarried);
+    for (const std::string& text : {whole + "2049:" + longest + "u", whole + "1:u1:u"})
+    {
+        summary = kept;
+        EXPECT_FALSE(summary.Parse(text));
+        EXPECT_EQ(kept, summary);
+    }
 }
 
 // The unit the backup was taken from and when, or that the file has no settings. The file's label

@@ -2,6 +2,7 @@
 #include "engine/Action.h"
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
+#include "engine/BackupReader.h"
 #include "engine/BackupSummary.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
@@ -21,11 +22,14 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -34,6 +38,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -229,10 +234,9 @@ TEST_F(BackupTest, SettingsTextsTurnIntoCommands)
         {"<memories>24</memories>", {"sseme24"}},
         {"<memories>4294967295</memories>", {"sseme4294967295"}},
         {"<memories />", {}},
-        // As "%u" reads it: blanks before, a sign, the number, whatever follows it.
+        // As "%u" reads it: blanks before, the number, whatever follows it (a sign is refused).
         {"<memories>24 slots</memories>", {"sseme24"}},
-        {"<memories> +7</memories>", {"sseme7"}},
-        {"<memories>-1</memories>", {"sseme4294967295"}},
+        {"<memories> 7</memories>", {"sseme7"}},
         {"<memories>many</memories>", {}},
         {"<label />", {"slabl"}},
         {"<label>  Two  </label>", {"slabl  Two  "}},
@@ -318,8 +322,6 @@ TEST_F(BackupTest, FilesThatDoNotReadAreRefusedWithWhatIsWrong)
     const Case cases[] = {
         {[](const fs::path&) {}, "there is no backup file"},
         {[](const fs::path& file) { fs::create_directory(file); }, "a folder stands where the backup file should be"},
-        {[](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
-         "a pipe (FIFO) stands where the backup file should be"},
         {link("/dev/zero"), "a device stands where the backup file should be"},
         {link("/dev/null"), "a device stands where the backup file should be"},
         {link("backup.xml"), "the file is a link that leads round in a circle"},
@@ -350,6 +352,43 @@ TEST_F(BackupTest, FilesThatDoNotReadAreRefusedWithWhatIsWrong)
     }
     fs::remove_all(File());
     EXPECT_EQ(mBackup->Restore(nullptr), 0u);
+}
+
+// A pipe at the file's place is refused without being opened at all. A writer waits for a reader
+// beside it: a reader's open would end that wait for good (and the writer, closing at once, would
+// let such a read end instead of hang). Afterwards a signal ends the wait of a writer still waiting.
+TEST_F(BackupTest, APipeAtTheFilesPlaceIsRefusedWithoutBeingOpened)
+{
+    fs::create_directories(File().parent_path());
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    struct sigaction wake = {};
+    struct sigaction saved = {};
+    wake.sa_handler = [](int) {};
+    sigemptyset(&wake.sa_mask);  // without SA_RESTART: the writer's open ends with EINTR
+    ASSERT_EQ(::sigaction(SIGUSR1, &wake, &saved), 0);
+    enum { kWaiting, kInterrupted, kOpened };
+    std::atomic<int> writerEnd{kWaiting};
+    const std::string fifo = File().string();
+    std::thread writer([&writerEnd, fifo]() {
+        const int handle = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (handle >= 0)
+        {
+            ::close(handle);
+        }
+        writerEnd.store(handle >= 0 ? kOpened : kInterrupted);
+    });
+
+    CVind unit(nullptr, kUnitAddress);
+    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(mLog->CountContaining("failed, nothing sent: a pipe (FIFO) stands where the backup file should be"), 1u);
+    // A signal that comes before the writer waits is lost: sent until the wait has ended.
+    WaitUntilDone([&]() {
+        ::pthread_kill(writer.native_handle(), SIGUSR1);
+        return writerEnd.load() != kWaiting;
+    });
+    writer.join();
+    ::sigaction(SIGUSR1, &saved, nullptr);
+    EXPECT_EQ(writerEnd.load(), kInterrupted) << "the pipe was opened for reading";
 }
 
 TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
@@ -583,14 +622,14 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     CVind source(nullptr, AddressOf(0));
     source.PollAt(0.025f, 0);
     // The whole poll and download is in once the second task's last value has arrived.
-    ASSERT_TRUE(WaitUntil([&]() {
+    WaitUntilDone([&]() {
         CLock lock(source.GetLock());
         const CActionList* list = source.GetActionList(1);
         const CAction* action = list != nullptr ? list->GetAction(0) : nullptr;
         const CTask* task = action != nullptr ? action->GetTask(1) : nullptr;
         return source.GetLabel() == " Stage \"left\"\t" && source.GetDuplicate() && task != nullptr
                && task->GetParameter1() == "12";
-    }));
+    });
     ASSERT_TRUE(mBackup->Save(source));
     EXPECT_EQ(ReadFile(File()),
               "<?xml version=\"1.0\" ?>\n"
@@ -637,9 +676,9 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     };
     EXPECT_EQ(mBackup->Restore(&target), expected.size());
     // The restore ends once the unit was read back whole and holds what the file holds.
-    ASSERT_TRUE(WaitUntil([&]() { return target.GetServiceWork() == SERVICE_IDLE; }, 20000));
-    EXPECT_EQ(mLog->CountContaining("Restore of unit " + AddressOf(1).ToString()
-                                    + " complete: checked all 2 lists, 2 actions and 3 tasks"),
+    WaitUntilDone([&]() { return target.GetServiceWork() == SERVICE_IDLE; });
+    EXPECT_EQ(mLog->CountContaining("Unit " + AddressOf(1).ToStringWithPort()
+                                    + ": Restore complete: checked all 2 lists, 2 actions and 3 tasks | "),
               1u);
     // Each set command went out once, in the file's order; the clearing and every append were
     // confirmed by reading the count back before the next command went.
@@ -774,15 +813,13 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
 
     CVind source(nullptr, AddressOf(0));
     source.PollAt(0.025f, 0);
-    ASSERT_TRUE(WaitUntil(
-        [&]() {
-            CLock lock(source.GetLock());
-            const CActionList* list = source.GetActionList(0);
-            const CAction* action = list != nullptr ? list->GetAction(1) : nullptr;
-            const CTask* task = action != nullptr ? action->GetTask(secondTasks - 1) : nullptr;
-            return task != nullptr && task->GetParameter1() == last && !source.IsDownloadRunning();
-        },
-        120000));
+    WaitUntilDone([&]() {
+        CLock lock(source.GetLock());
+        const CActionList* list = source.GetActionList(0);
+        const CAction* action = list != nullptr ? list->GetAction(1) : nullptr;
+        const CTask* task = action != nullptr ? action->GetTask(secondTasks - 1) : nullptr;
+        return task != nullptr && task->GetParameter1() == last && !source.IsDownloadRunning();
+    });
     ASSERT_TRUE(mBackup->Save(source));
 
     CVind target(nullptr, AddressOf(1));
@@ -800,13 +837,10 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
         return count;
     };
     // The test is the engine thread: its ticks drive the restore besides the transport.
-    ASSERT_TRUE(WaitUntil(
-        [&]() {
-            target.PollAt(0.025f, 0);
-            return target.GetServiceWork() == SERVICE_IDLE;
-        },
-        120000))
-        << setCommands() << " of " << commands;
+    WaitUntilDone([&]() {
+        target.PollAt(0.025f, 0);
+        return target.GetServiceWork() == SERVICE_IDLE;
+    });
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::cout << "Restored and checked " << commands << " commands in " << took.count() << " ms" << std::endl;
     EXPECT_EQ(setCommands(), commands);
@@ -946,22 +980,28 @@ TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
 }
 
 // A count that does not read answers nothing: the read waits for one that does, and no backup
-// is written from the lists the unit held before.
+// is written from the lists the unit held before. A signed count is no count: it does not wrap
+// into one beyond the bounds that fails the backup.
 TEST_F(BackupSoundTest, ACountThatDoesNotReadLeavesTheReadOpen)
 {
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
-    AnswerWholeRead(*mUnit, "Stage left", "gamcomany");
-    EXPECT_EQ(Beeps(), 0u);
-    EXPECT_TRUE(mSuccesses.empty());
-    EXPECT_FALSE(fs::exists(File()));
-    for (int answer = 0; answer < 2; ++answer)
+    for (const char* count : {"gamcomany", "gamco-1"})
     {
-        Answer(*mUnit, "gamco0");
-        mUnit->PollAt(0.025f, 0);
+        SCOPED_TRACE(count);
+        fs::remove(File());
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
+        AnswerWholeRead(*mUnit, "Stage left", count);
+        EXPECT_EQ(Beeps(), 0u);
+        EXPECT_TRUE(mSuccesses.empty());
+        EXPECT_FALSE(fs::exists(File()));
+        for (int answer = 0; answer < 2; ++answer)
+        {
+            Answer(*mUnit, "gamco0");
+            mUnit->PollAt(0.025f, 0);
+        }
+        EXPECT_EQ(Beeps(), 0u);
+        EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left "
+                                                       "(127.0.0.20)\n" + File().generic_string()});
     }
-    EXPECT_EQ(Beeps(), 0u);
-    EXPECT_EQ(mSuccesses, std::vector<std::string>{"Backup written: 0 lists, 0 actions, 0 tasks\nStage left (127.0.0.20)\n"
-                                                   + File().generic_string()});
 }
 
 TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccessIsToldOnceChecked)
@@ -1129,6 +1169,10 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
          "the file holds a text longer than any value a unit gives (2,043 bytes) (line 3)"},
         {Document("<settings><memories>4294967296</memories></settings>" + lists),
          "memories \"4294967296\" is more than a unit holds (4,294,967,295)"},
+        {Document("<settings><memories>-1</memories></settings>" + lists),
+         "memories \"-1\" has a sign, which a unit's memories never have"},
+        {Document("<settings><memories> +5</memories></settings>" + lists),
+         "memories \" +5\" has a sign, which a unit's memories never have"},
         // What the writer escapes, and markup it never writes.
         {Document("<settings><label>caf\xE9</label></settings>" + lists),
          "the file holds bytes that are not UTF-8 text, which a backup never does (line 3)"},
@@ -1260,6 +1304,7 @@ TEST_F(BackupSoundTest, ARestoreSendsOnlyTheFileTheOperatorConfirmed)
     EXPECT_EQ(summary.label, "Stage left");
     EXPECT_EQ(summary.ip, "127.0.0.20");
     EXPECT_EQ(std::make_tuple(summary.lists, summary.actions, summary.tasks), std::make_tuple(0u, 0u, 0u));
+    EXPECT_EQ(summary.uncarried, "");
     EXPECT_TRUE(std::regex_match(summary.fingerprint, std::regex(std::to_string(fs::file_size(File()))
                                                                  + " [0-9]+ [0-9a-f]{40}")))
         << summary.fingerprint;
@@ -1291,18 +1336,21 @@ TEST_F(BackupSoundTest, ARestoreSendsOnlyTheFileTheOperatorConfirmed)
     EXPECT_EQ(reasons, std::vector<std::string>{"Restore refused: the previous restore of the unit is still running\n"
                                                 "Stage left (127.0.0.20)"});
 
-    // A file without settings says so.
-    WriteFile(File(), Document("<actions><actionlist source=\"S\"><action label=\"A\" /></actionlist></actions>"));
+    // A file without settings says so, and a label no command carries whole is named before the
+    // operator confirms.
+    WriteFile(File(), Document("<actions><actionlist source=\"S\"><action label=\"" + std::string(300, 'A')
+                               + "\" /></actionlist></actions>"));
     CBackupSummary lists;
     CVind other(mManager.get(), CIpAddress(127, 0, 0, 21, 9));
     ASSERT_TRUE(Examine(other, *mEngine, mProbe, lists, reasons));
     EXPECT_FALSE(lists.hasSettings);
     EXPECT_EQ(std::make_tuple(lists.lists, lists.actions, lists.tasks), std::make_tuple(1u, 1u, 0u));
+    EXPECT_EQ(lists.uncarried, "1 action label is longer than a command can carry (list 1, action 1)");
 }
 
-// The file is read away from the engine thread: while a file at the size bound is read, other
-// units' requests are answered; the file at the bound is taken whole. A unit that goes (the
-// program ends) ends its read.
+// The file is read away from the engine thread: while a read is held on its thread, other units'
+// requests are answered; once let go, a file at the size bound is taken whole, however long the
+// read takes. A unit that goes (the program ends) ends its read.
 TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
 {
     const std::string head = "<?xml version=\"1.0\" ?>\n<backup device=\"Kalvind\" version_firmware=\"1.05\">\n"
@@ -1315,34 +1363,37 @@ TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
     std::string().swap(content);
 
     CVind other(mManager.get(), CIpAddress(127, 0, 0, 21, 9));
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
-    mUnit->PollAt(0.025f, 0);
-    other.Receive(MakeUnitRequest(TMessageId::ccGetServiceWork));
-    mProbe.Clear();
-    mEngine->DeliverToProxy();
-    EXPECT_EQ(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccGetServiceWork).size(), 1u);
-    EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
-    EXPECT_TRUE(mUnit->IsBackupFileBeingRead());
+    {
+        CBackupReader::CHold hold;
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+        mUnit->PollAt(0.025f, 0);
+        other.Receive(MakeUnitRequest(TMessageId::ccGetServiceWork));
+        mProbe.Clear();
+        mEngine->DeliverToProxy();
+        EXPECT_EQ(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccGetServiceWork).size(), 1u);
+        EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
+        EXPECT_TRUE(mUnit->IsBackupFileBeingRead());
+    }
 
-    CBackupSummary summary;
-    std::vector<std::string> reasons;
-    EXPECT_TRUE(WaitUntil(
-        [&]() {
-            mUnit->PollAt(0.025f, 0);
-            return !mUnit->IsBackupFileBeingRead();
-        },
-        60000));
-    mProbe.Clear();
-    mEngine->DeliverToProxy();
+    WaitUntilDone([&]() {
+        mUnit->PollAt(0.025f, 0);
+        return !mUnit->IsBackupFileBeingRead();
+    });
+    EXPECT_EQ(Beeps(), 0u) << (mReasons.empty() ? "" : mReasons[0]);
     const auto answers = mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup);
     ASSERT_EQ(answers.size(), 1u);
+    CBackupSummary summary;
     ASSERT_TRUE(summary.Parse(answers[0].GetArgument1().GetString()));
     EXPECT_EQ(summary.label, "Large");
+    EXPECT_EQ(summary.fingerprint.substr(0, summary.fingerprint.find(' ')), std::to_string(CBackup::kMaxFileBytes));
 
-    // Deleted while it reads: the read ends, nothing is answered.
-    mUnit->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
-    EXPECT_TRUE(mUnit->IsBackupFileBeingRead());
-    mUnit.reset();
+    // Deleted while its read is held: the read ends, nothing is answered.
+    {
+        CBackupReader::CHold hold;
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccExamineBackup));
+        EXPECT_TRUE(mUnit->IsBackupFileBeingRead());
+        mUnit.reset();
+    }
     mProbe.Clear();
     mEngine->DeliverToProxy();
     EXPECT_TRUE(mProbe.GetReplies(TModuleId::Vind, TMessageId::ccExamineBackup).empty());
@@ -1352,10 +1403,9 @@ TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
 // sent.
 TEST_F(BackupSoundTest, AUnitThatLeavesWhileItsBackupFileIsReadShowsThatNothingWasSent)
 {
-    // Large enough that its read is still running at the next tick.
-    std::string content = "<backup device=\"Kalvind\"><actions /><!-- ";
-    content.resize(32u << 20, 'x');
-    WriteFile(File(), content + " --></backup>\n");
+    WriteFile(File(), "<backup device=\"Kalvind\"><actions /></backup>\n");
+    // The reads wait on their threads until the units have left.
+    CBackupReader::CHold hold;
     CProbeClock clock;
     CEngineSettings settings;
     settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };

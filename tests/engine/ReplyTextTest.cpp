@@ -11,8 +11,20 @@ TEST(ReplyText, ReadersTakeTheLeadingNumberAndKeepTheValueOnFailure)
         bool read;
         std::uint32_t asUnsigned;
     } unsignedCases[] = {
-        {"42", true, 42u},         {"  7 rest", true, 7u},  {"-1", true, 4294967295u},
-        {"4294967296", true, 4294967295u}, {"99999999999999999999999", true, 4294967295u},  {"x5", false, 99u},      {"", false, 99u},
+        {"42", true, 42u},
+        {"  7 rest", true, 7u},
+        {"4294967295", true, 4294967295u},
+        {"4294967296", true, 4294967295u},
+        {"99999999999999999999999", true, 4294967295u},
+        {"x5", false, 99u},
+        {"", false, 99u},
+        // A count has no sign: "-1" must not wrap into 4294967295, nor "+5" pass for a count a
+        // unit gave.
+        {"-1", false, 99u},
+        {" -1", false, 99u},
+        {"-0", false, 99u},
+        {"+5", false, 99u},
+        {"-99999999999999999999999", false, 99u},
     };
     for (const auto& c : unsignedCases)
     {

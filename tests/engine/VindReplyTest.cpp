@@ -70,7 +70,7 @@ const CReplyCase kReplyCases[] = {
     {{"gtoem7", "gtoemx"}, Oem, "7"},
     {{"gpser1234"}, Serial, "1234"},
     {{"gpser 42abc"}, Serial, "42"},
-    {{"gpser-1"}, Serial, "4294967295"},
+    {{"gpser1234", "gpser-1"}, Serial, "1234"},
     {{"gseme8"}, Memories, "8"},
     {{"gseme"}, Memories, "16"},
     {{"gseup70000"}, Seup, "4464"},

@@ -618,8 +618,9 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
     EXPECT_EQ(nullptr, screen->GetDialog());
     EXPECT_EQ((std::vector<TCommand>{Command(2, TMessageId::ccRestore, CArgument(first))}), Commands());
 
-    // A file without settings: its lists alone are overwritten. An answer that comes while another
-    // dialog is open waits for it; Escape sends nothing.
+    // A file without settings: its lists alone are overwritten. A label in it that no command
+    // carries whole is named before OK, not once the lists are cleared. An answer that comes while
+    // another dialog is open waits for it; Escape sends nothing.
     sent.clear();
     Select({1}, kNoRow);
     ClickEvent(screen->GetButton(BUTTON_RESTORE));
@@ -627,13 +628,17 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
     Tick();
     ASSERT_NE(nullptr, Message());
     EXPECT_EQ("Upgrade failed: the unit did not answer", Message()->GetMessageLabel()->GetText());
-    AnswerBackup(1, 2, Backup(second, false).ToText());
+    CBackupSummary uncarried = Backup(second, false);
+    uncarried.uncarried = "1 action label is longer than a command can carry (list 1, action 1)";
+    AnswerBackup(1, 2, uncarried.ToText());
     Tick();
     KeyEvent(SDLK_RETURN);
     Tick();
     ASSERT_NE(nullptr, Message());
     EXPECT_EQ("Overwrite Unit B (10.0.0.2) with a backup without settings, written 2026-12-15 15:57:52? "
-              "The backup holds 3 lists, 12 actions and 1,290 tasks.",
+              "The backup holds 3 lists, 12 actions and 1,290 tasks. The restore will be incomplete: 1 action "
+              "label is longer than a command can carry (list 1, action 1); the unit will hold only what a "
+              "command carries.",
         Message()->GetMessageLabel()->GetText());
     EXPECT_EQ("All its action lists will be overwritten; its label, memories and duplicate flag stay as they are.",
         Message()->GetLinkLabel()->GetText());

@@ -202,6 +202,9 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
         backup.label = std::string(2043, 'W');
         backup.ip = std::string(2043, '9');
         backup.lists = backup.actions = backup.tasks = 4294967295u;
+        // As many uncarried values named as the summary carries.
+        while (backup.uncarried.size() < CBackupSummary::kMaxUncarriedBytes)
+            backup.uncarried += "list 1024, task ";
         guitest::ClickAt(screen, guitest::CentreOf(*screen.GetButton(BUTTON_RESTORE)));
         CMessage answer(TModuleId::Vind, TMessageId::ccExamineBackup);
         answer.SetIndex1(0);
@@ -220,7 +223,8 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
                                       + "...), written 2026-12-15 15:57:52? ") != std::string::npos)
             << text;
         EXPECT_NE(std::string::npos, text.find("? The backup holds " + most + " lists, " + most + " actions and " + most
-                                               + " tasks."))
+                                               + " tasks. The restore will be incomplete: " + backup.uncarried
+                                               + "; the unit will hold only what a command carries."))
             << text;
         ExpectDrawnWhole(*restore);
         Press(SDLK_ESCAPE);
