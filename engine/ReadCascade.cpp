@@ -1,7 +1,48 @@
 // The queries of one read of a unit, asked again while their answers are late.
 #include "engine/ReadCascade.h"
 
+#include "engine/FieldNames.h"
 #include "shared/foundation/Util.h"
+
+namespace
+{
+// Kinds of question named in a text; of more, only how many kinds.
+const std::size_t kNamedQuestions = 3;
+
+// "a task's second parameter (60), a list's action count (4) and 1 other kind"; without counts
+// when `counted` is false. The kinds are query words.
+std::string Questions(const std::vector<std::pair<std::string, std::size_t>>& kinds, bool counted)
+{
+    std::string text;
+    const std::size_t named = kinds.size() < kNamedQuestions ? kinds.size() : kNamedQuestions;
+    const std::size_t others = kinds.size() - named;
+    for (std::size_t k = 0; k < named; ++k)
+    {
+        const bool last = k + 1 == named && others == 0;
+        text += std::string(k == 0 ? "" : last ? " and " : ", ") + QuestionName(kinds[k].first)
+                + (counted && kinds.size() > 1 ? " (" + Util::GroupThousands(kinds[k].second) + ")" : "");
+    }
+    if (others > 0)
+    {
+        text += " and " + Util::CountOf(others, "other kind", "other kinds");
+    }
+    return text;
+}
+
+void CountWord(std::vector<std::pair<std::string, std::size_t>>& kinds, const std::string& query)
+{
+    const std::string word = query.substr(0, 5);
+    for (auto& kind : kinds)
+    {
+        if (kind.first == word)
+        {
+            ++kind.second;
+            return;
+        }
+    }
+    kinds.emplace_back(word, 1);
+}
+}
 
 void CReadCascade::Begin(unsigned maxTries)
 {
@@ -27,6 +68,7 @@ std::vector<std::pair<std::string, std::int64_t>> CReadCascade::End()
     mAsked = 0;
     mAnswered = 0;
     mMissing = 0;
+    mMissingWords.clear();
     mRefusal.clear();
     mAbandoned.clear();
     return due;
@@ -143,7 +185,7 @@ void CReadCascade::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
             {
                 Disown(it->first, awaited.goneMs);
             }
-            ++mMissing;
+            Miss(it->first);
             it = mAwaited.erase(it);
             continue;
         }
@@ -163,12 +205,18 @@ void CReadCascade::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
         {
             // Not even asked once: the read cannot be whole.
             ++mAsked;
-            ++mMissing;
+            Miss(query);
             continue;
         }
         ++mAsked;
         mAwaited[query] = CAwaited{-1, 1, -1};
     }
+}
+
+void CReadCascade::Miss(const std::string& query)
+{
+    ++mMissing;
+    CountWord(mMissingWords, query);
 }
 
 void CReadCascade::Refuse(const std::string& reason)
@@ -189,6 +237,19 @@ std::string CReadCascade::DescribeGap() const
     {
         return mAbandoned;
     }
-    return Util::GroupThousands(mMissing) + (mMissing == 1 ? " answer of " : " answers of ") + Util::GroupThousands(mAsked)
-           + " never came";
+    return Util::GroupThousands(mMissing) + " of " + Util::CountOf(mAsked, "question", "questions")
+           + " went unanswered: " + Questions(mMissingWords, true);
+}
+
+std::string CReadCascade::DescribeAwaited() const
+{
+    std::vector<std::pair<std::string, std::size_t>> kinds;
+    for (const auto& awaited : mAwaited)
+    {
+        if (awaited.second.goneMs >= 0)
+        {
+            CountWord(kinds, awaited.first);
+        }
+    }
+    return Questions(kinds, false);
 }

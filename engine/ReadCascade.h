@@ -64,9 +64,12 @@ public:
     // first reason is kept.
     void Refuse(const std::string& reason);
     const std::string& GetRefusal() const { return mRefusal; }
-    // Why the read is not whole, in the operator's words: the refusal, or "12 answers of 1,290
-    // never came".
+    // Why the read is not whole, in the operator's words: the refusal, or "12 of 1,290
+    // questions went unanswered: a task's second parameter".
     std::string DescribeGap() const;
+    // The kinds of question that went out and await their answer, in the operator's words ("a
+    // list's action count and an action's task count"); "" when none.
+    std::string DescribeAwaited() const;
     // True when the read has ended with every query answered and nothing refused.
     bool IsWhole() const { return !IsRunning() && mMissing == 0 && mRefusal.empty() && mAbandoned.empty(); }
 
@@ -86,6 +89,8 @@ private:
     };
     // True, and one dropped, when an answer of the query is still due to someone else's ask.
     bool TakeDisowned(const std::string& query, std::int64_t nowMs);
+    // Counts the query as missing: the read cannot be whole.
+    void Miss(const std::string& query);
 
     std::deque<std::string> mBacklog;
     std::map<std::string, CAwaited> mAwaited;
@@ -93,6 +98,8 @@ private:
     std::size_t mAsked = 0;
     std::size_t mAnswered = 0;
     std::size_t mMissing = 0;
+    // The missing queries by word, in the order first missed.
+    std::vector<std::pair<std::string, std::size_t>> mMissingWords;
     std::string mRefusal;
     std::string mAbandoned;
     // Per query, when the asks of others whose answers may still come were sent.

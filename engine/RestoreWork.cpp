@@ -1,6 +1,8 @@
 // A restore's work: confirmed appends, then the read-back and the mending of what differs.
 #include "engine/RestoreWork.h"
 
+#include "engine/FieldNames.h"
+#include "engine/ProgressWatch.h"
 #include "engine/Vind.h"
 #include "shared/foundation/Util.h"
 
@@ -52,7 +54,7 @@ void CRestoreWork::Retire(std::int64_t nowMs)
     mAwait = CAwait();
 }
 
-void CRestoreWork::Await(std::size_t command, unsigned sends, std::int64_t nowMs)
+void CRestoreWork::Await(std::size_t command, unsigned sends, unsigned ownAnswers, std::int64_t nowMs)
 {
     const CConfirm& confirm = mConfirms[command];
     Retire(nowMs);
@@ -62,6 +64,7 @@ void CRestoreWork::Await(std::size_t command, unsigned sends, std::int64_t nowMs
     mAwait.expected = confirm.expected;
     mAwait.kind = confirm.kind;
     mAwait.sends = sends;
+    mAwait.ownAnswers = ownAnswers;
     mAwait.sentMs = kNotQueued;
     Ask();
 }
@@ -132,11 +135,39 @@ void CRestoreWork::WatchSilence(bool unitSilent)
     mSilent = unitSilent;
 }
 
-void CRestoreWork::GiveUp(const std::string& why)
+void CRestoreWork::Stalled(const std::string& readAwaited)
+{
+    if (mPhase == PHASE_DONE)
+    {
+        return;
+    }
+    const std::string stall = "for " + CProgressWatch::DescribeMs(CProgressWatch::kStallMs);
+    if (mAwait.active)
+    {
+        const std::string question = QuestionName(mAwait.query);
+        const std::string step = StepName(mCommands[mAwait.command]);
+        FinishIncomplete(mAwait.ownAnswers == 0
+                             ? "the unit did not answer " + question + " " + stall + ", so " + step
+                                   + " could not be confirmed"
+                             : stall + " the unit's answers to " + question + " did not confirm " + step);
+        return;
+    }
+    if (mPhase == PHASE_CHECK)
+    {
+        FinishIncomplete("everything was sent, but the unit's answers could not confirm it: " + stall
+                         + (readAwaited.empty() ? " it answered none of the check's questions"
+                                                : " it did not answer " + readAwaited));
+        return;
+    }
+    FinishIncomplete("the restore made no progress " + stall);
+}
+
+void CRestoreWork::TimedOut(const std::string& limit)
 {
     if (mPhase != PHASE_DONE)
     {
-        Finish(false, why);
+        FinishIncomplete("the restore did not end within " + limit + ", all that a restore of its size may take"
+                         + (mPhase == PHASE_CHECK ? "; everything was sent, but not all of it was confirmed" : ""));
     }
 }
 
@@ -163,11 +194,6 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
         {
             return;
         }
-        if (!unitSilent && mAwait.asks >= kMaxAskTries)
-        {
-            Finish(false, "the unit stopped answering the restore's questions");
-            return;
-        }
         // Asks of a silent unit are not counted: it may come back.
         const unsigned asks = mAwait.asks;
         Ask();
@@ -179,9 +205,11 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
         while (mNext < mCommands.size() && mLink.queued() < kWindow && mLink.send(mCommands[mNext], false))
         {
             ++mNext;
+            ++mHanded;
+            mClearHanded = mClearHanded || mConfirms[mNext - 1].kind == CONFIRM_CLEAR;
             if (mConfirms[mNext - 1].kind != CONFIRM_NONE)
             {
-                Await(mNext - 1, 1, nowMs);
+                Await(mNext - 1, 1, 0, nowMs);
                 return;
             }
         }
@@ -197,6 +225,7 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
     while (mNextMend < mPendingMends.size() && mLink.queued() < kWindow && mLink.send(mPendingMends[mNextMend], false))
     {
         ++mNextMend;
+        ++mHanded;
     }
     if (!mReading && !mPendingMends.empty() && mNextMend == mPendingMends.size())
     {
@@ -271,6 +300,7 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
     }
     --mAwait.unanswered;
     ++mOwnAnswers;
+    ++mAwait.ownAnswers;
     if (mAwait.timed && mAwait.asks == 1 && mAwait.sentMs >= 0 && nowMs >= mAwait.sentMs)
     {
         roundTripMs = nowMs - mAwait.sentMs;
@@ -282,6 +312,7 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
     AddCopy(mStale[query], nowMs);
     if (confirmed)
     {
+        NoteConfirmed(mAwait.kind, query, count);
         Retire(nowMs);
         return true;
     }
@@ -319,10 +350,10 @@ void CRestoreWork::Disagree(std::uint32_t count, std::int64_t nowMs)
     }
     if (mAwait.sends >= kMaxAppendTries)
     {
-        const std::string word = mCommands[mAwait.command].substr(0, CVind::kWordLength);
+        const std::string step = StepName(mCommands[mAwait.command]);
         const unsigned sends = mAwait.sends;
         Retire(nowMs);
-        Finish(false, "the unit did not take \"" + word + "\" after " + std::to_string(sends) + " tries");
+        FinishIncomplete(step + " failed " + std::to_string(sends) + " times: the unit's answers showed it missing");
         return;
     }
     if (!mLink.send(mCommands[mAwait.command], false))
@@ -332,14 +363,14 @@ void CRestoreWork::Disagree(std::uint32_t count, std::int64_t nowMs)
         mAwait.votes = 0;
         return;
     }
-    Await(mAwait.command, mAwait.sends + 1, nowMs);
+    Await(mAwait.command, mAwait.sends + 1, mAwait.ownAnswers, nowMs);
 }
 
 void CRestoreWork::Restart(const std::string& why)
 {
     if (mRestarts >= kMaxRestarts)
     {
-        Finish(false, why);
+        FinishIncomplete(why);
         return;
     }
     ++mRestarts;
@@ -366,21 +397,30 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
         return;
     }
     mReading = false;
+    const std::string unconfirmed = "everything was sent, but the unit's answers could not confirm it: ";
     if (!whole)
     {
         if (mRounds >= kMaxCheckRounds)
         {
-            Finish(false, gap);
+            FinishIncomplete(unconfirmed + gap);
             return;
         }
         BeginRead(mReadQueries);
         return;
     }
-    const CImageDifference difference = CImageDifference::Compare(mWanted, mLink.image());
+    const CUnitImage held = mLink.image();
+    if (mReadQueries.empty())
+    {
+        // A whole read of the unit: what it holds now.
+        mHeld.lists = held.lists.size();
+        mHeld.actions = held.CountActions();
+        mHeld.tasks = held.CountTasks();
+    }
+    const CImageDifference difference = CImageDifference::Compare(mWanted, held);
     if (difference.IsNone() && !mUncarried.empty())
     {
         // Every other field holds the file's value; these cannot.
-        Finish(false, mUncarried);
+        FinishIncomplete(mUncarried);
         return;
     }
     if (difference.IsNone())
@@ -392,17 +432,72 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
     }
     if (mRounds >= kMaxCheckRounds)
     {
-        Finish(false, difference.what + (mUncarried.empty() ? "" : "; " + mUncarried));
+        FinishIncomplete("everything was sent, but " + difference.what + (mUncarried.empty() ? "" : "; " + mUncarried));
         return;
     }
     if (difference.structural)
     {
-        Restart(difference.what);
+        Restart("everything was sent, but " + difference.what);
         return;
     }
     mPendingMends = difference.mends;
     mNextMend = 0;
     mReadQueries = difference.queries;
+}
+
+void CRestoreWork::NoteConfirmed(TConfirm kind, const std::string& query, std::uint32_t count)
+{
+    ++mConfirmed;
+    if (kind == CONFIRM_CLEAR)
+    {
+        mHeld = CHeld();
+        mHeld.cleared = true;
+        return;
+    }
+    const std::string word = query.substr(0, CVind::kWordLength);
+    if (word == "gamco")
+    {
+        mHeld.lists = count;
+    }
+    else if (word == "galco")
+    {
+        ++mHeld.actions;
+    }
+    else
+    {
+        ++mHeld.tasks;
+    }
+}
+
+std::string CRestoreWork::DescribeHeld() const
+{
+    const std::size_t lists = mWanted.lists.size();
+    const std::size_t actions = mWanted.CountActions();
+    const std::size_t tasks = mWanted.CountTasks();
+    if (!mHeld.cleared)
+    {
+        if (mHanded == 0)
+        {
+            return "Nothing was sent: the unit holds what it held before";
+        }
+        return mClearHanded ? "Its lists may have been cleared: the clearing was sent but not confirmed"
+                            : "Its lists were not cleared";
+    }
+    if (mHeld.lists == lists && mHeld.actions == actions && mHeld.tasks == tasks)
+    {
+        return "Its lists were cleared and, as last read, it holds all of the file's "
+               + Util::CountOf(lists, "list", "lists") + ", " + Util::CountOf(actions, "action", "actions") + " and "
+               + Util::CountOf(tasks, "task", "tasks");
+    }
+    return "Its lists were cleared and, as last read, it holds " + Util::CountOf(mHeld.lists, "list", "lists") + ", "
+           + Util::CountOf(mHeld.actions, "action", "actions") + " and " + Util::CountOf(mHeld.tasks, "task", "tasks")
+           + " of the file's " + Util::CountOf(lists, "list", "lists") + ", " + Util::CountOf(actions, "action", "actions")
+           + " and " + Util::CountOf(tasks, "task", "tasks");
+}
+
+void CRestoreWork::FinishIncomplete(const std::string& why)
+{
+    Finish(false, why + ". " + DescribeHeld());
 }
 
 void CRestoreWork::Finish(bool complete, const std::string& outcome)

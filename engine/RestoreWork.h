@@ -43,10 +43,9 @@ public:
 
     // Restore commands queued at one time; the rest follows as the queue drains.
     static constexpr std::size_t kWindow = 64;
-    // An append whose count stays one short is sent at most this often; a read-back asked this
-    // often without an own answer, while the unit is not silent, ends the restore.
+    // An append whose count stays one short is sent at most this often. How long a read-back is
+    // asked for is the owner's rule (no progress for a while ends the work).
     static constexpr unsigned kMaxAppendTries = 8;
-    static constexpr unsigned kMaxAskTries = 16;
     // Own answers that must agree before a command is sent again or the lists count as changed:
     // one answer may be a copy of an earlier one that the network delivered twice.
     static constexpr unsigned kAgreeingAnswers = 2;
@@ -87,20 +86,31 @@ public:
     bool IsAwaitingAnswer() const { return mAwait.active && mAwait.unanswered > 0; }
     // Answers taken as the restore's own: to a read-back asked after the command it confirms.
     std::size_t GetOwnAnswers() const { return mOwnAnswers; }
-    // Ends the restore as incomplete, for the reason given (the unit stopped answering).
-    void GiveUp(const std::string& why);
+    // Steps confirmed so far: the clearing and each append, each time its count confirmed it.
+    std::size_t GetConfirmed() const { return mConfirmed; }
+    // Commands handed to the queue so far, those sent again after a new start included.
+    std::size_t GetHanded() const { return mHanded; }
+    // Ends the restore as incomplete: it made no progress for the owner's time. `readAwaited`
+    // names the questions of the check's read still awaited ("" when none or no read runs).
+    void Stalled(const std::string& readAwaited);
+    // Ends the restore as incomplete: it ran longer than `limit` ("2 hours"), all its size allows.
+    void TimedOut(const std::string& limit);
     // The read begun through the link has ended: `whole` when every answer came; otherwise `gap`
     // says what is missing ("12 answers of 1,290 never came").
     void ReadEnded(bool whole, const std::string& gap);
 
     TPhase GetPhase() const { return mPhase; }
     // After PHASE_DONE: true when the unit holds what the file holds, and in the operator's words
-    // what it holds or what still differs.
+    // what it holds or, when it is not complete, why, what the unit holds as last read against the
+    // file, and whether its lists were cleared.
     bool IsComplete() const { return mComplete; }
     const std::string& GetOutcome() const { return mOutcome; }
     // The file's commands not yet handed to the queue.
     std::size_t GetUnhanded() const { return mCommands.size() - mNext; }
     std::size_t GetCommandCount() const { return mCommands.size(); }
+    // What the unit holds as last read against the file, and whether its lists were cleared:
+    // "Its lists were cleared and, as last read, it holds 1 of the file's 4 lists, ...".
+    std::string DescribeHeld() const;
 
 private:
     // How the count read back after a command confirms it.
@@ -129,6 +139,7 @@ private:
         unsigned queuedAsks = 0;  // asks in the queue, not yet sent
         unsigned unanswered = 0;  // asks sent without an answer yet
         unsigned sends = 1;  // of the command
+        unsigned ownAnswers = 0;  // own answers taken while the command was awaited, all its sends
         // Own answers that did not confirm, agreeing on `disagreeing`.
         unsigned votes = 0;
         std::uint32_t disagreeing = 0;
@@ -142,8 +153,9 @@ private:
     };
     static constexpr std::int64_t kNotQueued = -2;
 
-    // Reads the count back after the command, which has been sent `sends` times.
-    void Await(std::size_t command, unsigned sends, std::int64_t nowMs);
+    // Reads the count back after the command, which has been sent `sends` times and whose count
+    // the unit has answered `ownAnswers` times so far.
+    void Await(std::size_t command, unsigned sends, unsigned ownAnswers, std::int64_t nowMs);
     // Ends the await; its asks still unanswered become stale.
     void Retire(std::int64_t nowMs);
     // True, and one dropped, when an answer of the query is due to a stale ask or may be a copy.
@@ -156,6 +168,10 @@ private:
     // Sends the file again from "samcl", or ends with `why` after kMaxRestarts.
     void Restart(const std::string& why);
     void Finish(bool complete, const std::string& outcome);
+    // Ends incomplete: `why`, then what the unit holds as last read against the file.
+    void FinishIncomplete(const std::string& why);
+    // Notes what a confirmed step did to the unit's lists.
+    void NoteConfirmed(TConfirm kind, const std::string& query, std::uint32_t count);
     void BeginRead(const std::vector<std::string>& queries);
     // Notes the unit's silence: a unit back from it gets the read-back's tries afresh.
     void WatchSilence(bool unitSilent);
@@ -175,6 +191,19 @@ private:
     std::map<std::string, std::deque<CDue>> mStale;
     std::map<std::string, unsigned> mStaleQueued;
     std::size_t mOwnAnswers = 0;
+    std::size_t mConfirmed = 0;
+    std::size_t mHanded = 0;
+    bool mClearHanded = false;
+    // What the unit holds as last read, from the confirmed clearing on: as the confirmed steps and
+    // the check's whole reads show.
+    struct CHeld
+    {
+        bool cleared = false;
+        std::size_t lists = 0;
+        std::size_t actions = 0;
+        std::size_t tasks = 0;
+    };
+    CHeld mHeld;
     unsigned mRestarts = 0;
     unsigned mRounds = 0;
     // The queries of the last read begun (empty: whole), and the mends waiting to be queued.

@@ -2,6 +2,7 @@
 #include "engine/UnitImage.h"
 
 #include "engine/Action.h"
+#include "engine/FieldNames.h"
 #include "engine/ActionList.h"
 #include "engine/ReplyText.h"
 #include "engine/Task.h"
@@ -202,41 +203,6 @@ CUnitImage CUnitImage::FromCommands(const std::vector<std::string>& commands, st
 
 namespace
 {
-// The operator's name of a field, by its set word ("sacad": the task's type).
-const char* FieldName(const std::string& word, bool many)
-{
-    static const struct
-    {
-        const char* word;
-        const char* one;
-        const char* many;
-    } kNames[] = {
-        {"slabl", "label", "labels"},
-        {"sseme", "memories value", "memories values"},
-        {"ssedu", "duplicate flag", "duplicate flags"},
-        {"salen", "enabled flag", "enabled flags"},
-        {"sacla", "action label", "action labels"},
-        {"sacty", "action type", "action types"},
-        {"saccl", "action colour", "action colours"},
-        {"sactt", "trigger type", "trigger types"},
-        {"sactv", "trigger value", "trigger values"},
-        {"sactf", "trigger flank", "trigger flanks"},
-        {"sacad", "task type", "task types"},
-        {"satfe", "task feature", "task features"},
-        {"satfu", "task function", "task functions"},
-        {"satp0", "first task parameter", "first task parameters"},
-        {"satp1", "second task parameter", "second task parameters"},
-    };
-    for (const auto& name : kNames)
-    {
-        if (word == name.word)
-        {
-            return many ? name.many : name.one;
-        }
-    }
-    return many ? "values" : "value";
-}
-
 // Fields not carried whole, by kind in the order first met, each with where they are.
 struct CUncarried
 {
@@ -376,8 +342,10 @@ CUnitImage CUnitImage::FromUnit(const CVind& unit)
 
 namespace
 {
-// Adds the wanted fields whose held value differs.
-void CompareFields(const CUnitImage::TFields& wanted, const CUnitImage::TFields& held, CImageDifference& difference)
+// Adds the wanted fields whose held value differs; `place` says where they are ("list 2, action
+// 3: "), empty for the settings.
+void CompareFields(const CUnitImage::TFields& wanted, const CUnitImage::TFields& held, const std::string& place,
+                   CImageDifference& difference)
 {
     for (const auto& field : wanted)
     {
@@ -390,9 +358,13 @@ void CompareFields(const CUnitImage::TFields& wanted, const CUnitImage::TFields&
         {
             difference.mends.push_back(field.second.command);
             difference.queries.push_back(field.second.query);
+            difference.fields.push_back(place + FieldName(field.first));
         }
     }
 }
+
+// Fields named in a difference; of more, only how many.
+const std::size_t kNamedFields = 3;
 }
 
 CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnitImage& held)
@@ -445,29 +417,41 @@ CImageDifference CImageDifference::Compare(const CUnitImage& wanted, const CUnit
                                                 + " of another source or type";
         return difference;
     }
-    CompareFields(wanted.settings, held.settings, difference);
+    CompareFields(wanted.settings, held.settings, "", difference);
     for (std::size_t l = 0; l < wanted.lists.size(); ++l)
     {
         const CUnitImage::CListImage& want = wanted.lists[l];
         const CUnitImage::CListImage& have = held.lists[l];
+        const std::string list = "list " + std::to_string(l + 1);
         if (want.enabled.carried && want.enabled.value != have.enabled.value)
         {
             difference.mends.push_back(want.enabled.command);
             difference.queries.push_back(want.enabled.query);
+            difference.fields.push_back(list + ": " + FieldName("salen"));
         }
         for (std::size_t a = 0; a < want.actions.size(); ++a)
         {
-            CompareFields(want.actions[a].fields, have.actions[a].fields, difference);
+            const std::string action = list + ", action " + std::to_string(a + 1);
+            CompareFields(want.actions[a].fields, have.actions[a].fields, action + ": ", difference);
             for (std::size_t t = 0; t < want.actions[a].tasks.size(); ++t)
             {
-                CompareFields(want.actions[a].tasks[t].fields, have.actions[a].tasks[t].fields, difference);
+                CompareFields(want.actions[a].tasks[t].fields, have.actions[a].tasks[t].fields,
+                              action + ", task " + std::to_string(t + 1) + ": ", difference);
             }
         }
     }
     if (!difference.mends.empty())
     {
         difference.what = Util::CountOf(difference.mends.size(), "value on the unit differs", "values on the unit differ")
-                          + " from the file's";
+                          + " from the file's: ";
+        for (std::size_t f = 0; f < difference.fields.size() && f < kNamedFields; ++f)
+        {
+            difference.what += (f == 0 ? "" : "; ") + difference.fields[f];
+        }
+        if (difference.fields.size() > kNamedFields)
+        {
+            difference.what += "; and " + Util::GroupThousands(difference.fields.size() - kNamedFields) + " more";
+        }
     }
     return difference;
 }

@@ -94,7 +94,11 @@ struct CImageDifference
     // The file's commands that give the differing values, and the queries that read them back.
     std::vector<std::string> mends;
     std::vector<std::string> queries;
-    // In the operator's words, "" when nothing differs: "the unit holds 200 of the file's 204 tasks".
+    // Where each differing value is, in the operator's words ("label", "list 2, action 3: trigger
+    // flank").
+    std::vector<std::string> fields;
+    // In the operator's words, "" when nothing differs: "the unit holds 200 of the file's 204
+    // tasks", "2 values on the unit differ from the file's: label; list 2, action 3: trigger flank".
     std::string what;
 
     bool IsNone() const { return what.empty(); }

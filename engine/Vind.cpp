@@ -450,6 +450,9 @@ void CVind::Receive(const CMessage& message)
 
 void CVind::BeginServiceRead(const std::vector<std::string>& queries, bool again)
 {
+    // The work's progress counts the reads before this one too.
+    mEarlierReadAnswers += mRead.GetAnswered();
+    mEarlierReadQueries += mRead.GetKnown();
     mRead.Begin(kWholeReadTries);
     mServiceRead = true;
     mReadOfUnit = queries.empty();

@@ -15,6 +15,7 @@
 #include "engine/ByteBuffer.h"
 #include "engine/DropCounter.h"
 #include "engine/EngineSettings.h"
+#include "engine/ProgressWatch.h"
 #include "engine/ReadCascade.h"
 #include "engine/ResendTimer.h"
 #include "engine/RestoreWork.h"
@@ -105,9 +106,6 @@ public:
     // the work awaits an answer is silent for it, whatever else it answers (its polls): a restore
     // then asks its awaited count only now and then, uncounted, and sends nothing else.
     static constexpr std::int64_t kServiceSilenceMs = 1500;
-    // A backup or restore whose own questions stay unanswered this long ends: "the unit stopped
-    // answering the backup's questions". Every answer of the work's own starts the time afresh.
-    static constexpr std::int64_t kServiceGiveUpMs = 30000;
     // Time between two tries to make a transport thread or socket that could not be made.
     static constexpr std::int64_t kTransportRetryMs = 5000;
 
@@ -214,17 +212,17 @@ public:
     // download, each query asked again while its answer is late, up to kWholeReadTries times),
     // and only a whole read (every answer came, and the counts read again at its end still
     // hold: see ServiceReadEnded) is written to the backup file (CBackup::Save) on the engine
-    // thread. Otherwise nothing is written and the failure says why: how many answers never came,
-    // or that the unit stopped answering the backup's questions (none for kServiceGiveUpMs). Refused
-    // at once without a data folder or while another backup or restore of the unit runs.
+    // thread. Otherwise nothing is written and the failure says why: which questions went
+    // unanswered, or that the read made no progress or ran too long (CProgressWatch). Refused at
+    // once without a data folder or while another backup or restore of the unit runs.
     void StartBackup();
     // Takes over a restore's commands, in order, and starts sending them: each append is
     // confirmed by reading its count back before the next command; after the last the unit is
     // read whole, compared with what the file's whole commands hold and what differs mended, a
     // bounded number of rounds; the outcome is reported (ReportSuccess or ReportFailure), names
-    // every field no command can carry whole, and comes also when the unit leaves the restore's
-    // questions unanswered for kServiceGiveUpMs. False, with the reason in `busy`, while another
-    // backup or restore of the unit runs.
+    // every field no command can carry whole, and comes also when the restore makes no progress or
+    // runs too long (CProgressWatch). False, with the reason in `busy`, while another backup or
+    // restore of the unit runs.
     bool StartRestore(std::vector<std::string> commands, std::string& busy);
     // True while the backup file is read for a restore's examination or the restore (engine thread).
     bool IsBackupFileBeingRead() const { return mBackupRead != nullptr; }
@@ -386,9 +384,17 @@ private:
     std::int64_t ServiceAnswerMs(unsigned tries) const;
     // True when the unit has answered none of the work's own questions for kServiceSilenceMs.
     bool IsUnitSilent(std::int64_t nowMs) const;
-    // Measures the time since the work's last own answer while it awaits one, and ends the work
-    // after kServiceGiveUpMs.
+    // Measures the time since the work's last own answer while it awaits one (the unit's silence),
+    // and ends the work when its progress watch says so.
     void WatchServiceAnswers(std::int64_t nowMs);
+    // Items the work has read or confirmed, and items it has taken up (queries of its reads,
+    // commands handed), for its progress watch.
+    std::size_t CountServiceSteps() const;
+    std::size_t CountServiceItems() const;
+    // Begins the work's progress watch, counting from now.
+    void BeginServiceWatch();
+    // Reports the outcome of a backup or restore, as shown, and logs it as shown.
+    void ReportOutcome(bool success, const std::string& text);
     // Takes the download's queries out of the queue: a backup or restore asks its own.
     void DropDownloadQueries();
     // A read of the backup file that has ended is answered here, on the engine thread, outside
@@ -520,6 +526,10 @@ private:
     // many it had taken then.
     std::int64_t mOwnAnswerMs = 0;
     std::size_t mServiceAnswers = 0;
+    // The work's progress, and its reads' answers and queries before the current read.
+    CProgressWatch mWatch;
+    std::size_t mEarlierReadAnswers = 0;
+    std::size_t mEarlierReadQueries = 0;
 
     // Operator commands and upgrade steps go out before the poll and download queries.
     std::deque<CQueued> mCommands;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include <boost/filesystem.hpp>
+
 #include "engine/Action.h"
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
@@ -34,6 +36,7 @@ void CVind::StartBackup()
     DropDownloadQueries();
     SetServiceWork(SERVICE_BACKUP, 0.0f);
     BeginServiceRead(std::vector<std::string>());
+    BeginServiceWatch();
 }
 
 bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
@@ -75,6 +78,7 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
     {
         mRestore->Disown(answer.first, answer.second);
     }
+    BeginServiceWatch();
     SetServiceWork(SERVICE_RESTORE, 0.0f);
     DriveService(Now());
     return true;
@@ -133,29 +137,60 @@ void CVind::DropDownloadQueries()
     }
 }
 
+void CVind::BeginServiceWatch()
+{
+    mEarlierReadAnswers = 0;
+    mEarlierReadQueries = 0;
+    mWatch.Begin(Now(), CountServiceSteps(), CountServiceItems());
+}
+
+std::size_t CVind::CountServiceSteps() const
+{
+    return mEarlierReadAnswers + mRead.GetAnswered() + (mRestore ? mRestore->GetConfirmed() : 0);
+}
+
+std::size_t CVind::CountServiceItems() const
+{
+    return mEarlierReadQueries + mRead.GetKnown() + (mRestore ? mRestore->GetHanded() : 0);
+}
+
 void CVind::WatchServiceAnswers(std::int64_t nowMs)
 {
     // Silence is judged by the answers to the work's own questions alone: a unit that answers
-    // its polls but not the backup's questions is silent for the backup. One rule for both works.
+    // its polls but not the backup's questions is silent for the backup. It only paces the asks.
     const std::size_t answers = (mServiceRead ? mRead.GetAnswered() : 0) + (mRestore ? mRestore->GetOwnAnswers() : 0);
     const bool awaiting = (mServiceRead && mRead.IsAwaitingAnswer()) || (mRestore && mRestore->IsAwaitingAnswer());
     if (answers != mServiceAnswers || !awaiting || nowMs < mOwnAnswerMs)
     {
         mServiceAnswers = answers;
         mOwnAnswerMs = nowMs;
-        return;
     }
-    if (nowMs - mOwnAnswerMs <= kServiceGiveUpMs)
+    // The end is judged by progress alone: answers that read or confirm nothing new do not hold
+    // the work open.
+    const CProgressWatch::TVerdict verdict = mWatch.Watch(nowMs, CountServiceSteps(), CountServiceItems());
+    if (verdict == CProgressWatch::WATCH_GOING)
     {
         return;
     }
-    if (mRestore)
+    const std::string awaited = mServiceRead ? mRead.DescribeAwaited() : std::string();
+    const std::string limit = CProgressWatch::DescribeMs(mWatch.GetLimitMs());
+    if (mRestore && verdict == CProgressWatch::WATCH_STALLED)
     {
-        mRestore->GiveUp("the unit stopped answering the restore's questions");
+        mRestore->Stalled(awaited);
+    }
+    else if (mRestore)
+    {
+        mRestore->TimedOut(limit);
+    }
+    else if (mServiceRead && verdict == CProgressWatch::WATCH_STALLED)
+    {
+        const std::string stall = "for " + CProgressWatch::DescribeMs(CProgressWatch::kStallMs);
+        mRead.Abandon(awaited.empty() ? stall + " the unit answered none of the backup's questions"
+                                      : "the unit did not answer " + awaited + " " + stall);
     }
     else if (mServiceRead)
     {
-        mRead.Abandon("the unit stopped answering the backup's questions");
+        mRead.Abandon("the backup did not end within " + limit + ", all that a backup of its size may take");
     }
 }
 
@@ -218,14 +253,24 @@ void CVind::DriveService(std::int64_t nowMs)
     }
     const bool complete = mRestore->IsComplete();
     const std::string outcome = mRestore->GetOutcome();
-    const std::string text = std::string(complete ? "Restore complete: " : "Restore incomplete: ") + outcome + "\n"
-                             + GetDisplayName();
     mRestore.reset();
     mRead.End();
     mServiceRead = false;
     SetServiceWork(SERVICE_IDLE, 0.0f);
-    Log("Restore of unit " + mAddress.ToString() + (complete ? " complete: " : " not whole: ") + outcome);
-    if (complete)
+    ReportOutcome(complete, std::string(complete ? "Restore complete: " : "Restore incomplete: ") + outcome + "\n"
+                                + GetDisplayName());
+}
+
+void CVind::ReportOutcome(bool success, const std::string& text)
+{
+    // The log keeps the message as shown, its lines joined.
+    std::string line;
+    for (const std::string& part : Util::SplitLines(text))
+    {
+        line += (line.empty() ? "" : " | ") + part;
+    }
+    Log("Unit " + mAddress.ToStringWithPort() + ": " + line);
+    if (success)
     {
         ReportSuccess(text);
     }
@@ -263,8 +308,11 @@ void CVind::FinishBackup(const CBackupEnd& end)
     const std::string path = CBackup::FilePath().generic_string();
     if (!end.whole)
     {
-        Log("Backup of unit " + mAddress.ToString() + " not written, the previous file is kept: " + end.reason);
-        ReportFailure("Backup failed: " + end.reason + "\n" + GetDisplayName() + (end.forFile ? "\n" + path : ""));
+        boost::system::error_code error;
+        const bool kept = boost::filesystem::exists(CBackup::FilePath(), error);
+        ReportOutcome(false, "Backup failed: " + end.reason + ". "
+                                 + (kept ? "The backup file from before is kept" : "No backup file was written") + "\n"
+                                 + GetDisplayName() + (end.forFile ? "\n" + path : ""));
         return;
     }
     // The read is whole: the values held now are the unit's (the transport thread only
@@ -274,9 +322,9 @@ void CVind::FinishBackup(const CBackupEnd& end)
     {
         return;
     }
-    ReportSuccess("Backup written: " + Util::CountOf(end.lists, "list", "lists") + ", "
-                  + Util::CountOf(end.actions, "action", "actions") + ", " + Util::CountOf(end.tasks, "task", "tasks")
-                  + "\n" + GetDisplayName() + "\n" + path);
+    ReportOutcome(true, "Backup written: " + Util::CountOf(end.lists, "list", "lists") + ", "
+                            + Util::CountOf(end.actions, "action", "actions") + ", "
+                            + Util::CountOf(end.tasks, "task", "tasks") + "\n" + GetDisplayName() + "\n" + path);
 }
 
 void CVind::EndServiceWork(bool programEnds)
@@ -289,12 +337,13 @@ void CVind::EndServiceWork(bool programEnds)
         const std::size_t unsent = mRestore->GetUnhanded() + CountQueuedRestore();
         Log("Restore of unit " + mAddress.ToStringWithPort() + " cut short: "
             + (checking ? std::string("it was not checked whole") : std::to_string(unsent) + " commands were not sent")
-            + ", " + why);
+            + ", " + why + ". " + mRestore->DescribeHeld());
         if (!programEnds)
         {
             // Its lists were cleared and only partly sent again or not checked: the operator must know.
             ReportFailure(std::string("Restore failed: the unit left the list before ")
-                          + (checking ? "it was checked" : "all was sent") + "\n" + GetDisplayName());
+                          + (checking ? "it was checked" : "all was sent") + ". " + mRestore->DescribeHeld() + "\n"
+                          + GetDisplayName());
         }
         mRestore.reset();
     }

@@ -91,7 +91,8 @@ TEST_F(BackupLossTest, ABackupHoldsWhatTheUnitHoldsOrNothingIsWritten)
     }));
     // 16 poll values, the list count, 3 queries per list and 5 per action and per task.
     EXPECT_EQ(Run(source, TMessageId::ccBackup),
-              std::vector<std::string>{"failure: Backup failed: 1 answer of 1,295 never came\nChanged (127.0.0.2)"});
+              std::vector<std::string>{"failure: Backup failed: 1 of 1,295 questions went unanswered: the unit's "
+                                       "subnet mask. The backup file from before is kept\nChanged (127.0.0.2)"});
     EXPECT_EQ(ReadFile(File()), written);
 }
 
@@ -128,7 +129,9 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
             // Nothing written: the previous file stays as it was.
             EXPECT_FALSE(c.mustBeWhole) << outcomes[0];
             EXPECT_EQ(outcomes[0].find("failure: Backup failed: "), 0u) << outcomes[0];
-            EXPECT_NE(outcomes[0].find(" never came\nStage 1 (127.0.0.2)"), std::string::npos) << outcomes[0];
+            EXPECT_NE(outcomes[0].find(" questions went unanswered: "), std::string::npos) << outcomes[0];
+            EXPECT_NE(outcomes[0].find(". The backup file from before is kept\nStage 1 (127.0.0.2)"), std::string::npos)
+                << outcomes[0];
             EXPECT_EQ(boost::filesystem::exists(File()) ? ReadFile(File()) : std::string(), before);
             continue;
         }
@@ -137,7 +140,7 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
         ASSERT_EQ(FileCommands(), RestoreCommandsOf(mHost.GetUnit(0)));
 
         CVind target(mManager.get(), AddressOf(1));
-        outcomes = Run(target, TMessageId::ccRestore, 300000);
+        outcomes = Run(target, TMessageId::ccRestore);
         ASSERT_EQ(outcomes.size(), 1u);
         if (outcomes[0].compare(0, 9, "success: ") != 0)
         {
@@ -195,6 +198,46 @@ TEST_F(BackupLossTest, AnAppendIsSentAgainOnlyWhenItsCountShowsItLost)
     }
 }
 
+// A unit that loses the first sets of one of an action's fields: the check finds each field that
+// differs from the file and mends it, and only a unit that holds the file is told complete.
+TEST_F(BackupLossTest, AnActionFieldWhoseFirstSetsAreLostIsMendedBeforeTheRestoreIsComplete)
+{
+    // The first list is a touch panel's (type, colour, flank), the second a trigger's (type,
+    // value, flank): two actions each.
+    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 2, 2, 1); }));
+    CVind source(mManager.get(), AddressOf(0));
+    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    const struct
+    {
+        const char* word;
+        unsigned lost;  // the first ones, of `sent` in the file
+        std::size_t sent;
+    } cases[] = {
+        {"sactf", 3, 4},  // the trigger flank: both of the touch panel's and the first trigger's
+        {"sactt", 2, 2},
+        {"sactv", 1, 2},
+        {"sacty", 2, 2},
+        {"saccl", 1, 2},
+        {"sacla", 2, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.word);
+        ASSERT_TRUE(mHost.ChangeUnit(1, [&](CFakeUnitState& unit) {
+            unit.dropRules.clear();
+            unit.dropRules[c.word].dropFirst = c.lost;
+        }));
+        mHost.ClearReceived();
+        CVind target(mManager.get(), AddressOf(1));
+        EXPECT_EQ(Run(target, TMessageId::ccRestore),
+                  std::vector<std::string>{"success: Restore complete: checked all 2 lists, 4 actions and 4 tasks"
+                                           "\nStage 1 (127.0.0.3)"});
+        EXPECT_EQ(RestoreCommandsOf(mHost.GetUnit(1)), RestoreCommandsOf(mHost.GetUnit(0)));
+        // The lost ones went again.
+        EXPECT_GE(mHost.CountReceived(1, c.word), c.sent + c.lost);
+    }
+}
+
 // A unit that falls silent in the middle of a restore is not sent to while it is silent (only
 // the awaited count is asked now and then); the restore goes on when it answers and ends whole.
 TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
@@ -240,25 +283,21 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
         }
         return count;
     };
-    // Silent for longer than a read-back may go unanswered while the unit answers: asked now and
-    // then, it does not end the restore.
-    ASSERT_TRUE(WaitUntil(
-        [&]() {
-            poll();
-            return muted(false) > CRestoreWork::kMaxAskTries;
-        },
-        60000));
+    // Silent for several seconds: asked now and then, it does not end the restore before the
+    // progress watch's time.
+    WaitUntilDone([&]() {
+        poll();
+        return muted(false) > 10;
+    });
     EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
     // At most the commands between two appends went out blind (a task's four fields and the next
     // append).
     EXPECT_LE(muted(true), 5u);
     ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.mute = false; }));
-    EXPECT_TRUE(WaitUntil(
-        [&]() {
-            poll();
-            return target.GetServiceWork() == SERVICE_IDLE;
-        },
-        60000));
+    WaitUntilDone([&]() {
+        poll();
+        return target.GetServiceWork() == SERVICE_IDLE;
+    });
     const std::vector<std::string> outcomes = Outcomes();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].find("success: Restore complete: "), 0u) << outcomes[0];
@@ -278,7 +317,8 @@ TEST_F(BackupLossTest, ABackupHoldsTheUnitAsItIsAtTheEndOfItsReadOrSaysThatItKep
     } cases[] = {
         {"changed once", 1, "success: Backup written: 6 lists, 31 actions, 186 tasks\nStage 1 (127.0.0.2)\n"},
         {"changed during every read", CVind::kMaxServiceReads,
-         "failure: Backup failed: the unit's lists kept changing while they were read\nStage 1 (127.0.0.2)"},
+         "failure: Backup failed: the unit's lists kept changing while they were read. The backup file from before "
+         "is kept\nStage 1 (127.0.0.2)"},
     };
     for (const auto& c : cases)
     {
@@ -292,20 +332,18 @@ TEST_F(BackupLossTest, ABackupHoldsTheUnitAsItIsAtTheEndOfItsReadOrSaysThatItKep
         mHost.ClearReceived();
         unsigned changes = 0;
         std::size_t threshold = 90;
-        ASSERT_TRUE(WaitUntil(
-            [&]() {
-                source.Poll(0.025f);
-                if (changes < c.changes && mHost.CountReceived(0, "gatty") >= threshold)
-                {
-                    threshold += 180 + 6 * changes;
-                    ++changes;
-                    EXPECT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) {
-                        unit.actionLists[0].actions.push_back(unit.actionLists[0].actions[0]);
-                    }));
-                }
-                return source.GetServiceWork() == SERVICE_IDLE;
-            },
-            120000));
+        WaitUntilDone([&]() {
+            source.Poll(0.025f);
+            if (changes < c.changes && mHost.CountReceived(0, "gatty") >= threshold)
+            {
+                threshold += 180 + 6 * changes;
+                ++changes;
+                EXPECT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) {
+                    unit.actionLists[0].actions.push_back(unit.actionLists[0].actions[0]);
+                }));
+            }
+            return source.GetServiceWork() == SERVICE_IDLE;
+        });
         EXPECT_EQ(changes, c.changes);
         const std::vector<std::string> outcomes = Outcomes();
         ASSERT_EQ(outcomes.size(), 1u);
@@ -339,20 +377,18 @@ TEST_F(BackupLossTest, TheProgressOfARestoreNeverFallsBack)
     target.Receive(MakeUnitRequest(TMessageId::ccRestore));
     float highest = 0.0f;
     std::set<TServiceWork> works;
-    ASSERT_TRUE(WaitUntil(
-        [&]() {
-            target.Poll(0.025f);
-            const TServiceWork work = target.GetServiceWork();
-            const float progress = target.GetServiceProgress();
-            if (work != SERVICE_IDLE)
-            {
-                works.insert(work);
-                highest = std::max(highest, progress);
-                EXPECT_GE(progress + 0.03f, highest) << work;
-            }
-            return work == SERVICE_IDLE && !target.IsBackupFileBeingRead();
-        },
-        120000));
+    WaitUntilDone([&]() {
+        target.Poll(0.025f);
+        const TServiceWork work = target.GetServiceWork();
+        const float progress = target.GetServiceProgress();
+        if (work != SERVICE_IDLE)
+        {
+            works.insert(work);
+            highest = std::max(highest, progress);
+            EXPECT_GE(progress + 0.03f, highest) << work;
+        }
+        return work == SERVICE_IDLE && !target.IsBackupFileBeingRead();
+    });
     const std::vector<std::string> outcomes = Outcomes();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].find("success: Restore complete: "), 0u) << outcomes[0];
@@ -379,13 +415,19 @@ TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAns
     } cases[] = {
         // Each list query asked a bounded number of times, of 2 lists.
         {0, TMessageId::ccBackup,
-         "failure: Backup failed: the unit stopped answering the backup's questions\nStage 1 (127.0.0.2)", "galco",
+         "failure: Backup failed: the unit did not answer a list's action count, whether a list is enabled and a "
+         "list's source for 30 seconds. The backup file from before is kept\nStage 1 (127.0.0.2)",
+         "galco",
          2 * CVind::kWholeReadTries},
         // The clearing's read-back: counted asks, then one a second while the unit is silent for the
         // restore, and the periodic read's before the press.
         {1, TMessageId::ccRestore,
-         "failure: Restore incomplete: the unit stopped answering the restore's questions\nStage 2 (127.0.0.3)",
-         "gamco", CRestoreWork::kMaxAskTries + CVind::kServiceGiveUpMs / CRestoreWork::kSilentAskMs + 3},
+         "failure: Restore incomplete: the unit did not answer the number of action lists for 30 seconds, so "
+         "clearing the lists could not be confirmed. Its lists may have been cleared: the clearing was sent but not "
+         "confirmed\nStage 2 (127.0.0.3)",
+         "gamco",
+         CVind::kServiceSilenceMs / CResendTimer::kMinTimeoutMs + CProgressWatch::kStallMs / CRestoreWork::kSilentAskMs
+             + 3},
     };
     for (const auto& c : cases)
     {
@@ -414,13 +456,11 @@ TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAns
             },
             20000));
         unit.Receive(MakeUnitRequest(c.request));
-        ASSERT_TRUE(WaitUntil(
-            [&]() {
-                clock.Advance(25);
-                unit.Poll(0.025f);
-                return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
-            },
-            120000));
+        WaitUntilDone([&]() {
+            clock.Advance(25);
+            unit.Poll(0.025f);
+            return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
+        });
         EXPECT_EQ(Outcomes(), std::vector<std::string>{c.outcome});
         // The unit was polled meanwhile, and answered.
         EXPECT_GE(mHost.CountReceived(c.unit, "glabl"), 3u);
@@ -493,7 +533,8 @@ TEST_F(BackupLossTest, ARestoreNamesTheFieldsNoCommandCanCarry)
     CVind target(mManager.get(), AddressOf(1));
     EXPECT_EQ(Run(target, TMessageId::ccRestore),
               std::vector<std::string>{"failure: Restore incomplete: 1 action label is longer than a command can "
-                                       "carry (list 2, action 1)\nStage 1 (127.0.0.3)"});
+                                       "carry (list 2, action 1). Its lists were cleared and, as last read, it "
+                                       "holds all of the file's 2 lists, 4 actions and 4 tasks\nStage 1 (127.0.0.3)"});
     CFakeUnitState restored = mHost.GetUnit(1);
     EXPECT_EQ(restored.actionLists[1].actions[0].label, label.substr(0, CUnitImage::kMaxCommandBytes - 9));
     restored.actionLists[1].actions[0].label = label;

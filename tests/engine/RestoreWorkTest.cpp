@@ -62,7 +62,7 @@ TEST_F(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessThe
     EXPECT_EQ(sent.size(), 5u);
     EXPECT_FALSE(read.IsRunning());
     EXPECT_FALSE(read.IsWhole());
-    EXPECT_EQ(read.DescribeGap(), "1 answer of 2 never came");
+    EXPECT_EQ(read.DescribeGap(), "1 of 2 questions went unanswered: the unit's subnet mask");
     // An answer after the read gave up is not taken.
     EXPECT_FALSE(read.Take("gsubn", 2400, roundTripMs));
 }
@@ -143,7 +143,7 @@ public:
                 mReading = false;
                 const bool whole = std::uniform_real_distribution<double>(0.0, 1.0)(mReadLoss) >= mUnit.replyLoss;
                 mWholeReads += whole ? 1 : 0;
-                mWork->ReadEnded(whole, whole ? "" : "1 answer of 100 never came");
+                mWork->ReadEnded(whole, whole ? "" : "1 of 100 questions went unanswered: a task's feature");
             }
             else
             {
@@ -248,7 +248,10 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
         if (!c.complete)
         {
             // So many reads missed answers that the check's rounds ran out: it says so.
-            EXPECT_EQ(bench.Work().GetOutcome(), "1 answer of 100 never came");
+            EXPECT_EQ(bench.Work().GetOutcome(),
+                      "everything was sent, but the unit's answers could not confirm it: 1 of 100 questions went "
+                      "unanswered: a task's feature. Its lists were cleared and, as last read, it holds all of the "
+                      "file's 3 lists, 9 actions and 27 tasks");
             EXPECT_EQ(bench.Reads(), CRestoreWork::kMaxCheckRounds);
         }
         else
@@ -308,9 +311,13 @@ TEST(RestoreWorkTest, WhatCannotBeMendedEndsIncompleteWithWhatTheUnitHolds)
         std::size_t sent;
     } cases[] = {
         {"a task short", [](CUnitImage& image) { image.lists[0].actions[0].tasks.pop_back(); },
-         "the unit holds 2 of the file's 3 tasks", "samcl", 1 + CRestoreWork::kMaxRestarts},
+         "everything was sent, but the unit holds 2 of the file's 3 tasks. Its lists were cleared and, as last "
+         "read, it holds 1 list, 1 action and 2 tasks of the file's 1 list, 1 action and 3 tasks",
+         "samcl", 1 + CRestoreWork::kMaxRestarts},
         {"a wrong label", [](CUnitImage& image) { image.settings["slabl"].value = "Other"; },
-         "1 value on the unit differs from the file's", "slabl", CRestoreWork::kMaxCheckRounds},
+         "everything was sent, but 1 value on the unit differs from the file's: label. Its lists were cleared and, "
+         "as last read, it holds all of the file's 1 list, 1 action and 3 tasks",
+         "slabl", CRestoreWork::kMaxCheckRounds},
     };
     for (const auto& c : cases)
     {
@@ -339,7 +346,8 @@ TEST(RestoreWorkTest, TheUnitIsMeasuredAgainstTheFileAndWhatNoCommandCarriesIsNa
     } cases[] = {
         {"texts that fit", [](CFakeUnitState&) {}, nullptr},
         {"a long action label", [&](CFakeUnitState& unit) { unit.actionLists[0].actions[0].label = long400; },
-         "1 action label is longer than a command can carry (list 1, action 1)"},
+         "1 action label is longer than a command can carry (list 1, action 1). Its lists were cleared and, as last "
+         "read, it holds all of the file's 2 lists, 4 actions and 4 tasks"},
         {"a long task type and feature",
          [&](CFakeUnitState& unit) {
              unit.actionLists[1].actions[1].tasks[0].type = long600;
@@ -347,7 +355,8 @@ TEST(RestoreWorkTest, TheUnitIsMeasuredAgainstTheFileAndWhatNoCommandCarriesIsNa
              unit.actionLists[0].actions[1].tasks[0].feature = long400;
          },
          "2 task features (list 1, action 2, task 1; list 2, action 2, task 1) and 1 task type (list 2, action 2, "
-         "task 1) are longer than a command can carry"},
+         "task 1) are longer than a command can carry. Its lists were cleared and, as last read, it holds all of "
+         "the file's 2 lists, 4 actions and 4 tasks"},
     };
     for (const auto& c : cases)
     {

@@ -619,7 +619,8 @@ TEST_F(VindManagerTest, AUnitThatLeavesDuringARestoreShowsThatTheRestoreFailed)
 
     // A leaves with its restore half sent; B, idle, leaves quietly later.
     EXPECT_EQ(ExpireUnitsHeardAt(1000),
-              std::vector<std::string>{"Restore failed: the unit left the list before all was sent\n127.0.0.5"});
+              std::vector<std::string>{"Restore failed: the unit left the list before all was sent. Its lists were not "
+                                       "cleared\n127.0.0.5"});
     ASSERT_EQ(1u, mManager->GetCount());
     EXPECT_TRUE(ExpireUnitsHeardAt(6000).empty());
     EXPECT_EQ(0u, mManager->GetCount());

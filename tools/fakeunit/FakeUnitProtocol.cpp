@@ -633,6 +633,12 @@ TFakeHandling CFakeUnitProtocol::HandleDatagram(CFakeUnitState& state, const std
         reply = override->second;
         handling = FAKE_ANSWERED;
     }
+    auto turns = state.replyTurns.find(word);
+    if (turns != state.replyTurns.end() && !turns->second.empty())
+    {
+        reply = turns->second[state.replyTurnsTaken[word]++ % turns->second.size()];
+        handling = FAKE_ANSWERED;
+    }
     if (handling != FAKE_ANSWERED)
     {
         reply.clear();

@@ -65,6 +65,10 @@ struct CFakeUnitState
     std::optional<std::string> identifyReply;
     // Reply text per command word, sent instead of the normal reply (the command is still applied).
     std::map<std::string, std::string> replyOverrides;
+    // Reply texts per command word, sent in turn instead of the normal reply (a unit whose answers
+    // disagree: "gamco5", "gamco7", "gamco5", ...); the command is still applied.
+    std::map<std::string, std::vector<std::string>> replyTurns;
+    std::map<std::string, std::size_t> replyTurnsTaken;
     // Lost datagrams per command word.
     std::map<std::string, CFakeDropRule> dropRules;
     // Share of command datagrams lost at random on their way to the unit and of replies lost on

@@ -1,0 +1,208 @@
+// How a backup or restore ends against fake units that leave some questions unanswered or answer
+// them inconsistently: it ends once it has made no progress for the progress watch's time, and
+// its failure says in the operator's words which question went unanswered and what the unit holds.
+#include "engine/BackupFixture.h"
+#include "engine/FakeUnitLists.h"
+#include "engine/ProgressWatch.h"
+
+#include "tools/fakeunit/FakeAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A source unit with 2 x 2 x 2 lists and a target holding other lists; the source is backed up
+// once, so that a file exists to restore and to keep.
+class ServiceOutcomeTest : public CBackupFixture
+{
+protected:
+    void AddUnits() override
+    {
+        CFakeUnitState source = CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"));
+        source.label = "Stage 1";
+        FillLists(source, 2, 2, 2);
+        ASSERT_EQ(mHost.AddUnit(source), 0) << mHost.GetLastError();
+        // The same label: the unit's name in a message does not hang on whether the label was
+        // restored yet.
+        CFakeUnitState target = CFakeUnitState::MakeDefault(2, CFakeAddress::FromText("127.0.0.3"));
+        target.label = "Stage 1";
+        target.ackSetCommands = true;
+        FillLists(target, 3, 1, 1);
+        ASSERT_EQ(mHost.AddUnit(target), 1) << mHost.GetLastError();
+    }
+
+    void SetUp() override
+    {
+        CBackupFixture::SetUp();
+        CVind source(mManager.get(), AddressOf(0));
+        ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    }
+
+    // Runs the work on a clock of the test's own that follows real time and moves `stepMs` more a
+    // tick, until the work ends or has run ten times the stall time (then it never would). The unit
+    // is changed once the work is asked for. `marked` is called each tick; once it says so, the
+    // clock's time is noted in `markMs` (-1 before). Gives the time the work ended.
+    std::int64_t RunOnClock(std::size_t unit, TMessageId request, const std::function<void(CFakeUnitState&)>& change,
+                            std::int64_t stepMs, const std::function<bool()>& marked, std::int64_t& markMs)
+    {
+        CProbeClock clock(true);
+        CVind vind(mManager.get(), AddressOf(unit), clock.Settings());
+        EXPECT_TRUE(WaitUntil([&]() {
+            vind.Poll(0.025f);
+            return !vind.GetLabel().empty();
+        }));
+        mHost.ClearReceived();
+        vind.Receive(MakeUnitRequest(request));
+        EXPECT_TRUE(mHost.ChangeUnit(unit, change));
+        const std::int64_t startMs = clock.Get();
+        markMs = -1;
+        WaitUntilDone([&]() {
+            clock.Advance(stepMs);
+            vind.Poll(0.025f);
+            if (markMs < 0 && marked())
+            {
+                markMs = clock.Get();
+            }
+            return (vind.GetServiceWork() == SERVICE_IDLE && !vind.IsBackupFileBeingRead())
+                   || clock.Get() - startMs > 10 * CProgressWatch::kStallMs;
+        });
+        EXPECT_EQ(vind.GetServiceWork(), SERVICE_IDLE) << "the work did not end";
+        return clock.Get();
+    }
+};
+}
+
+// A restore onto a unit whose list count reads 5, 7, 5, 7 ... (every reply twice) confirms nothing
+// and ends after the stall time, though every question is answered; a backup of a unit that falls
+// silent in the middle of its read ends the stall time after its last answer, though its read's
+// questions are asked again all the while.
+TEST_F(ServiceOutcomeTest, AWorkThatMakesNoProgressEndsWhateverTheUnitAnswers)
+{
+    const std::string stall = CProgressWatch::DescribeMs(CProgressWatch::kStallMs);
+    const struct
+    {
+        const char* name;
+        std::size_t unit;
+        TMessageId request;
+        std::function<void(CFakeUnitState&)> change;
+        const char* mark;  // the word after whose first receipt the unit makes no more progress
+        std::string start;  // of the outcome
+        std::string end;
+    } cases[] = {
+        {"a count that disagrees with itself", 1, TMessageId::ccRestore,
+         [](CFakeUnitState& unit) {
+             unit.replyTurns["gamco"] = {"gamco5", "gamco7"};
+             unit.replyTwice = true;
+         },
+         "samcl",
+         "failure: Restore incomplete: for " + stall
+             + " the unit's answers to the number of action lists did not confirm clearing the lists. Its lists "
+               "may have been cleared: the clearing was sent but not confirmed\nStage 1 (127.0.0.3)",
+         ""},
+        {"a unit that falls silent", 0, TMessageId::ccBackup,
+         [](CFakeUnitState& unit) {
+             unit.silentAfterWord = "gacco";
+             unit.silentAfterWordMs = -1;
+         },
+         "gacco", "failure: Backup failed: the unit did not answer ",
+         " for " + stall + ". The backup file from before is kept\nStage 1 (127.0.0.2)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::int64_t markMs = -1;
+        const std::int64_t endMs = RunOnClock(
+            c.unit, c.request, c.change, 25, [&]() { return mHost.CountReceived(c.unit, c.mark) > 0; }, markMs);
+        const std::vector<std::string> outcomes = Outcomes();
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].compare(0, c.start.size(), c.start), 0) << outcomes[0];
+        EXPECT_TRUE(outcomes[0].size() >= c.end.size()
+                    && outcomes[0].compare(outcomes[0].size() - c.end.size(), c.end.size(), c.end) == 0)
+            << outcomes[0];
+        // Ended within a tick or two of the stall time after the last progress, which came before
+        // the mark was seen.
+        ASSERT_GE(markMs, 0);
+        EXPECT_LE(endMs - markMs, CProgressWatch::kStallMs + 100);
+        // The log holds the outcome as shown, its lines joined.
+        const std::string shown = outcomes[0].substr(outcomes[0].find(": ") + 2);
+        EXPECT_EQ(mLog.CountContaining(shown.substr(0, shown.find('\n')) + " | "), 1u) << shown;
+    }
+}
+
+// A restore that cannot finish says why in the operator's words and what the unit holds as last
+// read against the file: a unit that never answers a list's or an action's count stays with the
+// lists confirmed so far; one that never takes a task's append says so; one whose only fault is
+// that it never answers a task's second parameter holds everything, which the outcome says too.
+// The unit that answers everything but one question is silent for the check's read, which then
+// asks that question without counting tries until the stall time ends it.
+TEST_F(ServiceOutcomeTest, AFailedRestoreSaysWhatItLeftOnTheUnit)
+{
+    const std::string stall = CProgressWatch::DescribeMs(CProgressWatch::kStallMs);
+    const std::string file = " of the file's 2 lists, 4 actions and 8 tasks";
+    const struct
+    {
+        const char* word;
+        bool replyOnly;  // the unit takes the command and its answer is lost; else the command is lost
+        // The test's clock moves this much faster than real time a tick: the unanswered questions'
+        // half minute passes quickly; an append sent again goes at the pace of the network.
+        std::int64_t stepMs;
+        std::string outcome;
+        std::size_t lists, actions, tasks;  // what the unit holds afterwards
+    } cases[] = {
+        {"galco", true, 25,
+         "the unit did not answer a list's action count for " + stall
+             + ", so adding an action could not be confirmed. Its lists were cleared and, as last read, it holds 1 "
+               "list, 0 actions and 0 tasks" + file,
+         1, 1, 0},
+        {"gacco", true, 25,
+         "the unit did not answer an action's task count for " + stall
+             + ", so adding a task could not be confirmed. Its lists were cleared and, as last read, it holds 1 "
+               "list, 1 action and 0 tasks" + file,
+         1, 1, 1},
+        {"sacad", false, 0,
+         "adding a task failed 8 times: the unit's answers showed it missing. Its lists were cleared and, as last "
+         "read, it holds 1 list, 1 action and 0 tasks" + file,
+         1, 1, 0},
+        {"gatp1", true, 25,
+         "everything was sent, but the unit's answers could not confirm it: for " + stall
+             + " it did not answer a task's second parameter. Its lists were cleared and, as last read, it holds all "
+               "of the file's 2 lists, 4 actions and 8 tasks",
+         2, 4, 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.word);
+        ASSERT_TRUE(mHost.ChangeUnit(1, [&](CFakeUnitState& unit) {
+            FillLists(unit, 3, 1, 1);
+            unit.dropRules.clear();
+        }));
+        const auto never = [&](CFakeUnitState& unit) {
+            CFakeDropRule rule;
+            rule.dropEvery = 1;
+            rule.replyOnly = c.replyOnly;
+            unit.dropRules[c.word] = rule;
+        };
+        std::int64_t markMs = -1;
+        RunOnClock(1, TMessageId::ccRestore, never, c.stepMs, []() { return true; }, markMs);
+        EXPECT_EQ(Outcomes(),
+                  std::vector<std::string>{"failure: Restore incomplete: " + c.outcome + "\nStage 1 (127.0.0.3)"});
+        const CFakeUnitState held = mHost.GetUnit(1);
+        std::size_t actions = 0;
+        std::size_t tasks = 0;
+        for (const CFakeActionList& list : held.actionLists)
+        {
+            actions += list.actions.size();
+            for (const CFakeAction& action : list.actions)
+            {
+                tasks += action.tasks.size();
+            }
+        }
+        EXPECT_EQ(std::make_tuple(held.actionLists.size(), actions, tasks),
+                  std::make_tuple(c.lists, c.actions, c.tasks));
+        EXPECT_EQ(mLog.CountContaining("Restore incomplete: " + c.outcome + " | Stage 1 (127.0.0.3)"), 1u);
+    }
+}
