@@ -103,6 +103,11 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
     const std::string name = Util::UnitDisplayName(std::string(64, 'W'), "255.255.255.254");
     const std::string path = "/home/" + std::string(300, 'W') + "/Documents/Tarvo/Backups/backup.xml";
     const std::string most = Util::GroupThousands(4294967295u);
+    // What a failed restore says the unit holds, with every count at its largest.
+    const std::string held = ". Its lists were cleared and, as last read, it holds " + most + " lists, " + most
+                             + " actions and " + most + " tasks of the file's " + most + " lists, " + most
+                             + " actions and " + most + " tasks";
+    const std::string place = "list " + most + ", action " + most + ", task " + most + ": second task parameter";
     CAreaTarvo screen(nullptr, &proxy);
     screen.SetRect(CRect(0, 0, 800, 600));
     SetRootArea(&screen);
@@ -116,7 +121,9 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
     const TCase cases[] = {
         {false, "Backup failed: there is no data folder\n" + name, "FAILED"},
         {false, "Backup refused: a backup or restore of the unit is still running\n" + name, "REFUSED"},
-        {false, "Backup failed: " + most + " answers of " + most + " never came\n" + name, "FAILED"},
+        {false, "Backup failed: " + most + " of " + most + " questions went unanswered: a task's second parameter ("
+                + most + "), whether a list is enabled (" + most + "), one of the unit's service values (" + most
+                + ") and 29 other kinds. The backup file from before is kept\n" + name, "FAILED"},
         {false, "Backup failed: the unit holds 4294967295 actions of a list, more than a backup can hold\n" + name + "\n"
                 + path, "FAILED"},
         {false, "Backup failed: the unit left the list before it was read whole\n" + name, "FAILED"},
@@ -133,11 +140,19 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
         {false, "Restore refused: the engine's account of the backup file does not read\n" + name, "REFUSED"},
         {true, "Restore complete: checked all " + most + " lists, " + most + " actions and " + most + " tasks\n" + name,
             "DONE"},
-        {false, "Restore incomplete: the unit did not take \"sacla\" after 4294967295 tries\n" + name, "INCOMPLETE"},
-        {false, "Restore incomplete: " + most + " values on the unit differ from the file's\n" + name, "INCOMPLETE"},
+        {false, "Restore incomplete: adding a task failed 8 times: the unit's answers showed it missing" + held + "\n"
+                + name, "INCOMPLETE"},
+        {false, "Restore incomplete: for 30 seconds the unit's answers to an action's task count did not confirm "
+                "adding a task. Its lists may have been cleared: the clearing was sent but not confirmed\n" + name,
+            "INCOMPLETE"},
+        {false, "Restore incomplete: everything was sent, but " + most + " values on the unit differ from the file's: "
+                + place + "; " + place + "; " + place + "; and " + most + " more" + held + "\n" + name, "INCOMPLETE"},
+        {false, "Restore incomplete: the restore did not end within 119 hours and 59 minutes, all that a restore of "
+                "its size may take; everything was sent, but not all of it was confirmed" + held + "\n" + name,
+            "INCOMPLETE"},
         {false, "Restore incomplete: " + most + " action labels are longer than a command can carry (list " + most
                 + ", action " + most + ")\n" + name, "INCOMPLETE"},
-        {false, "Restore failed: the unit left the list before it was checked\n" + name, "FAILED"},
+        {false, "Restore failed: the unit left the list before it was checked" + held + "\n" + name, "FAILED"},
         {false, "Upgrade refused: an upgrade of this unit is running\n" + name, "REFUSED"},
         {false, "Upgrade refused: the file is too large: 18446744073709551615 bytes need more than 4294967295 "
                 "chunks\n" + path, "REFUSED"},
