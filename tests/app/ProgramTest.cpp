@@ -22,6 +22,7 @@
 #include "app/AppTestSupport.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "support/TestXServer.h"
 
 extern char** environ;
 
@@ -177,66 +178,6 @@ std::string FindProgram()
     return std::string();
 }
 
-// An X server of the test's own (Xvfb) on the first free display; ended with the test or by Kill.
-class CTestXServer
-{
-public:
-    CTestXServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-        {
-            return;
-        }
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        mPid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset", "-nocursor",
-                      "-screen", "0", "1024x768x24"},
-                     {}, "/dev/null", "/dev/null");
-        close(fds[1]);
-        // Once it listens, the server writes its display number and a line end; end of file when it failed.
-        std::string number;
-        char c = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        while (mPid > 0 && std::chrono::steady_clock::now() < deadline)
-        {
-            pollfd wait = {fds[0], POLLIN, 0};
-            if (poll(&wait, 1, 100) <= 0)
-            {
-                continue;
-            }
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-            {
-                break;
-            }
-            number += c;
-        }
-        close(fds[0]);
-        if (c == '\n' && !number.empty())
-        {
-            display = ":" + number;
-        }
-    }
-    ~CTestXServer() { Kill(); }
-    CTestXServer(const CTestXServer&) = delete;
-    CTestXServer& operator=(const CTestXServer&) = delete;
-
-    // Ends the server and waits until it has ended.
-    void Kill()
-    {
-        if (mPid > 0)
-        {
-            kill(mPid, SIGTERM);
-            waitpid(mPid, nullptr, 0);
-            mPid = -1;
-        }
-    }
-
-    // ":N"; empty when the server did not start.
-    std::string display;
-
-private:
-    pid_t mPid = -1;
-};
 
 class ProgramTest : public ::testing::Test
 {

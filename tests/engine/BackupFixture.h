@@ -9,10 +9,13 @@
 #include "engine/VindManager.h"
 #include "engine/VindTestSupport.h"
 
+#include "engine/FakeUnitLists.h"
+
 #include "EngineProbe.h"
 #include "support/TempDir.h"
 
 #include "shared/foundation/Globals.h"
+#include "tools/fakeunit/FakeAddress.h"
 #include "tools/fakeunit/FakeUnitHost.h"
 
 #include <boost/filesystem.hpp>
@@ -103,4 +106,43 @@ protected:
     std::unique_ptr<CEngine> mEngine;
     std::unique_ptr<CVindManager> mManager;
     CFakeUnitHost mHost;
+};
+
+// Two fake units on loopback: "Stage 1" at 127.0.0.2, to back up (no lists until a test gives it
+// some), and "Stage 2" at 127.0.0.3 with lists of its own, to restore onto; it answers set commands.
+class CTwoUnitFixture : public CBackupFixture
+{
+protected:
+    void AddUnits() override
+    {
+        CFakeUnitState source = CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"));
+        source.label = "Stage 1";
+        source.memories = 24;
+        source.duplicate = true;
+        ASSERT_EQ(mHost.AddUnit(source), 0) << mHost.GetLastError();
+        CFakeUnitState target = CFakeUnitState::MakeDefault(2, CFakeAddress::FromText("127.0.0.3"));
+        target.label = "Stage 2";
+        target.ackSetCommands = true;
+        FillLists(target, 2, 1, 1);
+        ASSERT_EQ(mHost.AddUnit(target), 1) << mHost.GetLastError();
+    }
+
+    // Gives the source unit lists of that size and backs it up.
+    void BackUpSource(unsigned lists, unsigned actions, unsigned tasks)
+    {
+        ASSERT_TRUE(mHost.ChangeUnit(0, [&](CFakeUnitState& unit) { FillLists(unit, lists, actions, tasks); }));
+        CVind source(mManager.get(), AddressOf(0));
+        ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    }
+
+    // Loses this share of the datagrams to the unit and of its replies, drawn afresh from `seed`.
+    void SetLoss(size_t unit, double loss, std::uint32_t seed)
+    {
+        ASSERT_TRUE(mHost.ChangeUnit(unit, [&](CFakeUnitState& state) {
+            state.requestLoss = loss;
+            state.replyLoss = loss;
+            state.lossSeed = seed;
+            state.lossSeeded = false;
+        }));
+    }
 };

@@ -30,36 +30,10 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-// Two fake units on loopback (the first with lists, the second to restore onto) and the unit
-// objects of the engine, whose outcomes reach a probe through a unit list without threads. The
-// test is the engine thread.
-class BackupLossTest : public CBackupFixture
+// The unit objects of the engine, whose outcomes reach a probe through a unit list without
+// threads, against the two fake units; the test is the engine thread.
+class BackupLossTest : public CTwoUnitFixture
 {
-protected:
-    void AddUnits() override
-    {
-        CFakeUnitState source = CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"));
-        source.label = "Stage 1";
-        source.memories = 24;
-        source.duplicate = true;
-        ASSERT_EQ(mHost.AddUnit(source), 0) << mHost.GetLastError();
-        CFakeUnitState target = CFakeUnitState::MakeDefault(2, CFakeAddress::FromText("127.0.0.3"));
-        target.label = "Stage 2";
-        target.ackSetCommands = true;
-        FillLists(target, 2, 1, 1);
-        ASSERT_EQ(mHost.AddUnit(target), 1) << mHost.GetLastError();
-    }
-
-    // Loses this share of the datagrams to the unit and of its replies, drawn afresh from `seed`.
-    void SetLoss(size_t unit, double loss, std::uint32_t seed)
-    {
-        ASSERT_TRUE(mHost.ChangeUnit(unit, [&](CFakeUnitState& state) {
-            state.requestLoss = loss;
-            state.replyLoss = loss;
-            state.lossSeed = seed;
-            state.lossSeeded = false;
-        }));
-    }
 };
 }
 
@@ -159,9 +133,7 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
 // appends are mended, lost read-backs are asked again, and no list, action or task is doubled.
 TEST_F(BackupLossTest, AnAppendIsSentAgainOnlyWhenItsCountShowsItLost)
 {
-    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 2, 3, 4); }));
-    CVind source(mManager.get(), AddressOf(0));
-    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    BackUpSource(2, 3, 4);
     const struct
     {
         const char* word;  // its datagrams: every third lost
@@ -204,9 +176,7 @@ TEST_F(BackupLossTest, AnActionFieldWhoseFirstSetsAreLostIsMendedBeforeTheRestor
 {
     // The first list is a touch panel's (type, colour, flank), the second a trigger's (type,
     // value, flank): two actions each.
-    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 2, 2, 1); }));
-    CVind source(mManager.get(), AddressOf(0));
-    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    BackUpSource(2, 2, 1);
     const struct
     {
         const char* word;
@@ -242,9 +212,7 @@ TEST_F(BackupLossTest, AnActionFieldWhoseFirstSetsAreLostIsMendedBeforeTheRestor
 // the awaited count is asked now and then); the restore goes on when it answers and ends whole.
 TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
 {
-    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 2, 2, 3); }));
-    CVind source(mManager.get(), AddressOf(0));
-    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    BackUpSource(2, 2, 3);
 
     // The test's clock, a step a poll: the asks and the restore's patience are measured on it, so
     // that a loaded machine cannot make the half minute pass before the asks are made.
@@ -364,9 +332,7 @@ TEST_F(BackupLossTest, ABackupHoldsTheUnitAsItIsAtTheEndOfItsReadOrSaysThatItKep
 // sending and checking alike, never falls back from the first command to the outcome.
 TEST_F(BackupLossTest, TheProgressOfARestoreNeverFallsBack)
 {
-    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 3, 3, 3); }));
-    CVind source(mManager.get(), AddressOf(0));
-    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    BackUpSource(3, 3, 3);
     ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) {
         CFakeDropRule lost;
         lost.dropEvery = 3;
@@ -402,9 +368,7 @@ TEST_F(BackupLossTest, TheProgressOfARestoreNeverFallsBack)
 // clock jumps ahead so that the half minute of unanswered questions passes quickly.
 TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAnswersItsPolls)
 {
-    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 2, 2, 2); }));
-    CVind source(mManager.get(), AddressOf(0));
-    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    BackUpSource(2, 2, 2);
     const struct
     {
         size_t unit;
@@ -474,9 +438,7 @@ TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAns
 // twice, the clearing goes once, and the unit ends holding the file.
 TEST_F(BackupLossTest, ARestoreTakesOnlyItsOwnAnswersFromALateOrDuplicatingUnit)
 {
-    ASSERT_TRUE(mHost.ChangeUnit(0, [](CFakeUnitState& unit) { FillLists(unit, 3, 2, 2); }));
-    CVind source(mManager.get(), AddressOf(0));
-    ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+    BackUpSource(3, 2, 2);
     const struct
     {
         const char* name;

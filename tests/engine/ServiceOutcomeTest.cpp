@@ -2,10 +2,7 @@
 // them inconsistently: it ends once it has made no progress for the progress watch's time, and
 // its failure says in the operator's words which question went unanswered and what the unit holds.
 #include "engine/BackupFixture.h"
-#include "engine/FakeUnitLists.h"
 #include "engine/ProgressWatch.h"
-
-#include "tools/fakeunit/FakeAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +12,17 @@
 
 namespace
 {
-// A source unit with 2 x 2 x 2 lists and a target holding other lists; the source is backed up
-// once, so that a file exists to restore and to keep.
-class ServiceOutcomeTest : public CBackupFixture
+// The source backed up with 2 x 2 x 2 lists, so that a file exists to restore and to keep; the
+// target takes the source's label, so that the unit's name in a message does not hang on whether
+// the label was restored yet.
+class ServiceOutcomeTest : public CTwoUnitFixture
 {
 protected:
-    void AddUnits() override
-    {
-        CFakeUnitState source = CFakeUnitState::MakeDefault(1, CFakeAddress::FromText("127.0.0.2"));
-        source.label = "Stage 1";
-        FillLists(source, 2, 2, 2);
-        ASSERT_EQ(mHost.AddUnit(source), 0) << mHost.GetLastError();
-        // The same label: the unit's name in a message does not hang on whether the label was
-        // restored yet.
-        CFakeUnitState target = CFakeUnitState::MakeDefault(2, CFakeAddress::FromText("127.0.0.3"));
-        target.label = "Stage 1";
-        target.ackSetCommands = true;
-        FillLists(target, 3, 1, 1);
-        ASSERT_EQ(mHost.AddUnit(target), 1) << mHost.GetLastError();
-    }
-
     void SetUp() override
     {
-        CBackupFixture::SetUp();
-        CVind source(mManager.get(), AddressOf(0));
-        ASSERT_EQ(Run(source, TMessageId::ccBackup).size(), 1u);
+        CTwoUnitFixture::SetUp();
+        BackUpSource(2, 2, 2);
+        ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.label = "Stage 1"; }));
     }
 
     // Runs the work on a clock of the test's own that follows real time and moves `stepMs` more a

@@ -21,69 +21,12 @@
 #include "gui/FontManager.h"
 #include "shared/resources/Image.h"
 #include "support/ScopedEnv.h"
+#include "support/TestXServer.h"
 
 using namespace guitest;
 
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
-
-// An Xvfb of our own on the first free display.
-class CXvfb
-{
-public:
-    CXvfb()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        mPid = fork();
-        if (mPid == 0)
-        {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stdout);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-nocursor",
-                "-screen", "0", "1024x768x24", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-        while (mPid > 0 && std::chrono::steady_clock::now() < deadline)
-        {
-            pollfd wait = {fds[0], POLLIN, 0};
-            if (poll(&wait, 1, 200) <= 0)
-                continue;
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1)
-                break;
-            if (c == '\n')
-            {
-                display = ":" + number;
-                break;
-            }
-            number += c;
-        }
-        close(fds[0]);
-    }
-    ~CXvfb()
-    {
-        if (mPid > 0)
-        {
-            kill(mPid, SIGTERM);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-    CXvfb(const CXvfb&) = delete;
-    CXvfb& operator=(const CXvfb&) = delete;
-
-    std::string display;
-
-private:
-    pid_t mPid = -1;
-};
 
 // What the X server shows in SDL's window, read through the X library SDL
 // already loaded.
@@ -193,7 +136,7 @@ public:
 
 TEST(ScreenXvfbTest, RenderAfterFillsOffTheWindow)
 {
-    CXvfb xvfb;
+    CTestXServer xvfb;
     if (xvfb.display.empty())
         GTEST_SKIP() << "Xvfb could not be started";
     SDL_Quit();
