@@ -29,7 +29,7 @@ public:
     std::vector<std::pair<std::string, std::int64_t>> End();
     // An answer of the query, asked at `sentMs` by someone else, may still come: it is not taken.
     void Disown(const std::string& query, std::int64_t sentMs);
-    // Ends the read as not whole, for the reason given (the unit stopped answering).
+    // Ends the read as not whole, for the reason given (it made no progress for too long).
     void Abandon(const std::string& reason);
     // A query to ask; one already waiting or awaited is not asked twice.
     void Add(const std::string& query);

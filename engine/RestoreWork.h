@@ -96,7 +96,7 @@ public:
     // Ends the restore as incomplete: it ran longer than `limit` ("2 hours"), all its size allows.
     void TimedOut(const std::string& limit);
     // The read begun through the link has ended: `whole` when every answer came; otherwise `gap`
-    // says what is missing ("12 answers of 1,290 never came").
+    // says what is missing ("12 of 1,290 questions went unanswered: a task's feature").
     void ReadEnded(bool whole, const std::string& gap);
 
     TPhase GetPhase() const { return mPhase; }

@@ -447,10 +447,10 @@ TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken
     read.Begin(3);
     read.Add("glabl");
     read.Pump(0, answerMs, false, send);
-    read.Abandon("the unit stopped answering the backup's questions");
+    read.Abandon("the unit did not answer a list's action count for 30 seconds");
     EXPECT_FALSE(read.IsRunning());
     EXPECT_FALSE(read.IsWhole());
-    EXPECT_EQ(read.DescribeGap(), "the unit stopped answering the backup's questions");
+    EXPECT_EQ(read.DescribeGap(), "the unit did not answer a list's action count for 30 seconds");
 }
 
 namespace
