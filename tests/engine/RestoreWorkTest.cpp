@@ -548,3 +548,36 @@ TEST(RestoreWorkTest, AnAppendGoesAgainOnlyWhenTwoOwnAnswersAgreeItIsMissing)
         EXPECT_EQ(restore.Sent("samcl"), 1u);
     }
 }
+
+// A restore its owner ends as too long says so, and what the unit holds as last read: before the
+// clearing is confirmed, after some appends, and once everything was sent.
+TEST(RestoreWorkTest, ARestoreEndedAsTooLongSaysWhatTheUnitHolds)
+{
+    const std::string tooLong = "the restore did not end within 2 minutes, all that a restore of its size may take";
+    const struct
+    {
+        unsigned confirmed;  // of the clearing and the two appends
+        std::string outcome;
+    } cases[] = {
+        {0, tooLong + ". Its lists may have been cleared: the clearing was sent but not confirmed"},
+        {2, tooLong + ". Its lists were cleared and, as last read, it holds 1 list, 0 actions and 0 tasks of the "
+                      "file's 2 lists, 0 actions and 0 tasks"},
+        {3, tooLong + "; everything was sent, but not all of it was confirmed. Its lists were cleared and, as last "
+                      "read, it holds all of the file's 2 lists, 0 actions and 0 tasks"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.confirmed);
+        CHandRestore restore;
+        restore.work->Pump(0, restore.answerMs, false);
+        for (unsigned count = 0; count < c.confirmed; ++count)
+        {
+            restore.Send(10 * count + 1);
+            restore.Answer(count, 10 * count + 2);
+        }
+        restore.work->TimedOut("2 minutes");
+        EXPECT_EQ(restore.work->GetPhase(), CRestoreWork::PHASE_DONE);
+        EXPECT_FALSE(restore.work->IsComplete());
+        EXPECT_EQ(restore.work->GetOutcome(), c.outcome);
+    }
+}
