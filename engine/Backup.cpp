@@ -10,6 +10,7 @@
 #include "engine/UnitImage.h"
 #include "engine/Vind.h"
 #include "platform/ProcessCheck.h"
+#include "platform/RegularFile.h"
 #include "shared/foundation/FileHelpers.h"
 #include "shared/foundation/Globals.h"
 #include "shared/foundation/Lock.h"
@@ -683,6 +684,12 @@ std::size_t CBackup::RemoveStaleTemporaryFiles() const
     return removed;
 }
 
+std::string CBackup::DescribeFileLeft()
+{
+    boost::system::error_code error;
+    return fs::is_regular_file(FilePath(), error) ? "The backup file from before is kept" : "No backup file was written";
+}
+
 bool CBackup::Save(CVind& unit)
 {
     std::string reason;
@@ -690,7 +697,7 @@ bool CBackup::Save(CVind& unit)
     if (!written)
     {
         // Named like every other outcome: the sentence, the unit, then the file.
-        unit.ReportFailure("Backup failed: " + reason + "\n" + unit.GetDisplayName() + "\n"
+        unit.ReportFailure("Backup failed: " + reason + ". " + DescribeFileLeft() + "\n" + unit.GetDisplayName() + "\n"
                            + GetFilePath().generic_string());
     }
     return written;
@@ -960,29 +967,23 @@ bool CBackup::ReadFile(const fs::path& path, CRead& read, const std::atomic<bool
     {
         return refuse("there is no data folder");
     }
-    // Found without being opened (a path handle opens no device or pipe and never waits), looked
-    // at, and only a file is then opened for reading: through that very handle, so that nothing
-    // put in its place meanwhile is read.
-    const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (found < 0)
-    {
-        return refuse(MissingFileText(errno));
-    }
-    CFileCloser foundCloser(found);
+    // Nothing but a regular file is opened at all: no device or pipe.
+    int handle = -1;
     struct stat info;
-    if (::fstat(found, &info) != 0)
+    int error = 0;
+    switch (OpenRegularFile(path.string(), handle, info, error))
     {
-        return refuse("the file cannot be read: " + ErrorText(errno));
-    }
-    if (!NotAFile(info.st_mode).empty())
-    {
+    case REGULAR_OPENED:
+        break;
+    case REGULAR_NOT_FOUND:
+        return refuse(MissingFileText(error));
+    case REGULAR_NOT_STATED:
+        return refuse("the file cannot be read: " + ErrorText(error));
+    case REGULAR_NOT_A_FILE:
         return refuse(NotAFile(info.st_mode));
-    }
-    const int handle = ::open(("/proc/self/fd/" + std::to_string(found)).c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (handle < 0)
-    {
-        return refuse(errno == EACCES || errno == EPERM ? MissingFileText(errno)
-                                                        : "the file cannot be opened: " + ErrorText(errno));
+    case REGULAR_NOT_OPENED:
+        return refuse(error == EACCES || error == EPERM ? MissingFileText(error)
+                                                        : "the file cannot be opened: " + ErrorText(error));
     }
     CFileCloser closer(handle);
     const auto tooLarge = [&](std::uintmax_t size) {

@@ -85,6 +85,9 @@ public:
     CBackup();
     // The backup file's path in the data folder; empty without an absolute data folder.
     static boost::filesystem::path FilePath();
+    // What a backup that failed left in the file's place, in the operator's words: "The backup
+    // file from before is kept" or "No backup file was written".
+    static std::string DescribeFileLeft();
     // Removes what a backup interrupted for good (the program ended during the write) left
     // beside the file: "backup.xml.<process>-<number>.tmp" of a process that no longer runs,
     // nothing else (another copy of the program may be writing its own). Returns how many.

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/ProgressWatch.h"
 #include "shared/values/IpAddress.h"
 
 struct CEngineSettings
@@ -34,6 +35,8 @@ struct CEngineSettings
     TSteadySource steadyMilliseconds;
     // Starter of the engine, discovery and unit transport threads; empty: std::thread.
     TThreadStarter startThread;
+    // How long a backup or restore may make no progress, and take in all.
+    CProgressLimits serviceLimits;
 
     // Reads the time source.
     std::int64_t GetSteadyMilliseconds() const;

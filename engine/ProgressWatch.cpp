@@ -27,7 +27,7 @@ CProgressWatch::TVerdict CProgressWatch::Watch(std::int64_t nowMs, std::size_t p
     {
         return WATCH_TOO_LONG;
     }
-    return nowMs - mProgressMs > kStallMs ? WATCH_STALLED : WATCH_GOING;
+    return nowMs - mProgressMs > mLimits.stallMs ? WATCH_STALLED : WATCH_GOING;
 }
 
 std::string CProgressWatch::DescribeMs(std::int64_t ms)

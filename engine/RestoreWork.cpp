@@ -2,7 +2,6 @@
 #include "engine/RestoreWork.h"
 
 #include "engine/FieldNames.h"
-#include "engine/ProgressWatch.h"
 #include "engine/Vind.h"
 #include "shared/foundation/Util.h"
 
@@ -10,6 +9,9 @@
 
 namespace
 {
+// Where every command went out and the check could not end whole.
+const std::string kSentUnconfirmed = "everything was sent, but the unit's answers could not confirm it";
+
 // The commands as they are sent: cut to what a command can carry.
 std::vector<std::string> CarriedCommands(const std::vector<std::string>& commands)
 {
@@ -135,31 +137,33 @@ void CRestoreWork::WatchSilence(bool unitSilent)
     mSilent = unitSilent;
 }
 
-void CRestoreWork::Stalled(const std::string& readAwaited)
+void CRestoreWork::Stalled(const std::string& stall, const std::string& readAwaited)
 {
     if (mPhase == PHASE_DONE)
     {
         return;
     }
-    const std::string stall = "for " + CProgressWatch::DescribeMs(CProgressWatch::kStallMs);
+    const std::string during = "for " + stall;
     if (mAwait.active)
     {
         const std::string question = QuestionName(mAwait.query);
         const std::string step = StepName(mCommands[mAwait.command]);
-        FinishIncomplete(mAwait.ownAnswers == 0
-                             ? "the unit did not answer " + question + " " + stall + ", so " + step
+        FinishIncomplete(mAwait.asks == 0 && mAwait.ownAnswers == 0
+                             ? during + " the restore could not ask the unit " + question + ", so " + step
                                    + " could not be confirmed"
-                             : stall + " the unit's answers to " + question + " did not confirm " + step);
+                         : mAwait.ownAnswers == 0
+                             ? during + " the unit did not answer " + question + ", so " + step + " could not be confirmed"
+                             : during + " the unit's answers to " + question + " did not confirm " + step);
         return;
     }
     if (mPhase == PHASE_CHECK)
     {
-        FinishIncomplete("everything was sent, but the unit's answers could not confirm it: " + stall
+        FinishIncomplete(kSentUnconfirmed + ": " + during
                          + (readAwaited.empty() ? " it answered none of the check's questions"
                                                 : " it did not answer " + readAwaited));
         return;
     }
-    FinishIncomplete("the restore made no progress " + stall);
+    FinishIncomplete("the restore made no progress " + during);
 }
 
 void CRestoreWork::TimedOut(const std::string& limit)
@@ -167,7 +171,7 @@ void CRestoreWork::TimedOut(const std::string& limit)
     if (mPhase != PHASE_DONE)
     {
         FinishIncomplete("the restore did not end within " + limit + ", all that a restore of its size may take"
-                         + (mPhase == PHASE_CHECK ? "; everything was sent, but not all of it was confirmed" : ""));
+                         + (mPhase == PHASE_CHECK ? "; " + kSentUnconfirmed : std::string()));
     }
 }
 
@@ -374,6 +378,8 @@ void CRestoreWork::Restart(const std::string& why)
         return;
     }
     ++mRestarts;
+    // Sent again from the clearing: what the unit holds is known again once that is confirmed.
+    mHeld.cleared = false;
     mPhase = PHASE_SEND;
     mNext = 0;
     mAwait = CAwait();
@@ -397,12 +403,11 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
         return;
     }
     mReading = false;
-    const std::string unconfirmed = "everything was sent, but the unit's answers could not confirm it: ";
     if (!whole)
     {
         if (mRounds >= kMaxCheckRounds)
         {
-            FinishIncomplete(unconfirmed + gap);
+            FinishIncomplete(kSentUnconfirmed + ": " + gap);
             return;
         }
         BeginRead(mReadQueries);
@@ -425,19 +430,20 @@ void CRestoreWork::ReadEnded(bool whole, const std::string& gap)
     }
     if (difference.IsNone())
     {
-        Finish(true, "checked all " + Util::CountOf(mWanted.lists.size(), "list", "lists") + ", "
-                         + Util::CountOf(mWanted.CountActions(), "action", "actions") + " and "
-                         + Util::CountOf(mWanted.CountTasks(), "task", "tasks"));
+        Finish(true, "checked all " + Util::CountLists(mWanted.lists.size(), mWanted.CountActions(), mWanted.CountTasks()));
         return;
     }
     if (mRounds >= kMaxCheckRounds)
     {
-        FinishIncomplete("everything was sent, but " + difference.what + (mUncarried.empty() ? "" : "; " + mUncarried));
+        FinishIncomplete("everything was sent, but " + difference.what + (mUncarried.empty() ? "" : ". " + mUncarried));
         return;
     }
     if (difference.structural)
     {
-        Restart("everything was sent, but " + difference.what);
+        // What the unit holds follows the reason: counts that differ are said there.
+        const bool counts = held.lists.size() != mWanted.lists.size() || held.CountActions() != mWanted.CountActions()
+                            || held.CountTasks() != mWanted.CountTasks();
+        Restart("everything was sent, but " + (counts ? "the unit's lists differ in shape from the file's" : difference.what));
         return;
     }
     mPendingMends = difference.mends;
@@ -480,19 +486,28 @@ std::string CRestoreWork::DescribeHeld() const
         {
             return "Nothing was sent: the unit holds what it held before";
         }
+        if (mRestarts > 0)
+        {
+            return "Its lists were cleared, restored in part and cleared again to start anew; that clearing was not "
+                   "confirmed";
+        }
         return mClearHanded ? "Its lists may have been cleared: the clearing was sent but not confirmed"
                             : "Its lists were not cleared";
     }
+    const std::string file = Util::CountLists(lists, actions, tasks);
     if (mHeld.lists == lists && mHeld.actions == actions && mHeld.tasks == tasks)
     {
-        return "Its lists were cleared and, as last read, it holds all of the file's "
-               + Util::CountOf(lists, "list", "lists") + ", " + Util::CountOf(actions, "action", "actions") + " and "
-               + Util::CountOf(tasks, "task", "tasks");
+        return "Its lists were cleared and, as last read, it holds all of the file's " + file;
     }
-    return "Its lists were cleared and, as last read, it holds " + Util::CountOf(mHeld.lists, "list", "lists") + ", "
-           + Util::CountOf(mHeld.actions, "action", "actions") + " and " + Util::CountOf(mHeld.tasks, "task", "tasks")
-           + " of the file's " + Util::CountOf(lists, "list", "lists") + ", " + Util::CountOf(actions, "action", "actions")
-           + " and " + Util::CountOf(tasks, "task", "tasks");
+    // An append sent and not confirmed may have arrived.
+    const std::string word = mAwait.active && mAwait.kind == CONFIRM_APPEND ? mAwait.query.substr(0, CVind::kWordLength)
+                                                                           : std::string();
+    const std::string perhaps = word == "gamco"   ? ", perhaps with one list more"
+                                : word == "galco" ? ", perhaps with one action more"
+                                : word == "gacco" ? ", perhaps with one task more"
+                                                  : "";
+    return "Its lists were cleared and, as last read, it holds "
+           + Util::CountLists(mHeld.lists, mHeld.actions, mHeld.tasks) + " of the file's " + file + perhaps;
 }
 
 void CRestoreWork::FinishIncomplete(const std::string& why)

@@ -90,13 +90,14 @@ public:
     std::size_t GetConfirmed() const { return mConfirmed; }
     // Commands handed to the queue so far, those sent again after a new start included.
     std::size_t GetHanded() const { return mHanded; }
-    // Ends the restore as incomplete: it made no progress for the owner's time. `readAwaited`
-    // names the questions of the check's read still awaited ("" when none or no read runs).
-    void Stalled(const std::string& readAwaited);
+    // Ends the restore as incomplete: it made no progress for the owner's time, `stall` ("30
+    // seconds"). `readAwaited` names the questions of the check's read still awaited ("" when none
+    // or no read runs).
+    void Stalled(const std::string& stall, const std::string& readAwaited);
     // Ends the restore as incomplete: it ran longer than `limit` ("2 hours"), all its size allows.
     void TimedOut(const std::string& limit);
     // The read begun through the link has ended: `whole` when every answer came; otherwise `gap`
-    // says what is missing ("12 of 1,290 questions went unanswered: a task's feature").
+    // says what is missing ("12 of 1,290 questions went unanswered, asking a task's feature").
     void ReadEnded(bool whole, const std::string& gap);
 
     TPhase GetPhase() const { return mPhase; }

@@ -2,8 +2,8 @@
 #include "engine/UnitImage.h"
 
 #include "engine/Action.h"
-#include "engine/FieldNames.h"
 #include "engine/ActionList.h"
+#include "engine/FieldNames.h"
 #include "engine/ReplyText.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"

@@ -116,6 +116,7 @@ CVind::CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettin
     : mOwner(owner), mAddress(address), mIdentity(identity), mSettings(settings)
 {
     mOem = gApplication != APPLICATION_TARVO ? 1 : 0;
+    mWatch = CProgressWatch(settings.serviceLimits);
     mScenes.reserve(kSceneCount);
     for (unsigned i = 0; i < kSceneCount; ++i)
     {
@@ -389,7 +390,6 @@ void CVind::Receive(const CMessage& message)
         }
         if (!busy.empty())
         {
-            Log("Restore of unit " + mAddress.ToString() + " refused: " + busy);
             ReportFailure("Restore refused: " + busy + "\n" + GetDisplayName());
             return;
         }
@@ -423,7 +423,6 @@ void CVind::Receive(const CMessage& message)
                     ? TakeAddressCommand(message.GetId(), argument.GetIpAddress()) : std::string();
                 if (!refusal.empty())
                 {
-                    Log("Unit " + mAddress.ToStringWithPort() + ": " + refusal);
                     ReportFailure(refusal + "\n" + GetDisplayName());
                     return;
                 }
@@ -552,6 +551,7 @@ bool CVind::ServiceReadEnded()
 
 void CVind::ReportFailure(const std::string& reason)
 {
+    LogShown(reason);
     if (mOwner)
     {
         mOwner->ReportFailure(reason);
@@ -560,10 +560,22 @@ void CVind::ReportFailure(const std::string& reason)
 
 void CVind::ReportSuccess(const std::string& text)
 {
+    LogShown(text);
     if (mOwner)
     {
         mOwner->ReportSuccess(text);
     }
+}
+
+void CVind::LogShown(const std::string& text) const
+{
+    // The message as the operator sees it, its lines joined.
+    std::string line;
+    for (const std::string& part : Util::SplitLines(text))
+    {
+        line += (line.empty() ? "" : " | ") + part;
+    }
+    Log("Unit " + mAddress.ToStringWithPort() + ": " + line);
 }
 
 std::string CVind::GetDisplayName() const

@@ -234,7 +234,8 @@ public:
     // The unit leaves the list (or the program ends) while a backup or restore runs: it is
     // logged and, unless the program ends, reported as failed. Engine thread, before deleting.
     void EndServiceWork(bool programEnds);
-    // The owner's ReportFailure and ReportSuccess; nothing without an owner.
+    // The owner's ReportFailure and ReportSuccess (nothing without an owner); the log records the
+    // text as shown.
     void ReportFailure(const std::string& reason);
     void ReportSuccess(const std::string& text);
     // The unit as messages name it: its label (a long one shortened) and its IP address.
@@ -393,8 +394,8 @@ private:
     std::size_t CountServiceItems() const;
     // Begins the work's progress watch, counting from now.
     void BeginServiceWatch();
-    // Reports the outcome of a backup or restore, as shown, and logs it as shown.
-    void ReportOutcome(bool success, const std::string& text);
+    // Logs a message as shown to the operator, its lines joined.
+    void LogShown(const std::string& text) const;
     // Takes the download's queries out of the queue: a backup or restore asks its own.
     void DropDownloadQueries();
     // A read of the backup file that has ended is answered here, on the engine thread, outside

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <iterator>
 
-#include <boost/filesystem.hpp>
-
 #include "engine/Action.h"
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
@@ -19,7 +17,6 @@ void CVind::StartBackup()
 {
     if (CBackup::FilePath().empty())
     {
-        Log("Backup of unit " + mAddress.ToString() + " not made: there is no data folder");
         ReportFailure("Backup failed: there is no data folder\n" + GetDisplayName());
         return;
     }
@@ -173,22 +170,24 @@ void CVind::WatchServiceAnswers(std::int64_t nowMs)
         return;
     }
     const std::string awaited = mServiceRead ? mRead.DescribeAwaited() : std::string();
+    const std::string stall = CProgressWatch::DescribeMs(mWatch.GetStallMs());
     const std::string limit = CProgressWatch::DescribeMs(mWatch.GetLimitMs());
     if (mRestore && verdict == CProgressWatch::WATCH_STALLED)
     {
-        mRestore->Stalled(awaited);
+        mRestore->Stalled(stall, awaited);
     }
     else if (mRestore)
     {
         mRestore->TimedOut(limit);
     }
-    else if (mServiceRead && verdict == CProgressWatch::WATCH_STALLED)
+    // A backup whose read has ended is the engine thread's to write, whatever the time.
+    else if (mServiceRead && mRead.IsRunning() && verdict == CProgressWatch::WATCH_STALLED)
     {
-        const std::string stall = "for " + CProgressWatch::DescribeMs(CProgressWatch::kStallMs);
-        mRead.Abandon(awaited.empty() ? stall + " the unit answered none of the backup's questions"
-                                      : "the unit did not answer " + awaited + " " + stall);
+        mRead.Abandon("for " + stall
+                      + (awaited.empty() ? " the unit answered none of the backup's questions"
+                                         : " the unit did not answer " + awaited));
     }
-    else if (mServiceRead)
+    else if (mServiceRead && mRead.IsRunning())
     {
         mRead.Abandon("the backup did not end within " + limit + ", all that a backup of its size may take");
     }
@@ -257,26 +256,14 @@ void CVind::DriveService(std::int64_t nowMs)
     mRead.End();
     mServiceRead = false;
     SetServiceWork(SERVICE_IDLE, 0.0f);
-    ReportOutcome(complete, std::string(complete ? "Restore complete: " : "Restore incomplete: ") + outcome + "\n"
-                                + GetDisplayName());
-}
-
-void CVind::ReportOutcome(bool success, const std::string& text)
-{
-    // The log keeps the message as shown, its lines joined.
-    std::string line;
-    for (const std::string& part : Util::SplitLines(text))
+    const std::string text = outcome + "\n" + GetDisplayName();
+    if (complete)
     {
-        line += (line.empty() ? "" : " | ") + part;
-    }
-    Log("Unit " + mAddress.ToStringWithPort() + ": " + line);
-    if (success)
-    {
-        ReportSuccess(text);
+        ReportSuccess("Restore complete: " + text);
     }
     else
     {
-        ReportFailure(text);
+        ReportFailure("Restore incomplete: " + text);
     }
 }
 
@@ -308,11 +295,8 @@ void CVind::FinishBackup(const CBackupEnd& end)
     const std::string path = CBackup::FilePath().generic_string();
     if (!end.whole)
     {
-        boost::system::error_code error;
-        const bool kept = boost::filesystem::exists(CBackup::FilePath(), error);
-        ReportOutcome(false, "Backup failed: " + end.reason + ". "
-                                 + (kept ? "The backup file from before is kept" : "No backup file was written") + "\n"
-                                 + GetDisplayName() + (end.forFile ? "\n" + path : ""));
+        ReportFailure("Backup failed: " + end.reason + ". " + CBackup::DescribeFileLeft() + "\n" + GetDisplayName()
+                      + (end.forFile ? "\n" + path : ""));
         return;
     }
     // The read is whole: the values held now are the unit's (the transport thread only
@@ -322,7 +306,7 @@ void CVind::FinishBackup(const CBackupEnd& end)
     {
         return;
     }
-    ReportOutcome(true, "Backup written: " + Util::CountOf(end.lists, "list", "lists") + ", "
+    ReportSuccess("Backup written: " + Util::CountOf(end.lists, "list", "lists") + ", "
                             + Util::CountOf(end.actions, "action", "actions") + ", "
                             + Util::CountOf(end.tasks, "task", "tasks") + "\n" + GetDisplayName() + "\n" + path);
 }
@@ -335,10 +319,13 @@ void CVind::EndServiceWork(bool programEnds)
     {
         const bool checking = mRestore->GetPhase() != CRestoreWork::PHASE_SEND && CountQueuedRestore() == 0;
         const std::size_t unsent = mRestore->GetUnhanded() + CountQueuedRestore();
-        Log("Restore of unit " + mAddress.ToStringWithPort() + " cut short: "
-            + (checking ? std::string("it was not checked whole") : std::to_string(unsent) + " commands were not sent")
-            + ", " + why + ". " + mRestore->DescribeHeld());
-        if (!programEnds)
+        if (programEnds)
+        {
+            Log("Restore of unit " + mAddress.ToStringWithPort() + " cut short: "
+                + (checking ? std::string("it was not checked whole") : std::to_string(unsent) + " commands were not sent")
+                + ", " + why + ". " + mRestore->DescribeHeld());
+        }
+        else
         {
             // Its lists were cleared and only partly sent again or not checked: the operator must know.
             ReportFailure(std::string("Restore failed: the unit left the list before ")
@@ -349,10 +336,14 @@ void CVind::EndServiceWork(bool programEnds)
     }
     else if (mServiceWork == SERVICE_BACKUP)
     {
-        Log("Backup of unit " + mAddress.ToStringWithPort() + " cut short: " + why);
-        if (!programEnds)
+        if (programEnds)
         {
-            ReportFailure("Backup failed: the unit left the list before it was read whole\n" + GetDisplayName());
+            Log("Backup of unit " + mAddress.ToStringWithPort() + " cut short: " + why);
+        }
+        else
+        {
+            ReportFailure("Backup failed: the unit left the list before it was read whole. " + CBackup::DescribeFileLeft()
+                          + "\n" + GetDisplayName());
         }
     }
     mServiceWork = SERVICE_IDLE;

@@ -22,7 +22,9 @@ int OnDisplayLost(Display* display)
     // Exit handlers that touch the display find it lost again: the first loss already saved what
     // it could, and exit must not run twice.
     if (gLost.exchange(true))
+    {
         _exit(1);
+    }
     if (gAction != nullptr && *gAction)
     {
         const char* name = display != nullptr ? DisplayString(display) : nullptr;
@@ -31,7 +33,9 @@ int OnDisplayLost(Display* display)
     // Xlib's own (or the one found before) says so on standard error and ends the process with 1;
     // were it to return, Xlib ends the process itself.
     if (gPrevious != nullptr)
+    {
         return gPrevious(display);
+    }
     _exit(1);
 }
 }  // namespace
@@ -50,5 +54,7 @@ CDisplayLossAction::~CDisplayLossAction()
     // through this one to the one found before.
     const TIoErrorHandler current = XSetIOErrorHandler(gPrevious);
     if (current != OnDisplayLost)
+    {
         XSetIOErrorHandler(current);
+    }
 }

@@ -1,4 +1,5 @@
-// The connection to the X display lost (the X server ended): an action of the program's own runs before Xlib ends the process.
+// The connection to the X display lost (the X server ended): an action of the program's own runs
+// before Xlib ends the process.
 #pragma once
 
 #include <functional>

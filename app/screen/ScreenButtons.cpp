@@ -33,13 +33,12 @@ CUnitConfirmation* ConfirmRestore(CArea* parent, const CPrxVind& unit, const std
     CUnitConfirmation* dialog = new CUnitConfirmation(parent, unit, "Restore");
     dialog->SetConfirmed(backup.fingerprint);
     dialog->SetMessage("Overwrite " + UnitCommands::UnitName(unit) + " with " + (backup.hasSettings ? "the backup of " : "")
-            + backup.Describe() + "? The backup holds " + Util::CountOf(backup.lists, "list", "lists") + ", "
-            + Util::CountOf(backup.actions, "action", "actions") + " and "
-            + Util::CountOf(backup.tasks, "task", "tasks") + "."
+            + backup.Describe() + "? The backup holds " + Util::CountLists(backup.lists, backup.actions, backup.tasks)
+            + "."
             // Values no command carries whole are named before OK, not once the lists are cleared.
             + (backup.uncarried.empty() ? std::string()
                     : " The restore will be incomplete: " + backup.uncarried
-                        + "; the unit will hold only what a command carries."),
+                        + "; the unit will hold these values cut short."),
         false);
     dialog->SetLinkText(backup.hasSettings
             ? "Its label, memories, duplicate flag and all its action lists will be overwritten."

@@ -171,6 +171,12 @@ std::string CountOf(std::size_t number, const char* one, const char* many)
     return GroupThousands(number) + " " + (number == 1 ? one : many);
 }
 
+std::string CountLists(std::size_t lists, std::size_t actions, std::size_t tasks)
+{
+    return CountOf(lists, "list", "lists") + ", " + CountOf(actions, "action", "actions") + " and "
+           + CountOf(tasks, "task", "tasks");
+}
+
 std::string UnitDisplayName(const std::string& label, const std::string& address)
 {
     constexpr std::size_t kShownLabelBytes = 24;

@@ -45,6 +45,8 @@ std::string UnitDisplayName(const std::string& label, const std::string& address
 std::string GroupThousands(std::size_t number);
 // "1 task", "1,290 tasks": a grouped count and the word for one or for many.
 std::string CountOf(std::size_t number, const char* one, const char* many);
+// "2 lists, 4 actions and 1 task".
+std::string CountLists(std::size_t lists, std::size_t actions, std::size_t tasks);
 
 // Texts of this many bytes or fewer are never shortened in the middle.
 constexpr std::size_t kShortTextLength = 6;

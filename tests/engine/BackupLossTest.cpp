@@ -65,7 +65,7 @@ TEST_F(BackupLossTest, ABackupHoldsWhatTheUnitHoldsOrNothingIsWritten)
     }));
     // 16 poll values, the list count, 3 queries per list and 5 per action and per task.
     EXPECT_EQ(Run(source, TMessageId::ccBackup),
-              std::vector<std::string>{"failure: Backup failed: 1 of 1,295 questions went unanswered: the unit's "
+              std::vector<std::string>{"failure: Backup failed: 1 of 1,295 questions went unanswered, asking the unit's "
                                        "subnet mask. The backup file from before is kept\nChanged (127.0.0.2)"});
     EXPECT_EQ(ReadFile(File()), written);
 }
@@ -103,7 +103,7 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
             // Nothing written: the previous file stays as it was.
             EXPECT_FALSE(c.mustBeWhole) << outcomes[0];
             EXPECT_EQ(outcomes[0].find("failure: Backup failed: "), 0u) << outcomes[0];
-            EXPECT_NE(outcomes[0].find(" questions went unanswered: "), std::string::npos) << outcomes[0];
+            EXPECT_NE(outcomes[0].find(" questions went unanswered, asking "), std::string::npos) << outcomes[0];
             EXPECT_NE(outcomes[0].find(". The backup file from before is kept\nStage 1 (127.0.0.2)"), std::string::npos)
                 << outcomes[0];
             EXPECT_EQ(boost::filesystem::exists(File()) ? ReadFile(File()) : std::string(), before);
@@ -379,18 +379,18 @@ TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAns
     } cases[] = {
         // Each list query asked a bounded number of times, of 2 lists.
         {0, TMessageId::ccBackup,
-         "failure: Backup failed: the unit did not answer a list's action count, whether a list is enabled and a "
-         "list's source for 30 seconds. The backup file from before is kept\nStage 1 (127.0.0.2)",
+         "failure: Backup failed: for 30 seconds the unit did not answer a list's action count, whether a list is "
+         "enabled and a list's source. The backup file from before is kept\nStage 1 (127.0.0.2)",
          "galco",
          2 * CVind::kWholeReadTries},
         // The clearing's read-back: counted asks, then one a second while the unit is silent for the
         // restore, and the periodic read's before the press.
         {1, TMessageId::ccRestore,
-         "failure: Restore incomplete: the unit did not answer the number of action lists for 30 seconds, so "
+         "failure: Restore incomplete: for 30 seconds the unit did not answer the number of action lists, so "
          "clearing the lists could not be confirmed. Its lists may have been cleared: the clearing was sent but not "
          "confirmed\nStage 2 (127.0.0.3)",
          "gamco",
-         CVind::kServiceSilenceMs / CResendTimer::kMinTimeoutMs + CProgressWatch::kStallMs / CRestoreWork::kSilentAskMs
+         CVind::kServiceSilenceMs / CResendTimer::kMinTimeoutMs + CProgressLimits::kStallMs / CRestoreWork::kSilentAskMs
              + 3},
     };
     for (const auto& c : cases)

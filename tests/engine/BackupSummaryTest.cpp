@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/BackupSummary.h"
+#include "engine/LongestUncarried.h"
 
 namespace
 {
@@ -100,4 +101,18 @@ TEST(BackupSummaryTest, DescribeNamesTheUnitAndTheTimeOnOneShortLine)
         summary.ip = c.ip;
         EXPECT_EQ(c.described, summary.Describe()) << c.label;
     }
+}
+
+// The longest account of values no command carries that a file within the bounds can give fits
+// what the summary carries, so that an examination never fails on it.
+TEST(BackupSummaryTest, TheLongestAccountOfUncarriedValuesFitsTheSummary)
+{
+    const std::string longest = LongestUncarried();
+    EXPECT_NE(longest.find("; 20 more)"), std::string::npos) << longest;
+    EXPECT_LE(longest.size(), CBackupSummary::kMaxUncarriedBytes);
+    CBackupSummary summary;
+    summary.uncarried = longest;
+    CBackupSummary read;
+    ASSERT_TRUE(read.Parse(summary.ToText()));
+    EXPECT_EQ(read.uncarried, longest);
 }

@@ -505,7 +505,8 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
     fs::resize_file(File(), CBackup::kMaxFileBytes + 1);
     EXPECT_EQ(mBackup->Restore(&unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file is "), 1u);
-    EXPECT_EQ(mLog->CountContaining(", larger than any backup ("), 1u);
+    // The restore's own line, and the refusal as shown.
+    EXPECT_EQ(mLog->CountContaining(", larger than any backup ("), 2u);
 
     // 400,000 lists: about 12 MB.
     std::string lists = "<actions>";
@@ -567,7 +568,8 @@ TEST_F(BackupTest, WithoutADataFolderNothingIsWritten)
     EXPECT_TRUE(backup.GetFilePath().empty());
     EXPECT_FALSE(backup.Save(unit));
     EXPECT_EQ(backup.Restore(&unit), 0u);
-    EXPECT_EQ(mLog->CountContaining("there is no data folder"), 2u);
+    // The backup's and the restore's own lines, and each refusal as shown.
+    EXPECT_EQ(mLog->CountContaining("there is no data folder"), 4u);
 }
 
 TEST_F(BackupTest, AFolderThatCannotBeMadeIsReported)
@@ -975,7 +977,8 @@ TEST_F(BackupSoundTest, AFullDiskKeepsThePreviousBackupAndIsHeard)
               1u);
     EXPECT_EQ(mLog->CountContaining("127.0.0.20 written to"), 1u);
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full\nA label long enough that... (127.0.0.20)\n"
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: the disk is full. The backup file from before is "
+                                                 "kept\nA label long enough that... (127.0.0.20)\n"
                                                  + File().generic_string()});
 }
 
@@ -1058,7 +1061,8 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
     mUnit->Receive(MakeUnitRequest(TMessageId::ccBackup));
     AnswerWholeRead(*mUnit, "Stage left");
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder\nStage left (127.0.0.20)"
+    EXPECT_EQ(mReasons, std::vector<std::string>{"Backup failed: a part of the folder's path is not a folder. No "
+                                                 "backup file was written\nStage left (127.0.0.20)"
                                                  + path});
 
     // No data folder.

@@ -31,7 +31,8 @@ void Check(const std::vector<CStep>& steps)
 }
 
 constexpr std::int64_t kStall = CProgressWatch::kStallMs;
-constexpr std::int64_t kLimit = CProgressWatch::kBaseMs + 10 * CProgressWatch::kItemMs;
+constexpr std::int64_t kItem = CProgressLimits::kItemMs;
+constexpr std::int64_t kLimit = CProgressLimits::kBaseMs + 10 * kItem;
 }
 
 TEST(ProgressWatchTest, AWorkEndsAfterTheStallTimeWithoutProgressOrOnceItOutlivesItsSize)
@@ -54,8 +55,8 @@ TEST(ProgressWatchTest, AWorkEndsAfterTheStallTimeWithoutProgressOrOnceItOutlive
     Check(slow);
     // Items taken up later lengthen the limit, and fewer items reported never shorten it.
     Check({{1001 + kLimit, 1, 11, going},
-           {1000 + kLimit + CProgressWatch::kItemMs, 2, 5, going},
-           {1001 + kLimit + CProgressWatch::kItemMs, 3, 11, tooLong}});
+           {1000 + kLimit + kItem, 2, 5, going},
+           {1001 + kLimit + kItem, 3, 11, tooLong}});
     // A clock that steps back starts both times afresh from there.
     Check({{500, 0, 10, going}, {500 + kStall, 0, 10, going}, {501 + kStall, 0, 10, stalled}});
 }

@@ -62,7 +62,7 @@ TEST_F(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessThe
     EXPECT_EQ(sent.size(), 5u);
     EXPECT_FALSE(read.IsRunning());
     EXPECT_FALSE(read.IsWhole());
-    EXPECT_EQ(read.DescribeGap(), "1 of 2 questions went unanswered: the unit's subnet mask");
+    EXPECT_EQ(read.DescribeGap(), "1 of 2 questions went unanswered, asking the unit's subnet mask");
     // An answer after the read gave up is not taken.
     EXPECT_FALSE(read.Take("gsubn", 2400, roundTripMs));
 }
@@ -120,11 +120,12 @@ public:
     // Replies reach the work this long after the unit sent them (the answer time is 20 ms).
     void SetReplyDelay(std::int64_t delayMs) { mReplyDelayMs = delayMs; }
 
-    // Runs until the outcome or `maxSteps`; true when it came.
-    bool Run(unsigned maxSteps = 100000)
+    // Runs until the outcome, `until` holds, or `maxSteps`; true when the outcome came.
+    bool Run(unsigned maxSteps = 100000, const std::function<bool()>& until = nullptr)
     {
         const auto answerMs = [](unsigned) { return std::int64_t(20); };
-        for (unsigned step = 0; step < maxSteps && mWork->GetPhase() != CRestoreWork::PHASE_DONE; ++step)
+        for (unsigned step = 0; step < maxSteps && mWork->GetPhase() != CRestoreWork::PHASE_DONE && !(until && until());
+             ++step)
         {
             while (!mReplies.empty() && mReplies.front().atMs <= mNowMs)
             {
@@ -143,7 +144,7 @@ public:
                 mReading = false;
                 const bool whole = std::uniform_real_distribution<double>(0.0, 1.0)(mReadLoss) >= mUnit.replyLoss;
                 mWholeReads += whole ? 1 : 0;
-                mWork->ReadEnded(whole, whole ? "" : "1 of 100 questions went unanswered: a task's feature");
+                mWork->ReadEnded(whole, whole ? "" : "1 of 100 questions went unanswered, asking a task's feature");
             }
             else
             {
@@ -250,7 +251,8 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
             // So many reads missed answers that the check's rounds ran out: it says so.
             EXPECT_EQ(bench.Work().GetOutcome(),
                       "everything was sent, but the unit's answers could not confirm it: 1 of 100 questions went "
-                      "unanswered: a task's feature. Its lists were cleared and, as last read, it holds all of the "
+                      "unanswered, asking a task's feature. Its lists were cleared and, as last read, it holds all "
+                      "of the "
                       "file's 3 lists, 9 actions and 27 tasks");
             EXPECT_EQ(bench.Reads(), CRestoreWork::kMaxCheckRounds);
         }
@@ -311,8 +313,8 @@ TEST(RestoreWorkTest, WhatCannotBeMendedEndsIncompleteWithWhatTheUnitHolds)
         std::size_t sent;
     } cases[] = {
         {"a task short", [](CUnitImage& image) { image.lists[0].actions[0].tasks.pop_back(); },
-         "everything was sent, but the unit holds 2 of the file's 3 tasks. Its lists were cleared and, as last "
-         "read, it holds 1 list, 1 action and 2 tasks of the file's 1 list, 1 action and 3 tasks",
+         "everything was sent, but the unit's lists differ in shape from the file's. Its lists were cleared and, as "
+         "last read, it holds 1 list, 1 action and 2 tasks of the file's 1 list, 1 action and 3 tasks",
          "samcl", 1 + CRestoreWork::kMaxRestarts},
         {"a wrong label", [](CUnitImage& image) { image.settings["slabl"].value = "Other"; },
          "everything was sent, but 1 value on the unit differs from the file's: label. Its lists were cleared and, "
@@ -329,6 +331,22 @@ TEST(RestoreWorkTest, WhatCannotBeMendedEndsIncompleteWithWhatTheUnitHolds)
         EXPECT_EQ(bench.Work().GetOutcome(), c.outcome);
         EXPECT_EQ(bench.Sent(c.word), c.sent);
     }
+}
+
+// A restore that found the unit's lists in another shape sends the file again from the clearing;
+// ended before that clearing is confirmed, it does not claim to know what the unit holds.
+TEST(RestoreWorkTest, ARestoreEndedWhileItClearsTheListsAgainSaysSo)
+{
+    CFakeUnitState source;
+    FillLists(source, 1, 1, 3);
+    CFakeUnitState unit;
+    CRestoreBench bench(unit, RestoreCommandsOf(source),
+                        [](CUnitImage& image) { image.lists[0].actions[0].tasks.pop_back(); });
+    ASSERT_FALSE(bench.Run(100000, [&]() { return bench.Sent("samcl") == 2; }));
+    bench.Work().TimedOut("2 minutes");
+    EXPECT_EQ(bench.Work().GetOutcome(),
+              "the restore did not end within 2 minutes, all that a restore of its size may take. Its lists were "
+              "cleared, restored in part and cleared again to start anew; that clearing was not confirmed");
 }
 
 // The unit is measured against the file's whole values. The trigger flank of a touch-panel action
@@ -447,10 +465,10 @@ TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken
     read.Begin(3);
     read.Add("glabl");
     read.Pump(0, answerMs, false, send);
-    read.Abandon("the unit did not answer a list's action count for 30 seconds");
+    read.Abandon("for 30 seconds the unit did not answer a list's action count");
     EXPECT_FALSE(read.IsRunning());
     EXPECT_FALSE(read.IsWhole());
-    EXPECT_EQ(read.DescribeGap(), "the unit did not answer a list's action count for 30 seconds");
+    EXPECT_EQ(read.DescribeGap(), "for 30 seconds the unit did not answer a list's action count");
 }
 
 namespace
@@ -560,10 +578,11 @@ TEST(RestoreWorkTest, ARestoreEndedAsTooLongSaysWhatTheUnitHolds)
         std::string outcome;
     } cases[] = {
         {0, tooLong + ". Its lists may have been cleared: the clearing was sent but not confirmed"},
+        // The second list's append went and is not confirmed yet.
         {2, tooLong + ". Its lists were cleared and, as last read, it holds 1 list, 0 actions and 0 tasks of the "
-                      "file's 2 lists, 0 actions and 0 tasks"},
-        {3, tooLong + "; everything was sent, but not all of it was confirmed. Its lists were cleared and, as last "
-                      "read, it holds all of the file's 2 lists, 0 actions and 0 tasks"},
+                      "file's 2 lists, 0 actions and 0 tasks, perhaps with one list more"},
+        {3, tooLong + "; everything was sent, but the unit's answers could not confirm it. Its lists were cleared "
+                      "and, as last read, it holds all of the file's 2 lists, 0 actions and 0 tasks"},
     };
     for (const auto& c : cases)
     {

@@ -25,23 +25,26 @@ protected:
         ASSERT_TRUE(mHost.ChangeUnit(1, [](CFakeUnitState& unit) { unit.label = "Stage 1"; }));
     }
 
-    // Runs the work on a clock of the test's own that follows real time and moves `stepMs` more a
-    // tick, until the work ends or has run ten times the stall time (then it never would). The unit
-    // is changed once the work is asked for. `marked` is called each tick; once it says so, the
-    // clock's time is noted in `markMs` (-1 before). Gives the time the work ended.
+    // Runs the work on a clock of the test's own that moves `stepMs` a tick, until the work ends or
+    // the clock has run kGuardMs (then it never would). The unit is changed once the work is asked
+    // for. `marked` is called each tick; once it says so, the clock's time is noted in `markMs` (-1
+    // before). Gives the time the work ended.
     std::int64_t RunOnClock(std::size_t unit, TMessageId request, const std::function<void(CFakeUnitState&)>& change,
-                            std::int64_t stepMs, const std::function<bool()>& marked, std::int64_t& markMs)
+                            std::int64_t stepMs, const std::function<bool()>& marked, std::int64_t& markMs,
+                            const CProgressLimits& limits = CProgressLimits())
     {
-        CProbeClock clock(true);
-        CVind vind(mManager.get(), AddressOf(unit), clock.Settings());
+        CProbeClock clock;
+        CEngineSettings settings = clock.Settings();
+        settings.serviceLimits = limits;
+        CVind vind(mManager.get(), AddressOf(unit), settings);
         EXPECT_TRUE(WaitUntil([&]() {
+            clock.Advance(stepMs);
             vind.Poll(0.025f);
             return !vind.GetLabel().empty();
         }));
         mHost.ClearReceived();
         vind.Receive(MakeUnitRequest(request));
         EXPECT_TRUE(mHost.ChangeUnit(unit, change));
-        const std::int64_t startMs = clock.Get();
         markMs = -1;
         WaitUntilDone([&]() {
             clock.Advance(stepMs);
@@ -50,22 +53,39 @@ protected:
             {
                 markMs = clock.Get();
             }
-            return (vind.GetServiceWork() == SERVICE_IDLE && !vind.IsBackupFileBeingRead())
-                   || clock.Get() - startMs > 10 * CProgressWatch::kStallMs;
+            return (vind.GetServiceWork() == SERVICE_IDLE && !vind.IsBackupFileBeingRead()) || clock.Get() > kGuardMs;
         });
         EXPECT_EQ(vind.GetServiceWork(), SERVICE_IDLE) << "the work did not end";
         return clock.Get();
     }
+
+    static constexpr std::int64_t kGuardMs = 40 * CProgressLimits::kStallMs;
 };
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 }
 
 // A restore onto a unit whose list count reads 5, 7, 5, 7 ... (every reply twice) confirms nothing
 // and ends after the stall time, though every question is answered; a backup of a unit that falls
 // silent in the middle of its read ends the stall time after its last answer, though its read's
-// questions are asked again all the while.
-TEST_F(ServiceOutcomeTest, AWorkThatMakesNoProgressEndsWhateverTheUnitAnswers)
+// questions are asked again all the while. A work that makes progress but runs longer than its
+// size allows ends too, and the time it may take grows with the items it takes up.
+TEST_F(ServiceOutcomeTest, AWorkEndsOnceItMakesNoProgressOrOutlivesItsSize)
 {
-    const std::string stall = CProgressWatch::DescribeMs(CProgressWatch::kStallMs);
+    const std::string stall = CProgressWatch::DescribeMs(CProgressLimits::kStallMs);
+    const auto none = [](CFakeUnitState&) {};
+    const auto second = [](std::int64_t base, std::int64_t item) {
+        CProgressLimits limits;
+        limits.baseMs = base;
+        limits.itemMs = item;
+        return limits;
+    };
+    // Only the size bound: no stall.
+    CProgressLimits itemsOnly = second(0, 10000);
+    itemsOnly.stallMs = kGuardMs;
     const struct
     {
         const char* name;
@@ -73,6 +93,7 @@ TEST_F(ServiceOutcomeTest, AWorkThatMakesNoProgressEndsWhateverTheUnitAnswers)
         TMessageId request;
         std::function<void(CFakeUnitState&)> change;
         const char* mark;  // the word after whose first receipt the unit makes no more progress
+        CProgressLimits limits;
         std::string start;  // of the outcome
         std::string end;
     } cases[] = {
@@ -81,7 +102,7 @@ TEST_F(ServiceOutcomeTest, AWorkThatMakesNoProgressEndsWhateverTheUnitAnswers)
              unit.replyTurns["gamco"] = {"gamco5", "gamco7"};
              unit.replyTwice = true;
          },
-         "samcl",
+         "samcl", CProgressLimits(),
          "failure: Restore incomplete: for " + stall
              + " the unit's answers to the number of action lists did not confirm clearing the lists. Its lists "
                "may have been cleared: the clearing was sent but not confirmed\nStage 1 (127.0.0.3)",
@@ -91,28 +112,47 @@ TEST_F(ServiceOutcomeTest, AWorkThatMakesNoProgressEndsWhateverTheUnitAnswers)
              unit.silentAfterWord = "gacco";
              unit.silentAfterWordMs = -1;
          },
-         "gacco", "failure: Backup failed: the unit did not answer ",
-         " for " + stall + ". The backup file from before is kept\nStage 1 (127.0.0.2)"},
+         "gacco", CProgressLimits(), "failure: Backup failed: for " + stall + " the unit did not answer ",
+         ". The backup file from before is kept\nStage 1 (127.0.0.2)"},
+        {"a restore longer than its size allows", 1, TMessageId::ccRestore, none, nullptr, second(1, 0),
+         "failure: Restore incomplete: the restore did not end within 1 second, all that a restore of its size may "
+         "take",
+         "\nStage 1 (127.0.0.3)"},
+        {"a backup longer than its size allows", 0, TMessageId::ccBackup, none, nullptr, second(1, 0),
+         "failure: Backup failed: the backup did not end within 1 second, all that a backup of its size may take. "
+         "The backup file from before is kept\nStage 1 (127.0.0.2)",
+         ""},
+        {"a restore given time by its items", 1, TMessageId::ccRestore, none, nullptr, itemsOnly,
+         "success: Restore complete: checked all 2 lists, 4 actions and 8 tasks\nStage 1 (127.0.0.3)", ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         std::int64_t markMs = -1;
         const std::int64_t endMs = RunOnClock(
-            c.unit, c.request, c.change, 25, [&]() { return mHost.CountReceived(c.unit, c.mark) > 0; }, markMs);
+            c.unit, c.request, c.change, 25,
+            [&]() { return c.mark != nullptr && mHost.CountReceived(c.unit, c.mark) > 0; }, markMs, c.limits);
         const std::vector<std::string> outcomes = Outcomes();
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0].compare(0, c.start.size(), c.start), 0) << outcomes[0];
-        EXPECT_TRUE(outcomes[0].size() >= c.end.size()
-                    && outcomes[0].compare(outcomes[0].size() - c.end.size(), c.end.size(), c.end) == 0)
-            << outcomes[0];
-        // Ended within a tick or two of the stall time after the last progress, which came before
-        // the mark was seen.
-        ASSERT_GE(markMs, 0);
-        EXPECT_LE(endMs - markMs, CProgressWatch::kStallMs + 100);
-        // The log holds the outcome as shown, its lines joined.
+        EXPECT_TRUE(EndsWith(outcomes[0], c.end)) << outcomes[0];
+        if (c.mark != nullptr)
+        {
+            // Ended the stall time after the last progress, which came before the mark was seen,
+            // give or take the ticks in which answers already on their way came in.
+            ASSERT_GE(markMs, 0);
+            EXPECT_LE(endMs - markMs, CProgressLimits::kStallMs + 2000);
+        }
+        // The log holds the outcome as shown, its lines joined (a backup written before shows the
+        // same text).
         const std::string shown = outcomes[0].substr(outcomes[0].find(": ") + 2);
-        EXPECT_EQ(mLog.CountContaining(shown.substr(0, shown.find('\n')) + " | "), 1u) << shown;
+        EXPECT_GE(mLog.CountContaining(shown.substr(0, shown.find('\n')) + " | "), 1u) << shown;
+        ASSERT_TRUE(mHost.ChangeUnit(c.unit, [](CFakeUnitState& unit) {
+            unit.replyTurns.clear();
+            unit.replyTwice = false;
+            unit.silentAfterWord.clear();
+            unit.mute = false;
+        }));
     }
 }
 
@@ -124,29 +164,31 @@ TEST_F(ServiceOutcomeTest, AWorkThatMakesNoProgressEndsWhateverTheUnitAnswers)
 // asks that question without counting tries until the stall time ends it.
 TEST_F(ServiceOutcomeTest, AFailedRestoreSaysWhatItLeftOnTheUnit)
 {
-    const std::string stall = CProgressWatch::DescribeMs(CProgressWatch::kStallMs);
+    const std::string stall = CProgressWatch::DescribeMs(CProgressLimits::kStallMs);
     const std::string file = " of the file's 2 lists, 4 actions and 8 tasks";
     const struct
     {
         const char* word;
         bool replyOnly;  // the unit takes the command and its answer is lost; else the command is lost
-        // The test's clock moves this much faster than real time a tick: the unanswered questions'
-        // half minute passes quickly; an append sent again goes at the pace of the network.
+        // The test's clock moves this much a tick (of about 2 ms): the unanswered questions' half
+        // minute passes quickly; an append sent again goes at about the pace of the network.
         std::int64_t stepMs;
         std::string outcome;
         std::size_t lists, actions, tasks;  // what the unit holds afterwards
     } cases[] = {
         {"galco", true, 25,
-         "the unit did not answer a list's action count for " + stall
-             + ", so adding an action could not be confirmed. Its lists were cleared and, as last read, it holds 1 "
-               "list, 0 actions and 0 tasks" + file,
+         "for " + stall
+             + " the unit did not answer a list's action count, so adding an action could not be confirmed. Its "
+               "lists were cleared and, as last read, it holds 1 list, 0 actions and 0 tasks" + file
+                 + ", perhaps with one action more",
          1, 1, 0},
         {"gacco", true, 25,
-         "the unit did not answer an action's task count for " + stall
-             + ", so adding a task could not be confirmed. Its lists were cleared and, as last read, it holds 1 "
-               "list, 1 action and 0 tasks" + file,
+         "for " + stall
+             + " the unit did not answer an action's task count, so adding a task could not be confirmed. Its lists "
+               "were cleared and, as last read, it holds 1 list, 1 action and 0 tasks" + file
+                 + ", perhaps with one task more",
          1, 1, 1},
-        {"sacad", false, 0,
+        {"sacad", false, 1,
          "adding a task failed 8 times: the unit's answers showed it missing. Its lists were cleared and, as last "
          "read, it holds 1 list, 1 action and 0 tasks" + file,
          1, 1, 0},

@@ -637,8 +637,8 @@ TEST_F(AreaTarvoActionsTest, RestoreConfirmsWhatTheEngineFoundAndNamesExactlyTha
     ASSERT_NE(nullptr, Message());
     EXPECT_EQ("Overwrite Unit B (10.0.0.2) with a backup without settings, written 2026-12-15 15:57:52? "
               "The backup holds 3 lists, 12 actions and 1,290 tasks. The restore will be incomplete: 1 action "
-              "label is longer than a command can carry (list 1, action 1); the unit will hold only what a "
-              "command carries.",
+              "label is longer than a command can carry (list 1, action 1); the unit will hold these values cut "
+              "short.",
         Message()->GetMessageLabel()->GetText());
     EXPECT_EQ("All its action lists will be overwritten; its label, memories and duplicate flag stay as they are.",
         Message()->GetLinkLabel()->GetText());

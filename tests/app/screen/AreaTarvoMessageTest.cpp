@@ -8,6 +8,7 @@
 #include "app/screen/AreaTarvo.h"
 #include "app/screen/PropertiesModel.h"
 #include "engine/BackupSummary.h"
+#include "engine/LongestUncarried.h"
 #include "gui/CaptionBar.h"
 #include "gui/DialogMessage.h"
 #include "gui/Grid.h"
@@ -108,6 +109,7 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
                              + " actions and " + most + " tasks of the file's " + most + " lists, " + most
                              + " actions and " + most + " tasks";
     const std::string place = "list " + most + ", action " + most + ", task " + most + ": second task parameter";
+    const std::string uncarried = LongestUncarried();
     CAreaTarvo screen(nullptr, &proxy);
     screen.SetRect(CRect(0, 0, 800, 600));
     SetRootArea(&screen);
@@ -121,9 +123,9 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
     const TCase cases[] = {
         {false, "Backup failed: there is no data folder\n" + name, "FAILED"},
         {false, "Backup refused: a backup or restore of the unit is still running\n" + name, "REFUSED"},
-        {false, "Backup failed: " + most + " of " + most + " questions went unanswered: a task's second parameter ("
-                + most + "), whether a list is enabled (" + most + "), one of the unit's service values (" + most
-                + ") and 29 other kinds. The backup file from before is kept\n" + name, "FAILED"},
+        {false, "Backup failed: " + most + " of " + most + " questions went unanswered, asking a task's second "
+                "parameter (" + most + "), whether a list is enabled (" + most + "), one of the unit's service values ("
+                + most + ") and 29 other kinds. The backup file from before is kept\n" + name, "FAILED"},
         {false, "Backup failed: the unit holds 4294967295 actions of a list, more than a backup can hold\n" + name + "\n"
                 + path, "FAILED"},
         {false, "Backup failed: the unit left the list before it was read whole\n" + name, "FAILED"},
@@ -145,11 +147,16 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
         {false, "Restore incomplete: for 30 seconds the unit's answers to an action's task count did not confirm "
                 "adding a task. Its lists may have been cleared: the clearing was sent but not confirmed\n" + name,
             "INCOMPLETE"},
+        // The longest: differing values named, then the values no command carries (as long as an
+        // examination may name), then what the unit holds.
         {false, "Restore incomplete: everything was sent, but " + most + " values on the unit differ from the file's: "
-                + place + "; " + place + "; " + place + "; and " + most + " more" + held + "\n" + name, "INCOMPLETE"},
-        {false, "Restore incomplete: the restore did not end within 119 hours and 59 minutes, all that a restore of "
-                "its size may take; everything was sent, but not all of it was confirmed" + held + "\n" + name,
+                + place + "; " + place + "; " + place + "; and " + most + " more. " + uncarried + held + "\n" + name,
             "INCOMPLETE"},
+        {false, "Restore incomplete: the restore did not end within 119 hours and 59 minutes, all that a restore of "
+                "its size may take; everything was sent, but the unit's answers could not confirm it" + held + "\n"
+                + name, "INCOMPLETE"},
+        {false, "Restore incomplete: for 30 seconds the unit did not answer a list's action count, so adding an "
+                "action could not be confirmed" + held + ", perhaps with one action more\n" + name, "INCOMPLETE"},
         {false, "Restore incomplete: " + most + " action labels are longer than a command can carry (list " + most
                 + ", action " + most + ")\n" + name, "INCOMPLETE"},
         {false, "Restore failed: the unit left the list before it was checked" + held + "\n" + name, "FAILED"},
@@ -239,7 +246,7 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
             << text;
         EXPECT_NE(std::string::npos, text.find("? The backup holds " + most + " lists, " + most + " actions and " + most
                                                + " tasks. The restore will be incomplete: " + backup.uncarried
-                                               + "; the unit will hold only what a command carries."))
+                                               + "; the unit will hold these values cut short."))
             << text;
         ExpectDrawnWhole(*restore);
         Press(SDLK_ESCAPE);

@@ -163,8 +163,8 @@ TEST_F(AreaTarvoQuitTest, TheQuestionWaitsForTheOpenDialog)
         Work(0, SERVICE_RESTORE);
         CMacro report;
         CMessage failure(TModuleId::Engine, TMessageId::ccBeepFailure);
-        failure.SetArgument1(CArgument(std::string("Backup failed: the unit did not answer a list's action count for "
-                                                   "30 seconds. The backup file from before is kept\nUnit B (10.0.0.2)")));
+        failure.SetArgument1(CArgument(std::string("Backup failed: for 30 seconds the unit did not answer a list's action "
+                                                   "count. The backup file from before is kept\nUnit B (10.0.0.2)")));
         report.Add(failure);
         proxy.Receive(report);
         Tick();
