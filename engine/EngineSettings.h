@@ -1,5 +1,6 @@
 // What the engine is told at construction: where discovery broadcasts, how many units it keeps,
-// and the seams through which tests replace the clock and the starting of threads.
+// how long a backup or restore may take, and the seams through which tests replace the clock and
+// the starting of threads.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Bounds how long a backup or restore may wait on its unit: it ends once it has made no progress
-// (no item newly read or confirmed) for kStallMs, whatever else the unit answers, and in any case
+// (no item newly read or confirmed) for a while, whatever else the unit answers, and in any case
 // once it has run longer than its size allows.
 #pragma once
 
@@ -33,8 +33,6 @@ public:
         WATCH_STALLED,  // no progress for kStallMs
         WATCH_TOO_LONG  // longer than GetLimitMs since Begin
     };
-
-    static constexpr std::int64_t kStallMs = CProgressLimits::kStallMs;
 
     explicit CProgressWatch(const CProgressLimits& limits = CProgressLimits()) : mLimits(limits) {}
 

@@ -238,7 +238,7 @@ std::string CReadCascade::DescribeGap() const
         return mAbandoned;
     }
     return Util::GroupThousands(mMissing) + " of " + Util::CountOf(mAsked, "question", "questions")
-           + " went unanswered, asking " + Questions(mMissingWords, true);
+           + " went unanswered, about " + Questions(mMissingWords, true);
 }
 
 std::string CReadCascade::DescribeAwaited() const

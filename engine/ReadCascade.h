@@ -65,7 +65,7 @@ public:
     void Refuse(const std::string& reason);
     const std::string& GetRefusal() const { return mRefusal; }
     // Why the read is not whole, in the operator's words: the refusal, or "12 of 1,290
-    // questions went unanswered, asking a task's second parameter".
+    // questions went unanswered, about a task's second parameter".
     std::string DescribeGap() const;
     // The kinds of question that went out and await their answer, in the operator's words ("a
     // list's action count and an action's task count"); "" when none.

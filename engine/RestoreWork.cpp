@@ -210,7 +210,7 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
         {
             ++mNext;
             ++mHanded;
-            mClearHanded = mClearHanded || mConfirms[mNext - 1].kind == CONFIRM_CLEAR;
+            mClearPending = mClearPending || mConfirms[mNext - 1].kind == CONFIRM_CLEAR;
             if (mConfirms[mNext - 1].kind != CONFIRM_NONE)
             {
                 Await(mNext - 1, 1, 0, nowMs);
@@ -365,6 +365,7 @@ void CRestoreWork::Disagree(std::uint32_t count, std::int64_t nowMs)
         // No room: the count is read again later and decides anew.
         mAwait.sentMs = kNotQueued;
         mAwait.votes = 0;
+        mAwait.missing = true;
         return;
     }
     Await(mAwait.command, mAwait.sends + 1, mAwait.ownAnswers, nowMs);
@@ -378,8 +379,6 @@ void CRestoreWork::Restart(const std::string& why)
         return;
     }
     ++mRestarts;
-    // Sent again from the clearing: what the unit holds is known again once that is confirmed.
-    mHeld.cleared = false;
     mPhase = PHASE_SEND;
     mNext = 0;
     mAwait = CAwait();
@@ -458,6 +457,7 @@ void CRestoreWork::NoteConfirmed(TConfirm kind, const std::string& query, std::u
     {
         mHeld = CHeld();
         mHeld.cleared = true;
+        mClearPending = false;
         return;
     }
     const std::string word = query.substr(0, CVind::kWordLength);
@@ -475,33 +475,38 @@ void CRestoreWork::NoteConfirmed(TConfirm kind, const std::string& query, std::u
     }
 }
 
-std::string CRestoreWork::DescribeHeld() const
+std::string CRestoreWork::DescribeHeld(bool lastCommandSent) const
 {
     const std::size_t lists = mWanted.lists.size();
     const std::size_t actions = mWanted.CountActions();
     const std::size_t tasks = mWanted.CountTasks();
+    // A clearing not yet confirmed is the last command handed: nothing goes after it.
+    const bool clearingSent = mClearPending && lastCommandSent;
+    if (mHanded == 0 || (!mHeld.cleared && mClearPending && !lastCommandSent))
+    {
+        return "Nothing was sent: the unit holds what it held before";
+    }
+    if (clearingSent && mHeld.cleared)
+    {
+        return "Its lists were cleared, restored in part and cleared again to start anew; that clearing was not "
+               "confirmed";
+    }
+    if (clearingSent)
+    {
+        return "Its lists may have been cleared: the clearing was sent but not confirmed";
+    }
     if (!mHeld.cleared)
     {
-        if (mHanded == 0)
-        {
-            return "Nothing was sent: the unit holds what it held before";
-        }
-        if (mRestarts > 0)
-        {
-            return "Its lists were cleared, restored in part and cleared again to start anew; that clearing was not "
-                   "confirmed";
-        }
-        return mClearHanded ? "Its lists may have been cleared: the clearing was sent but not confirmed"
-                            : "Its lists were not cleared";
+        return "Its lists were not cleared";
     }
     const std::string file = Util::CountLists(lists, actions, tasks);
     if (mHeld.lists == lists && mHeld.actions == actions && mHeld.tasks == tasks)
     {
         return "Its lists were cleared and, as last read, it holds all of the file's " + file;
     }
-    // An append sent and not confirmed may have arrived.
-    const std::string word = mAwait.active && mAwait.kind == CONFIRM_APPEND ? mAwait.query.substr(0, CVind::kWordLength)
-                                                                           : std::string();
+    // An append sent and not confirmed may have arrived, unless the unit's answers agreed it is missing.
+    const bool perhapsArrived = mAwait.active && mAwait.kind == CONFIRM_APPEND && lastCommandSent && !mAwait.missing;
+    const std::string word = perhapsArrived ? mAwait.query.substr(0, CVind::kWordLength) : std::string();
     const std::string perhaps = word == "gamco"   ? ", perhaps with one list more"
                                 : word == "galco" ? ", perhaps with one action more"
                                 : word == "gacco" ? ", perhaps with one task more"

@@ -97,7 +97,7 @@ public:
     // Ends the restore as incomplete: it ran longer than `limit` ("2 hours"), all its size allows.
     void TimedOut(const std::string& limit);
     // The read begun through the link has ended: `whole` when every answer came; otherwise `gap`
-    // says what is missing ("12 of 1,290 questions went unanswered, asking a task's feature").
+    // says what is missing ("12 of 1,290 questions went unanswered, about a task's feature").
     void ReadEnded(bool whole, const std::string& gap);
 
     TPhase GetPhase() const { return mPhase; }
@@ -110,8 +110,10 @@ public:
     std::size_t GetUnhanded() const { return mCommands.size() - mNext; }
     std::size_t GetCommandCount() const { return mCommands.size(); }
     // What the unit holds as last read against the file, and whether its lists were cleared:
-    // "Its lists were cleared and, as last read, it holds 1 of the file's 4 lists, ...".
-    std::string DescribeHeld() const;
+    // "Its lists were cleared and, as last read, it holds 1 list, 0 actions and 0 tasks of the
+    // file's 4 lists, 16 actions and 64 tasks". `lastCommandSent`: the last command handed has
+    // left the queue or still will (false when the unit leaves with it still queued).
+    std::string DescribeHeld(bool lastCommandSent = true) const;
 
 private:
     // How the count read back after a command confirms it.
@@ -141,6 +143,7 @@ private:
         unsigned unanswered = 0;  // asks sent without an answer yet
         unsigned sends = 1;  // of the command
         unsigned ownAnswers = 0;  // own answers taken while the command was awaited, all its sends
+        bool missing = false;  // own answers agreed that it is missing, and it waits for room to go again
         // Own answers that did not confirm, agreeing on `disagreeing`.
         unsigned votes = 0;
         std::uint32_t disagreeing = 0;
@@ -194,7 +197,8 @@ private:
     std::size_t mOwnAnswers = 0;
     std::size_t mConfirmed = 0;
     std::size_t mHanded = 0;
-    bool mClearHanded = false;
+    // A clearing handed and not yet confirmed.
+    bool mClearPending = false;
     // What the unit holds as last read, from the confirmed clearing on: as the confirmed steps and
     // the check's whole reads show.
     struct CHeld

@@ -113,10 +113,9 @@ std::string DescribeRequest(const CMessage& message)
 
 CVind::CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings,
              std::int32_t identity)
-    : mOwner(owner), mAddress(address), mIdentity(identity), mSettings(settings)
+    : mOwner(owner), mAddress(address), mIdentity(identity), mSettings(settings), mWatch(settings.serviceLimits)
 {
     mOem = gApplication != APPLICATION_TARVO ? 1 : 0;
-    mWatch = CProgressWatch(settings.serviceLimits);
     mScenes.reserve(kSceneCount);
     for (unsigned i = 0; i < kSceneCount; ++i)
     {

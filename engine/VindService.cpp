@@ -313,24 +313,27 @@ void CVind::FinishBackup(const CBackupEnd& end)
 
 void CVind::EndServiceWork(bool programEnds)
 {
+    // Looked at before the lock is taken: it asks the file system.
+    const std::string fileLeft = CBackup::DescribeFileLeft();
     CLock lock(mLock);
     const std::string why = programEnds ? "the program ended" : "the unit left the list";
     if (mRestore)
     {
         const bool checking = mRestore->GetPhase() != CRestoreWork::PHASE_SEND && CountQueuedRestore() == 0;
         const std::size_t unsent = mRestore->GetUnhanded() + CountQueuedRestore();
+        // The queue goes with the unit: what is still in it never reaches the unit.
+        const std::string held = mRestore->DescribeHeld(CountQueuedRestore() == 0);
         if (programEnds)
         {
             Log("Restore of unit " + mAddress.ToStringWithPort() + " cut short: "
                 + (checking ? std::string("it was not checked whole") : std::to_string(unsent) + " commands were not sent")
-                + ", " + why + ". " + mRestore->DescribeHeld());
+                + ", " + why + ". " + held);
         }
         else
         {
             // Its lists were cleared and only partly sent again or not checked: the operator must know.
             ReportFailure(std::string("Restore failed: the unit left the list before ")
-                          + (checking ? "it was checked" : "all was sent") + ". " + mRestore->DescribeHeld() + "\n"
-                          + GetDisplayName());
+                          + (checking ? "it was checked" : "all was sent") + ". " + held + "\n" + GetDisplayName());
         }
         mRestore.reset();
     }
@@ -342,8 +345,8 @@ void CVind::EndServiceWork(bool programEnds)
         }
         else
         {
-            ReportFailure("Backup failed: the unit left the list before it was read whole. " + CBackup::DescribeFileLeft()
-                          + "\n" + GetDisplayName());
+            ReportFailure("Backup failed: the unit left the list before it was read whole. " + fileLeft + "\n"
+                          + GetDisplayName());
         }
     }
     mServiceWork = SERVICE_IDLE;

@@ -353,7 +353,10 @@ TEST_F(ProgramTest, SavesItsLogWhenTheDisplayGoesAway)
     ASSERT_NE(-1, status) << "the program did not end when its display went away";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(1, WEXITSTATUS(status));
-    EXPECT_NE(std::string::npos, ReadAll(Err()).find("XIO:")) << ReadAll(Err());
+    // Xlib's own handler still ends it, and says so (in one of its two ways, by how the write failed).
+    const std::string err = ReadAll(Err());
+    EXPECT_TRUE(err.find("XIO:") != std::string::npos || err.find("X connection to " + server.display + " broken")
+                != std::string::npos) << err;
     const std::string log = Logs();
     EXPECT_NE(std::string::npos, log.find("[Logger] Open")) << log;
     EXPECT_NE(std::string::npos, log.find("[UI] Native resolution")) << log;

@@ -65,7 +65,7 @@ TEST_F(BackupLossTest, ABackupHoldsWhatTheUnitHoldsOrNothingIsWritten)
     }));
     // 16 poll values, the list count, 3 queries per list and 5 per action and per task.
     EXPECT_EQ(Run(source, TMessageId::ccBackup),
-              std::vector<std::string>{"failure: Backup failed: 1 of 1,295 questions went unanswered, asking the unit's "
+              std::vector<std::string>{"failure: Backup failed: 1 of 1,295 questions went unanswered, about the unit's "
                                        "subnet mask. The backup file from before is kept\nChanged (127.0.0.2)"});
     EXPECT_EQ(ReadFile(File()), written);
 }
@@ -103,7 +103,7 @@ TEST_F(BackupLossTest, BackupAndRestoreEndWholeOrSayWhatDiffersAtEveryLossLevel)
             // Nothing written: the previous file stays as it was.
             EXPECT_FALSE(c.mustBeWhole) << outcomes[0];
             EXPECT_EQ(outcomes[0].find("failure: Backup failed: "), 0u) << outcomes[0];
-            EXPECT_NE(outcomes[0].find(" questions went unanswered, asking "), std::string::npos) << outcomes[0];
+            EXPECT_NE(outcomes[0].find(" questions went unanswered, about "), std::string::npos) << outcomes[0];
             EXPECT_NE(outcomes[0].find(". The backup file from before is kept\nStage 1 (127.0.0.2)"), std::string::npos)
                 << outcomes[0];
             EXPECT_EQ(boost::filesystem::exists(File()) ? ReadFile(File()) : std::string(), before);

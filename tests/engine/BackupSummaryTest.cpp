@@ -108,6 +108,7 @@ TEST(BackupSummaryTest, DescribeNamesTheUnitAndTheTimeOnOneShortLine)
 TEST(BackupSummaryTest, TheLongestAccountOfUncarriedValuesFitsTheSummary)
 {
     const std::string longest = LongestUncarried();
+    EXPECT_NE(longest.find("; 1 more)"), std::string::npos) << longest;
     EXPECT_NE(longest.find("; 20 more)"), std::string::npos) << longest;
     EXPECT_LE(longest.size(), CBackupSummary::kMaxUncarriedBytes);
     CBackupSummary summary;

@@ -1,30 +1,31 @@
-// The longest account of values no command carries that a file within the backup's bounds can
-// give: every kind of field too long, in the places with the longest numbers.
+// A longest account of values no command carries that a file within the backup's bounds can give:
+// every kind of field that a command can cut, too long, in places with long numbers.
 #pragma once
 
 #include "engine/UnitImage.h"
 
 #include <string>
 
-// One list of two actions with 1,023 and 1,022 tasks (2,048 items, the most a backup holds): every
-// action field of both actions, and every task field of the second action's last 24 tasks, too
-// long for a command.
+// 1,008 lists, the last of five actions, the last of those with 1,030 tasks (2,043 items of the
+// 2,048 a backup holds): every action field of the five actions, and every task field of the last
+// 24 tasks, too long for a command. (The settings and a list's enabled flag are never too long:
+// the file gives them as numbers.)
 inline std::string LongestUncarried()
 {
     CUnitImage image;
-    image.lists.resize(1);
-    image.lists[0].actions.resize(2);
-    image.lists[0].actions[0].tasks.resize(1023);
-    image.lists[0].actions[1].tasks.resize(1022);
+    image.lists.resize(1008);
+    CUnitImage::CListImage& last = image.lists.back();
+    last.actions.resize(5);
+    last.actions.back().tasks.resize(1030);
     const CUnitImage::CField tooLong{std::string(300, 'L'), "", "", false};
-    for (CUnitImage::CActionImage& action : image.lists[0].actions)
+    for (CUnitImage::CActionImage& action : last.actions)
     {
         for (const char* word : {"sacla", "sacty", "saccl", "sactt", "sactv", "sactf"})
         {
             action.fields[word] = tooLong;
         }
     }
-    std::vector<CUnitImage::CTaskImage>& tasks = image.lists[0].actions[1].tasks;
+    std::vector<CUnitImage::CTaskImage>& tasks = last.actions.back().tasks;
     for (std::size_t t = tasks.size() - 24; t < tasks.size(); ++t)
     {
         tasks[t].typeCarried = false;

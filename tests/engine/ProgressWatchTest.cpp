@@ -30,7 +30,7 @@ void Check(const std::vector<CStep>& steps)
     }
 }
 
-constexpr std::int64_t kStall = CProgressWatch::kStallMs;
+constexpr std::int64_t kStall = CProgressLimits::kStallMs;
 constexpr std::int64_t kItem = CProgressLimits::kItemMs;
 constexpr std::int64_t kLimit = CProgressLimits::kBaseMs + 10 * kItem;
 }

@@ -62,7 +62,7 @@ TEST_F(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessThe
     EXPECT_EQ(sent.size(), 5u);
     EXPECT_FALSE(read.IsRunning());
     EXPECT_FALSE(read.IsWhole());
-    EXPECT_EQ(read.DescribeGap(), "1 of 2 questions went unanswered, asking the unit's subnet mask");
+    EXPECT_EQ(read.DescribeGap(), "1 of 2 questions went unanswered, about the unit's subnet mask");
     // An answer after the read gave up is not taken.
     EXPECT_FALSE(read.Take("gsubn", 2400, roundTripMs));
 }
@@ -144,7 +144,7 @@ public:
                 mReading = false;
                 const bool whole = std::uniform_real_distribution<double>(0.0, 1.0)(mReadLoss) >= mUnit.replyLoss;
                 mWholeReads += whole ? 1 : 0;
-                mWork->ReadEnded(whole, whole ? "" : "1 of 100 questions went unanswered, asking a task's feature");
+                mWork->ReadEnded(whole, whole ? "" : "1 of 100 questions went unanswered, about a task's feature");
             }
             else
             {
@@ -251,9 +251,8 @@ TEST(RestoreWorkTest, LossEachWayEndsWithTheUnitHoldingTheFile)
             // So many reads missed answers that the check's rounds ran out: it says so.
             EXPECT_EQ(bench.Work().GetOutcome(),
                       "everything was sent, but the unit's answers could not confirm it: 1 of 100 questions went "
-                      "unanswered, asking a task's feature. Its lists were cleared and, as last read, it holds all "
-                      "of the "
-                      "file's 3 lists, 9 actions and 27 tasks");
+                      "unanswered, about a task's feature. Its lists were cleared and, as last read, it holds all "
+                      "of the file's 3 lists, 9 actions and 27 tasks");
             EXPECT_EQ(bench.Reads(), CRestoreWork::kMaxCheckRounds);
         }
         else
@@ -343,6 +342,10 @@ TEST(RestoreWorkTest, ARestoreEndedWhileItClearsTheListsAgainSaysSo)
     CRestoreBench bench(unit, RestoreCommandsOf(source),
                         [](CUnitImage& image) { image.lists[0].actions[0].tasks.pop_back(); });
     ASSERT_FALSE(bench.Run(100000, [&]() { return bench.Sent("samcl") == 2; }));
+    // Until that clearing has gone, what the last whole read found is still what the unit holds.
+    EXPECT_EQ(bench.Work().DescribeHeld(false),
+              "Its lists were cleared and, as last read, it holds 1 list, 1 action and 2 tasks of the file's 1 list, 1 "
+              "action and 3 tasks");
     bench.Work().TimedOut("2 minutes");
     EXPECT_EQ(bench.Work().GetOutcome(),
               "the restore did not end within 2 minutes, all that a restore of its size may take. Its lists were "
@@ -482,6 +485,10 @@ public:
     {
         CRestoreWork::CLink link;
         link.send = [this](const std::string& text, bool query) {
+            if (query && refuseQueries)
+            {
+                return false;
+            }
             sent.push_back(text);
             queued += query ? 1 : 0;
             return true;
@@ -511,6 +518,8 @@ public:
     const std::function<std::int64_t(unsigned)> answerMs = [](unsigned) { return std::int64_t(50); };
     std::vector<std::string> sent;
     unsigned queued = 0;
+    // The queue takes no read-back (it is full).
+    bool refuseQueries = false;
     std::unique_ptr<CRestoreWork> work;
 };
 }
@@ -599,4 +608,18 @@ TEST(RestoreWorkTest, ARestoreEndedAsTooLongSaysWhatTheUnitHolds)
         EXPECT_FALSE(restore.work->IsComplete());
         EXPECT_EQ(restore.work->GetOutcome(), c.outcome);
     }
+}
+
+// A restore that could not even ask for the count that confirms its step (the queue took no
+// read-back) says so, and does not claim the unit left the question unanswered.
+TEST(RestoreWorkTest, ARestoreThatCouldNotAskSaysSo)
+{
+    CHandRestore restore;
+    restore.refuseQueries = true;
+    restore.work->Pump(0, restore.answerMs, false);
+    ASSERT_EQ(restore.Sent("samcl"), 1u);
+    restore.work->Stalled("30 seconds", "");
+    EXPECT_EQ(restore.work->GetOutcome(),
+              "for 30 seconds the restore could not ask the unit the number of action lists, so clearing the lists "
+              "could not be confirmed. Its lists may have been cleared: the clearing was sent but not confirmed");
 }

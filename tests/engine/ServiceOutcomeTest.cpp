@@ -3,6 +3,7 @@
 // its failure says in the operator's words which question went unanswered and what the unit holds.
 #include "engine/BackupFixture.h"
 #include "engine/ProgressWatch.h"
+#include "shared/foundation/Util.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     // for. `marked` is called each tick; once it says so, the clock's time is noted in `markMs` (-1
     // before). Gives the time the work ended.
     std::int64_t RunOnClock(std::size_t unit, TMessageId request, const std::function<void(CFakeUnitState&)>& change,
-                            std::int64_t stepMs, const std::function<bool()>& marked, std::int64_t& markMs,
+                            std::int64_t stepMs, const std::function<bool(const CVind&)>& marked, std::int64_t& markMs,
                             const CProgressLimits& limits = CProgressLimits())
     {
         CProbeClock clock;
@@ -49,7 +50,7 @@ protected:
         WaitUntilDone([&]() {
             clock.Advance(stepMs);
             vind.Poll(0.025f);
-            if (markMs < 0 && marked())
+            if (markMs < 0 && marked(vind))
             {
                 markMs = clock.Get();
             }
@@ -60,6 +61,7 @@ protected:
     }
 
     static constexpr std::int64_t kGuardMs = 40 * CProgressLimits::kStallMs;
+    static constexpr std::int64_t kStepMs = 25;
 };
 
 bool EndsWith(const std::string& text, const std::string& end)
@@ -77,23 +79,31 @@ TEST_F(ServiceOutcomeTest, AWorkEndsOnceItMakesNoProgressOrOutlivesItsSize)
 {
     const std::string stall = CProgressWatch::DescribeMs(CProgressLimits::kStallMs);
     const auto none = [](CFakeUnitState&) {};
-    const auto second = [](std::int64_t base, std::int64_t item) {
+    const auto SizeLimits = [](std::int64_t base, std::int64_t item) {
         CProgressLimits limits;
         limits.baseMs = base;
         limits.itemMs = item;
         return limits;
     };
     // Only the size bound: no stall.
-    CProgressLimits itemsOnly = second(0, 10000);
+    CProgressLimits itemsOnly = SizeLimits(0, 10000);
     itemsOnly.stallMs = kGuardMs;
+    // The flipping count's work never makes progress: it ends the stall time after it began, to the
+    // tick. The silent unit's last answers may still be on their way when it falls silent, and are
+    // taken as they come, while the test's clock moves on.
+    const auto started = [](const CVind& unit) { return unit.GetServiceWork() != SERVICE_IDLE; };
+    const auto silent = [this](const CVind&) { return mHost.CountReceived(0, "gacco") > 0; };
     const struct
     {
         const char* name;
         std::size_t unit;
         TMessageId request;
         std::function<void(CFakeUnitState&)> change;
-        const char* mark;  // the word after whose first receipt the unit makes no more progress
         CProgressLimits limits;
+        // From when the last progress came at the latest, and how long after it the work ends at most
+        // (null: not measured).
+        std::function<bool(const CVind&)> lastProgress;
+        std::int64_t withinMs;
         std::string start;  // of the outcome
         std::string end;
     } cases[] = {
@@ -102,7 +112,7 @@ TEST_F(ServiceOutcomeTest, AWorkEndsOnceItMakesNoProgressOrOutlivesItsSize)
              unit.replyTurns["gamco"] = {"gamco5", "gamco7"};
              unit.replyTwice = true;
          },
-         "samcl", CProgressLimits(),
+         CProgressLimits(), started, CProgressLimits::kStallMs + 2 * kStepMs,
          "failure: Restore incomplete: for " + stall
              + " the unit's answers to the number of action lists did not confirm clearing the lists. Its lists "
                "may have been cleared: the clearing was sent but not confirmed\nStage 1 (127.0.0.3)",
@@ -112,17 +122,18 @@ TEST_F(ServiceOutcomeTest, AWorkEndsOnceItMakesNoProgressOrOutlivesItsSize)
              unit.silentAfterWord = "gacco";
              unit.silentAfterWordMs = -1;
          },
-         "gacco", CProgressLimits(), "failure: Backup failed: for " + stall + " the unit did not answer ",
+         CProgressLimits(), silent, CProgressLimits::kStallMs + 15000,
+         "failure: Backup failed: for " + stall + " the unit did not answer ",
          ". The backup file from before is kept\nStage 1 (127.0.0.2)"},
-        {"a restore longer than its size allows", 1, TMessageId::ccRestore, none, nullptr, second(1, 0),
+        {"a restore longer than its size allows", 1, TMessageId::ccRestore, none, SizeLimits(1, 0), nullptr, 0,
          "failure: Restore incomplete: the restore did not end within 1 second, all that a restore of its size may "
          "take",
          "\nStage 1 (127.0.0.3)"},
-        {"a backup longer than its size allows", 0, TMessageId::ccBackup, none, nullptr, second(1, 0),
+        {"a backup longer than its size allows", 0, TMessageId::ccBackup, none, SizeLimits(1, 0), nullptr, 0,
          "failure: Backup failed: the backup did not end within 1 second, all that a backup of its size may take. "
          "The backup file from before is kept\nStage 1 (127.0.0.2)",
          ""},
-        {"a restore given time by its items", 1, TMessageId::ccRestore, none, nullptr, itemsOnly,
+        {"a restore given time by its items", 1, TMessageId::ccRestore, none, itemsOnly, nullptr, 0,
          "success: Restore complete: checked all 2 lists, 4 actions and 8 tasks\nStage 1 (127.0.0.3)", ""},
     };
     for (const auto& c : cases)
@@ -130,23 +141,24 @@ TEST_F(ServiceOutcomeTest, AWorkEndsOnceItMakesNoProgressOrOutlivesItsSize)
         SCOPED_TRACE(c.name);
         std::int64_t markMs = -1;
         const std::int64_t endMs = RunOnClock(
-            c.unit, c.request, c.change, 25,
-            [&]() { return c.mark != nullptr && mHost.CountReceived(c.unit, c.mark) > 0; }, markMs, c.limits);
+            c.unit, c.request, c.change, kStepMs,
+            [&](const CVind& unit) { return c.lastProgress && c.lastProgress(unit); }, markMs, c.limits);
         const std::vector<std::string> outcomes = Outcomes();
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0].compare(0, c.start.size(), c.start), 0) << outcomes[0];
         EXPECT_TRUE(EndsWith(outcomes[0], c.end)) << outcomes[0];
-        if (c.mark != nullptr)
+        if (c.lastProgress)
         {
-            // Ended the stall time after the last progress, which came before the mark was seen,
-            // give or take the ticks in which answers already on their way came in.
             ASSERT_GE(markMs, 0);
-            EXPECT_LE(endMs - markMs, CProgressLimits::kStallMs + 2000);
+            EXPECT_LE(endMs - markMs, c.withinMs);
         }
-        // The log holds the outcome as shown, its lines joined (a backup written before shows the
-        // same text).
-        const std::string shown = outcomes[0].substr(outcomes[0].find(": ") + 2);
-        EXPECT_GE(mLog.CountContaining(shown.substr(0, shown.find('\n')) + " | "), 1u) << shown;
+        // The log holds the outcome once, as shown, its lines joined.
+        std::string joined;
+        for (const std::string& line : Util::SplitLines(outcomes[0].substr(outcomes[0].find(": ") + 2)))
+        {
+            joined += (joined.empty() ? "" : " | ") + line;
+        }
+        EXPECT_EQ(mLog.CountContaining(joined), 1u) << joined;
         ASSERT_TRUE(mHost.ChangeUnit(c.unit, [](CFakeUnitState& unit) {
             unit.replyTurns.clear();
             unit.replyTwice = false;
@@ -212,7 +224,7 @@ TEST_F(ServiceOutcomeTest, AFailedRestoreSaysWhatItLeftOnTheUnit)
             unit.dropRules[c.word] = rule;
         };
         std::int64_t markMs = -1;
-        RunOnClock(1, TMessageId::ccRestore, never, c.stepMs, []() { return true; }, markMs);
+        RunOnClock(1, TMessageId::ccRestore, never, c.stepMs, [](const CVind&) { return true; }, markMs);
         EXPECT_EQ(Outcomes(),
                   std::vector<std::string>{"failure: Restore incomplete: " + c.outcome + "\nStage 1 (127.0.0.3)"});
         const CFakeUnitState held = mHost.GetUnit(1);

@@ -123,12 +123,13 @@ TEST_F(AreaTarvoMessageTest, EveryMessageIsDrawnWholeAndEveryCaptionFitsItsBar)
     const TCase cases[] = {
         {false, "Backup failed: there is no data folder\n" + name, "FAILED"},
         {false, "Backup refused: a backup or restore of the unit is still running\n" + name, "REFUSED"},
-        {false, "Backup failed: " + most + " of " + most + " questions went unanswered, asking a task's second "
+        {false, "Backup failed: " + most + " of " + most + " questions went unanswered, about a task's second "
                 "parameter (" + most + "), whether a list is enabled (" + most + "), one of the unit's service values ("
                 + most + ") and 29 other kinds. The backup file from before is kept\n" + name, "FAILED"},
-        {false, "Backup failed: the unit holds 4294967295 actions of a list, more than a backup can hold\n" + name + "\n"
-                + path, "FAILED"},
-        {false, "Backup failed: the unit left the list before it was read whole\n" + name, "FAILED"},
+        {false, "Backup failed: the unit holds 4294967295 actions of a list, more than a backup can hold. No backup "
+                "file was written\n" + name + "\n" + path, "FAILED"},
+        {false, "Backup failed: the unit left the list before it was read whole. No backup file was written\n" + name,
+            "FAILED"},
         // A system error quotes the paths it failed on.
         {false, "Backup failed: boost::filesystem::rename: No space left on device: \"" + path + ".4294967295-"
                 + most + ".tmp\", \"" + path + "\"\n" + name + "\n" + path, "FAILED"},
