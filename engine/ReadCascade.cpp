@@ -46,50 +46,38 @@ void CountWord(std::vector<std::pair<std::string, std::size_t>>& kinds, const st
 
 void CReadCascade::Begin(unsigned maxTries)
 {
-    for (const auto& due : End())
-    {
-        Disown(due.first, due.second);
-    }
+    End();
     mMaxTries = maxTries == 0 ? 1 : maxTries;
 }
 
-std::vector<std::pair<std::string, std::int64_t>> CReadCascade::End()
+void CReadCascade::End()
 {
-    std::vector<std::pair<std::string, std::int64_t>> due;
-    for (const auto& awaited : mAwaited)
-    {
-        if (awaited.second.goneMs >= 0)
-        {
-            due.emplace_back(awaited.first, awaited.second.goneMs);
-        }
-    }
-    mBacklog.clear();
-    mAwaited.clear();
+    LeaveUnanswered();
     mAsked = 0;
     mAnswered = 0;
     mMissing = 0;
     mMissingWords.clear();
     mRefusal.clear();
     mAbandoned.clear();
-    return due;
-}
-
-void CReadCascade::Disown(const std::string& query, std::int64_t sentMs)
-{
-    // Asks whose answers are overdue by then go: a query never answered keeps a few at most.
-    std::deque<std::int64_t>& times = mDisowned[query];
-    while (!times.empty() && sentMs - times.front() > kDisownedAnswerMs)
-    {
-        times.pop_front();
-    }
-    times.push_back(sentMs);
 }
 
 void CReadCascade::Abandon(const std::string& reason)
 {
+    LeaveUnanswered();
+    mAbandoned = reason;
+}
+
+void CReadCascade::LeaveUnanswered()
+{
+    for (const auto& awaited : mAwaited)
+    {
+        if (awaited.second.goneMs >= 0)
+        {
+            mDue.Asked(awaited.first, awaited.second.goneMs);
+        }
+    }
     mBacklog.clear();
     mAwaited.clear();
-    mAbandoned = reason;
 }
 
 bool CReadCascade::IsAwaitingAnswer() const
@@ -102,31 +90,6 @@ bool CReadCascade::IsAwaitingAnswer() const
         }
     }
     return false;
-}
-
-bool CReadCascade::TakeDisowned(const std::string& query, std::int64_t nowMs)
-{
-    auto disowned = mDisowned.find(query);
-    if (disowned == mDisowned.end())
-    {
-        return false;
-    }
-    std::deque<std::int64_t>& times = disowned->second;
-    // An ask whose answer is overdue is answered no more.
-    while (!times.empty() && (nowMs < times.front() || nowMs - times.front() > kDisownedAnswerMs))
-    {
-        times.pop_front();
-    }
-    const bool taken = !times.empty();
-    if (taken)
-    {
-        times.pop_front();
-    }
-    if (times.empty())
-    {
-        mDisowned.erase(disowned);
-    }
-    return taken;
 }
 
 void CReadCascade::Add(const std::string& query)
@@ -148,10 +111,10 @@ bool CReadCascade::Take(const std::string& query, std::int64_t nowMs, std::int64
 {
     roundTripMs = -1;
     // An answer to a query still in the queue was sent for another question; one due to an
-    // earlier ask of someone else comes before the answer to this read's ask (the unit answers in
-    // order).
+    // earlier ask comes before the answer to this read's ask (the unit answers in order).
     auto awaited = mAwaited.find(query);
-    if (awaited == mAwaited.end() || awaited->second.goneMs < 0 || TakeDisowned(query, nowMs))
+    if (awaited == mAwaited.end() || awaited->second.goneMs < 0
+        || mDue.Take(query, nowMs, CDueAnswers::COPY_TAKEN))
     {
         return false;
     }
@@ -183,7 +146,7 @@ void CReadCascade::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
             // Its answer may still come, late: it is not the next read's.
             if (awaited.goneMs >= 0)
             {
-                Disown(it->first, awaited.goneMs);
+                mDue.Asked(it->first, awaited.goneMs);
             }
             Miss(it->first);
             it = mAwaited.erase(it);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DueAnswers.h"
+
 // Reads change nothing on a unit, so a query whose answer is late is simply asked again, up to
 // the read's number of tries; after that it counts as missing and the read cannot be whole.
 // No lock of its own and no clock: its owner holds the unit's lock and passes the time.
@@ -20,23 +22,25 @@ public:
     // Queues a query for the transport; false when it could not be queued.
     typedef std::function<bool(const std::string& query)> TSend;
 
+    // The answers still due to asks nobody awaits: the unit's, shared with its restore.
+    explicit CReadCascade(CDueAnswers& due) : mDue(due) {}
+
     // Forgets everything and begins a read whose queries are asked at most `maxTries` times each
     // (1: a lost answer is not asked for again). The answers still due to the queries of the read
     // before are not this read's: the first answer of such a query is left to them.
     void Begin(unsigned maxTries);
-    // Forgets everything; the read no longer runs. Its queries sent and not answered are given
-    // back (text and time sent), for whoever takes the answers next.
-    std::vector<std::pair<std::string, std::int64_t>> End();
-    // An answer of the query, asked at `sentMs` by someone else, may still come: it is not taken.
-    void Disown(const std::string& query, std::int64_t sentMs);
-    // Ends the read as not whole, for the reason given (it made no progress for too long).
+    // Forgets everything; the read no longer runs. The answers to its queries that went out are
+    // still due.
+    void End();
+    // Ends the read as not whole, for the reason given (it made no progress for too long). The
+    // answers to its queries that went out are still due.
     void Abandon(const std::string& reason);
     // A query to ask; one already waiting or awaited is not asked twice.
     void Add(const std::string& query);
     // The transport sent the query: its answer is awaited from now.
     void Sent(const std::string& query, std::int64_t nowMs);
     // True, and the query closed, when an answer to it is awaited: the query has gone out, and
-    // no answer still due to an earlier ask of someone else comes first. `roundTripMs` gets the
+    // no answer still due to an earlier ask comes first (a copy of an answer is as good as it). `roundTripMs` gets the
     // time since it was sent when it was asked only once, otherwise -1.
     bool Take(const std::string& query, std::int64_t nowMs, std::int64_t& roundTripMs);
     bool IsAwaited(const std::string& query) const { return mAwaited.count(query) != 0; }
@@ -77,8 +81,6 @@ public:
     static constexpr std::size_t kWindow = 32;
     // Time between two asks of a query while the read is paused.
     static constexpr std::int64_t kPausedAskMs = 1000;
-    // An answer to someone else's ask may come this long after the ask.
-    static constexpr std::int64_t kDisownedAnswerMs = 2000;
 
 private:
     struct CAwaited
@@ -87,8 +89,8 @@ private:
         unsigned tries;
         std::int64_t goneMs;  // when it last went out; -1: not yet
     };
-    // True, and one dropped, when an answer of the query is still due to someone else's ask.
-    bool TakeDisowned(const std::string& query, std::int64_t nowMs);
+    // Forgets the queries; the answers to those that went out are still due.
+    void LeaveUnanswered();
     // Counts the query as missing: the read cannot be whole.
     void Miss(const std::string& query);
 
@@ -102,6 +104,5 @@ private:
     std::vector<std::pair<std::string, std::size_t>> mMissingWords;
     std::string mRefusal;
     std::string mAbandoned;
-    // Per query, when the asks of others whose answers may still come were sent.
-    std::map<std::string, std::deque<std::int64_t>> mDisowned;
+    CDueAnswers& mDue;
 };

@@ -5,8 +5,6 @@
 #include "engine/Vind.h"
 #include "shared/foundation/Util.h"
 
-#include <iterator>
-
 namespace
 {
 // Where every command went out and the check could not end whole.
@@ -25,8 +23,8 @@ std::vector<std::string> CarriedCommands(const std::vector<std::string>& command
 }
 }
 
-CRestoreWork::CRestoreWork(const std::vector<std::string>& commands, const CLink& link)
-    : mCommands(CarriedCommands(commands)), mLink(link)
+CRestoreWork::CRestoreWork(const std::vector<std::string>& commands, CDueAnswers& due, const CLink& link)
+    : mCommands(CarriedCommands(commands)), mDue(due), mLink(link)
 {
     // The file as its whole commands give it, and what each append's count must read afterwards.
     std::vector<CUnitImage::CStep> steps;
@@ -46,12 +44,8 @@ void CRestoreWork::Retire(std::int64_t nowMs)
 {
     if (mAwait.active)
     {
-        std::deque<CDue>& stale = mStale[mAwait.query];
-        stale.insert(stale.end(), mAwait.unanswered, CDue{nowMs, false});
-        if (mAwait.queuedAsks > 0)
-        {
-            mStaleQueued[mAwait.query] += mAwait.queuedAsks;
-        }
+        mDue.Asked(mAwait.query, nowMs, mAwait.unanswered);
+        mDue.Queued(mAwait.query, mAwait.queuedAsks);
     }
     mAwait = CAwait();
 }
@@ -83,15 +77,10 @@ void CRestoreWork::Ask()
 
 void CRestoreWork::Sent(const std::string& query, std::int64_t nowMs)
 {
-    // The queue keeps its order: a stale ask queued before the awaited command's asks goes first.
-    auto queued = mStaleQueued.find(query);
-    if (queued != mStaleQueued.end())
+    // The queue keeps its order: an ask no longer awaited, queued before the awaited command's
+    // asks, goes first.
+    if (mDue.Sent(query, nowMs))
     {
-        if (--queued->second == 0)
-        {
-            mStaleQueued.erase(queued);
-        }
-        mStale[query].push_back(CDue{nowMs, false});
         return;
     }
     if (IsAwaited(query) && mAwait.queuedAsks > 0)
@@ -100,30 +89,6 @@ void CRestoreWork::Sent(const std::string& query, std::int64_t nowMs)
         ++mAwait.unanswered;
         mAwait.sentMs = nowMs;
     }
-}
-
-void CRestoreWork::Disown(const std::string& query, std::int64_t sentMs)
-{
-    mStale[query].push_back(CDue{sentMs, false});
-}
-
-std::vector<std::pair<std::string, std::int64_t>> CRestoreWork::TakeDueAnswers()
-{
-    std::vector<std::pair<std::string, std::int64_t>> due;
-    for (const auto& stale : mStale)
-    {
-        // A copy repeats an answer given after the last command that changes its count: what
-        // it says still holds.
-        for (const CDue& answer : stale.second)
-        {
-            if (!answer.copy)
-            {
-                due.emplace_back(stale.first, answer.sinceMs);
-            }
-        }
-    }
-    mStale.clear();
-    return due;
 }
 
 void CRestoreWork::WatchSilence(bool unitSilent)
@@ -239,46 +204,6 @@ void CRestoreWork::Pump(std::int64_t nowMs, const std::function<std::int64_t(uns
     }
 }
 
-void CRestoreWork::AddCopy(std::deque<CDue>& due, std::int64_t nowMs)
-{
-    // A copy follows its answer closely: only the last answer's copy is still awaited.
-    for (auto it = due.begin(); it != due.end();)
-    {
-        it = it->copy ? due.erase(it) : std::next(it);
-    }
-    due.push_back(CDue{nowMs, true});
-}
-
-bool CRestoreWork::TakeStale(const std::string& query, std::int64_t nowMs)
-{
-    auto stale = mStale.find(query);
-    if (stale == mStale.end())
-    {
-        return false;
-    }
-    std::deque<CDue>& due = stale->second;
-    while (!due.empty() && (nowMs < due.front().sinceMs || nowMs - due.front().sinceMs > kStaleAnswerMs))
-    {
-        due.pop_front();
-    }
-    const bool taken = !due.empty();
-    if (taken)
-    {
-        // The answer to a stale ask may come twice, like any other.
-        const bool copy = due.front().copy;
-        due.pop_front();
-        if (!copy)
-        {
-            AddCopy(due, nowMs);
-        }
-    }
-    if (due.empty())
-    {
-        mStale.erase(stale);
-    }
-    return taken;
-}
-
 bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std::int64_t nowMs,
                              std::int64_t& roundTripMs)
 {
@@ -289,8 +214,8 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
         awaited && (mAwait.kind == CONFIRM_CLEAR ? count == 0 : count == mAwait.expected);
     // The unit answers in order, so an ask made before the awaited command went out is answered
     // first, with the count from before: such an answer, or a copy of one already taken, confirms
-    // nothing and shows nothing lost.
-    if (!confirmed && TakeStale(query, nowMs))
+    // nothing and shows nothing lost. In the check, what is due is left to its reads.
+    if (!confirmed && mPhase == PHASE_SEND && mDue.Take(query, nowMs, CDueAnswers::COPY_DROPPED))
     {
         if (awaited && mAwait.asks > 1)
         {
@@ -313,7 +238,7 @@ bool CRestoreWork::TakeCount(const std::string& query, std::uint32_t count, std:
     mAwait.asks = 0;
     mAwait.timed = false;
     // A network may deliver this answer twice: the copy is not a second answer.
-    AddCopy(mStale[query], nowMs);
+    mDue.Answered(query, nowMs);
     if (confirmed)
     {
         NoteConfirmed(mAwait.kind, query, count);

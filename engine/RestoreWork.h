@@ -5,17 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "engine/DueAnswers.h"
 #include "engine/UnitImage.h"
 
 // No lock, no clock, no socket of its own: the unit holds its lock around every call, passes the
-// time and lends the seams below.
+// time and lends the seams below, and the answers still due to asks nobody awaits.
 class CRestoreWork
 {
 public:
@@ -53,32 +51,24 @@ public:
     // and restores from "samcl" when the lists differ in shape.
     static constexpr unsigned kMaxCheckRounds = 8;
     static constexpr unsigned kMaxRestarts = 2;
-    // An ask of a count made before the awaited command went out, or a copy of an answer already
-    // taken, may still come this long: such an answer says nothing about the command and is not
-    // taken for its confirmation.
-    static constexpr std::int64_t kStaleAnswerMs = 2000;
     // While the unit is silent (its owner says so: no answer to the work's own questions) the
     // awaited read-back is asked only every kSilentAskMs, uncounted, and nothing else is sent.
     // How long such a silence may last is the owner's rule.
     static constexpr std::int64_t kSilentAskMs = 1000;
 
     // `commands` are the file's, texts whole: the unit is compared with what they hold, and each
-    // goes out cut to what a command can carry (CUnitImage::Carried).
-    CRestoreWork(const std::vector<std::string>& commands, const CLink& link);
+    // goes out cut to what a command can carry (CUnitImage::Carried). `due`: the unit's answers
+    // still due, shared with its reads; an answer to a read-back asked before the awaited command
+    // went out, or a copy of one already taken, says nothing about the command and is dropped.
+    CRestoreWork(const std::vector<std::string>& commands, CDueAnswers& due, const CLink& link);
 
     // Sends what may go, asks again a read-back whose answer is later than answerMs(tries) (not
     // while the unit is silent), and begins the check after the last command.
     void Pump(std::int64_t nowMs, const std::function<std::int64_t(unsigned tries)>& answerMs, bool unitSilent);
-    // A read-back went out.
+    // A read-back went out: the awaited one's, or one no longer awaited, due from now.
     void Sent(const std::string& query, std::int64_t nowMs);
-    // An ask of the count, sent at `sentMs` by someone else (a read of the unit before the
-    // restore), may still be answered: its answer is not the restore's.
-    void Disown(const std::string& query, std::int64_t sentMs);
-    // Hands over the answers that may still come to asks that are no longer awaited (text and
-    // time), and forgets them and the copies awaited: the read that begins takes them into account.
-    std::vector<std::pair<std::string, std::int64_t>> TakeDueAnswers();
-    // A count answered `query`; true when the restore took it: the awaited read-back, or the
-    // answer to an earlier ask of the same count (which it drops). `roundTripMs` as in
+    // A count answered `query`; true when the restore took it: the awaited read-back, or, while
+    // the file's commands go out, an answer still due (which it drops). `roundTripMs` as in
     // CReadCascade::Take.
     bool TakeCount(const std::string& query, std::uint32_t count, std::int64_t nowMs, std::int64_t& roundTripMs);
     bool IsAwaited(const std::string& query) const { return mAwait.active && query == mAwait.query; }
@@ -148,24 +138,13 @@ private:
         unsigned votes = 0;
         std::uint32_t disagreeing = 0;
     };
-    // An answer that may still come and is not the awaited command's: to an ask made before, or
-    // a copy of an answer already taken.
-    struct CDue
-    {
-        std::int64_t sinceMs;
-        bool copy;
-    };
     static constexpr std::int64_t kNotQueued = -2;
 
     // Reads the count back after the command, which has been sent `sends` times and whose count
     // the unit has answered `ownAnswers` times so far.
     void Await(std::size_t command, unsigned sends, unsigned ownAnswers, std::int64_t nowMs);
-    // Ends the await; its asks still unanswered become stale.
+    // Ends the await; the answers to its asks are still due.
     void Retire(std::int64_t nowMs);
-    // True, and one dropped, when an answer of the query is due to a stale ask or may be a copy.
-    bool TakeStale(const std::string& query, std::int64_t nowMs);
-    // Awaits a copy of the answer just taken, in place of an older one's.
-    static void AddCopy(std::deque<CDue>& due, std::int64_t nowMs);
     // Acts on own answers that agree that the command is missing or that the lists changed.
     void Disagree(std::uint32_t count, std::int64_t nowMs);
     void Ask();
@@ -186,14 +165,11 @@ private:
     CUnitImage mWanted;
     // The fields no command carries whole, in the operator's words ("" when none).
     std::string mUncarried;
+    CDueAnswers& mDue;
     CLink mLink;
     TPhase mPhase = PHASE_SEND;
     std::size_t mNext = 0;
     CAwait mAwait;
-    // Per count query, the answers that may still come and are not the awaited command's, and
-    // the stale asks still in the queue (they are stale from when they go out).
-    std::map<std::string, std::deque<CDue>> mStale;
-    std::map<std::string, unsigned> mStaleQueued;
     std::size_t mOwnAnswers = 0;
     std::size_t mConfirmed = 0;
     std::size_t mHanded = 0;

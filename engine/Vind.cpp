@@ -113,7 +113,8 @@ std::string DescribeRequest(const CMessage& message)
 
 CVind::CVind(CVindManager* owner, const CIpAddress& address, const CEngineSettings& settings,
              std::int32_t identity)
-    : mOwner(owner), mAddress(address), mIdentity(identity), mSettings(settings), mWatch(settings.serviceLimits)
+    : mOwner(owner), mAddress(address), mIdentity(identity), mSettings(settings), mRead(mDue),
+      mWatch(settings.serviceLimits)
 {
     mOem = gApplication != APPLICATION_TARVO ? 1 : 0;
     mScenes.reserve(kSceneCount);

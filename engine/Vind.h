@@ -14,6 +14,7 @@
 
 #include "engine/ByteBuffer.h"
 #include "engine/DropCounter.h"
+#include "engine/DueAnswers.h"
 #include "engine/EngineSettings.h"
 #include "engine/ProgressWatch.h"
 #include "engine/ReadCascade.h"
@@ -498,6 +499,10 @@ private:
 
     std::vector<std::unique_ptr<CActionList>> mActionLists;
     std::vector<std::unique_ptr<CLabelItem>> mScenes;
+
+    // The answers the unit may still send to asks nobody awaits any more, for the periodic
+    // download, the service reads and the restore alike; under the lock.
+    CDueAnswers mDue;
 
     // The periodic download or a service read (of a backup or a restore's check), under the
     // lock. A service read asks again what is late; mServiceRead tells the two apart.

@@ -48,7 +48,7 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
     }
     // The periodic download stops: it would read lists half rebuilt. Its queries still queued go;
     // the answers still due to those that went out are not the restore's.
-    const std::vector<std::pair<std::string, std::int64_t>> due = mRead.End();
+    mRead.End();
     DropDownloadQueries();
     mServiceRead = false;
     mListsAwaitingSource.clear();
@@ -58,23 +58,9 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
         return AppendCommand(CByteBuffer(text), query ? COMMAND_CONFIRM : COMMAND_RESTORE);
     };
     link.queued = [this]() { return mCommands.size(); };
-    link.beginRead = [this](const std::vector<std::string>& queries) {
-        BeginServiceRead(queries);
-        // Answers still due to read-backs no longer awaited are not the read's.
-        if (mRestore)
-        {
-            for (const auto& answer : mRestore->TakeDueAnswers())
-            {
-                mRead.Disown(answer.first, answer.second);
-            }
-        }
-    };
+    link.beginRead = [this](const std::vector<std::string>& queries) { BeginServiceRead(queries); };
     link.image = [this]() { return CUnitImage::FromUnit(*this); };
-    mRestore.reset(new CRestoreWork(std::move(commands), link));
-    for (const auto& answer : due)
-    {
-        mRestore->Disown(answer.first, answer.second);
-    }
+    mRestore.reset(new CRestoreWork(std::move(commands), mDue, link));
     BeginServiceWatch();
     SetServiceWork(SERVICE_RESTORE, 0.0f);
     DriveService(Now());

@@ -428,6 +428,11 @@ int CVind::SendNextCommand(int socketHandle)
         {
             mRestore->Sent(datagram, Now());
         }
+        else
+        {
+            // A read-back of a restore that has ended: its answer may still come.
+            mDue.Sent(datagram, Now());
+        }
         break;
     case COMMAND_STEP:
     case COMMAND_REBOOT:

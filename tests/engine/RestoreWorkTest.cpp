@@ -1,5 +1,6 @@
 // The machines of backup and restore without sockets or threads: a read that asks again what is
 // late, and a restore's work driven against a fake unit's protocol with a seeded loss each way.
+#include "engine/DueAnswers.h"
 #include "engine/ReadCascade.h"
 #include "engine/ReplyText.h"
 #include "engine/RestoreWork.h"
@@ -29,7 +30,8 @@ protected:
         return true;
     };
     const std::function<std::int64_t(unsigned)> answerMs = [](unsigned) { return std::int64_t(50); };
-    CReadCascade read;
+    CDueAnswers due;
+    CReadCascade read{due};
 };
 
 TEST_F(ReadCascadeTest, ALateAnswerIsAskedForAgainABoundedNumberOfTimesUnlessTheReadIsPaused)
@@ -114,7 +116,7 @@ public:
             }
             return image;
         };
-        mWork.reset(new CRestoreWork(std::move(commands), link));
+        mWork.reset(new CRestoreWork(std::move(commands), mDue, link));
     }
 
     // Replies reach the work this long after the unit sent them (the answer time is 20 ms).
@@ -205,6 +207,7 @@ private:
     }
 
     CFakeUnitState& mUnit;
+    CDueAnswers mDue;
     std::unique_ptr<CRestoreWork> mWork;
     std::deque<Item> mQueue;
     std::deque<Reply> mReplies;
@@ -444,11 +447,11 @@ TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken
 
     // An ask of someone else whose answer is overdue holds nothing back.
     read.Begin(3);
-    read.Disown("gamco", 0);
+    due.Asked("gamco", 0);
     read.Add("gamco");
-    read.Pump(CReadCascade::kDisownedAnswerMs + 100, answerMs, false, send);
-    read.Sent("gamco", CReadCascade::kDisownedAnswerMs + 100);
-    EXPECT_TRUE(read.Take("gamco", CReadCascade::kDisownedAnswerMs + 101, roundTripMs));
+    read.Pump(CDueAnswers::kDueAnswerMs + 100, answerMs, false, send);
+    read.Sent("gamco", CDueAnswers::kDueAnswerMs + 100);
+    EXPECT_TRUE(read.Take("gamco", CDueAnswers::kDueAnswerMs + 101, roundTripMs));
 
     // A query the read before gave up: its late answer is not the next read's either.
     read.Begin(1);
@@ -496,7 +499,7 @@ public:
         link.queued = []() { return std::size_t(0); };
         link.beginRead = [](const std::vector<std::string>&) {};
         link.image = []() { return CUnitImage(); };
-        work.reset(new CRestoreWork({"samcl", "samadA", "samadB"}, link));
+        work.reset(new CRestoreWork({"samcl", "samadA", "samadB"}, due, link));
     }
 
     // The queued read-backs go out at `atMs`.
@@ -520,6 +523,7 @@ public:
     unsigned queued = 0;
     // The queue takes no read-back (it is full).
     bool refuseQueries = false;
+    CDueAnswers due;
     std::unique_ptr<CRestoreWork> work;
 };
 }
@@ -549,17 +553,17 @@ TEST(RestoreWorkTest, AnAppendGoesAgainOnlyWhenTwoOwnAnswersAgreeItIsMissing)
         if (stray)
         {
             // Long after every answer due: one answer showing "samadB" missing is asked again.
-            restore.Answer(1, 102 + CRestoreWork::kStaleAnswerMs + 1);
+            restore.Answer(1, 102 + CDueAnswers::kDueAnswerMs + 1);
             EXPECT_EQ(restore.queued, 1u);
             EXPECT_EQ(restore.Sent("samadB"), 1u);
-            restore.Send(102 + CRestoreWork::kStaleAnswerMs + 2);
+            restore.Send(102 + CDueAnswers::kDueAnswerMs + 2);
             // A copy of the stray answer decides nothing; the answer to that ask agrees: "samadB" is
             // missing, and goes again.
-            restore.Answer(1, 102 + CRestoreWork::kStaleAnswerMs + 3);
+            restore.Answer(1, 102 + CDueAnswers::kDueAnswerMs + 3);
             EXPECT_EQ(restore.Sent("samadB"), 1u);
-            restore.Answer(1, 102 + CRestoreWork::kStaleAnswerMs + 4);
+            restore.Answer(1, 102 + CDueAnswers::kDueAnswerMs + 4);
             EXPECT_EQ(restore.Sent("samadB"), 2u);
-            restore.Send(102 + CRestoreWork::kStaleAnswerMs + 5);
+            restore.Send(102 + CDueAnswers::kDueAnswerMs + 5);
         }
         else
         {
