@@ -580,6 +580,28 @@ TEST(RestoreWorkTest, AnAppendGoesAgainOnlyWhenTwoOwnAnswersAgreeItIsMissing)
     }
 }
 
+// A read-back asked again and still queued when its command is confirmed goes out before the next
+// command's read-back: its answer, from before that command, is not the restore's own.
+TEST(RestoreWorkTest, AReadBackStillQueuedWhenItsCommandIsConfirmedIsNotTheNextOnes)
+{
+    CHandRestore restore;
+    restore.work->Pump(0, restore.answerMs, false);
+    restore.Send(1);
+    restore.Answer(0, 2);  // the clearing confirmed; "samadA" goes
+    restore.Send(3);
+    restore.work->Pump(100, restore.answerMs, false);  // late: asked again, and still queued
+    restore.Answer(1, 101);  // confirms "samadA"; "samadB" goes, its read-back behind that ask
+    ASSERT_EQ(restore.queued, 2u);
+    restore.Send(102);
+    restore.Answer(1, 103);  // the copy of the confirming answer
+    restore.Answer(1, 104);  // the queued ask's answer
+    EXPECT_EQ(restore.work->GetOwnAnswers(), 2u);
+    restore.Answer(2, 105);
+    EXPECT_EQ(restore.work->GetOwnAnswers(), 3u);
+    EXPECT_EQ(restore.work->GetPhase(), CRestoreWork::PHASE_CHECK);
+    EXPECT_EQ(restore.Sent("samadB"), 1u);
+}
+
 // A restore its owner ends as too long says so, and what the unit holds as last read: before the
 // clearing is confirmed, after some appends, and once everything was sent.
 TEST(RestoreWorkTest, ARestoreEndedAsTooLongSaysWhatTheUnitHolds)
@@ -626,4 +648,24 @@ TEST(RestoreWorkTest, ARestoreThatCouldNotAskSaysSo)
     EXPECT_EQ(restore.work->GetOutcome(),
               "for 30 seconds the restore could not ask the unit the number of action lists, so clearing the lists "
               "could not be confirmed. Its lists may have been cleared: the clearing was sent but not confirmed");
+}
+
+// The restore and the read share the answers still due: while the file's commands go out the
+// restore drops them, and once it checks, they are its read's, which takes a copy as an answer.
+TEST(RestoreWorkTest, InTheCheckTheAnswersStillDueAreLeftToItsRead)
+{
+    CHandRestore restore;
+    restore.work->Pump(0, restore.answerMs, false);
+    for (unsigned count = 0; count < 3; ++count)
+    {
+        restore.Send(10 * count + 1);
+        restore.Answer(count, 10 * count + 2);
+    }
+    ASSERT_EQ(restore.work->GetPhase(), CRestoreWork::PHASE_CHECK);
+    // The copy of the last confirming answer is due, and an answer to an ask nobody awaits.
+    restore.due.Asked("gamco", 30);
+    std::int64_t roundTripMs = 0;
+    EXPECT_FALSE(restore.work->TakeCount("gamco", 3, 31, roundTripMs));
+    EXPECT_TRUE(restore.due.Take("gamco", 32, CDueAnswers::COPY_TAKEN));
+    EXPECT_FALSE(restore.due.Take("gamco", 33, CDueAnswers::COPY_TAKEN));
 }
