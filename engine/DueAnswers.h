@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-// Replies are not matched to requests: an answer counts for a question only when the question was
-// asked after what the answer is to confirm. The unit answers in order, so an answer still due to
+// Replies are not matched to requests: an answer counts for a question only when it was asked
+// after what the answer is to confirm. The unit answers in order, so an answer still due to
 // an earlier ask comes before the answer to a later ask of the same question; and the network may
 // deliver any answer twice. Kept here, per query: the answers to asks whose asker no longer awaits
 // them (a read that ended or gave up, a read-back asked before the command it now confirms), and
@@ -38,7 +38,8 @@ public:
     // An ask of the query went out: true when it was one of the queued asks nobody awaits (the
     // queue keeps its order, so they go first), false when it is its asker's own.
     bool Sent(const std::string& query, std::int64_t nowMs);
-    // An answer of the query was taken as an asker's own: its copy may follow.
+    // An answer of the query was taken as an asker's own: its copy may follow. (An asker that
+    // takes a copy as an answer need not say so.)
     void Answered(const std::string& query, std::int64_t nowMs);
     // An answer of the query came: true, and it dropped, when an answer to an earlier ask (or, as
     // `copy` says, a copy) is still due and so comes first. The answer dropped may come twice too.

@@ -40,8 +40,8 @@ public:
     // The transport sent the query: its answer is awaited from now.
     void Sent(const std::string& query, std::int64_t nowMs);
     // True, and the query closed, when an answer to it is awaited: the query has gone out, and
-    // no answer still due to an earlier ask comes first (a copy of an answer is as good as it). `roundTripMs` gets the
-    // time since it was sent when it was asked only once, otherwise -1.
+    // no answer still due to an earlier ask comes first (a copy of an answer is an answer).
+    // `roundTripMs` gets the time since it was sent when it was asked only once, otherwise -1.
     bool Take(const std::string& query, std::int64_t nowMs, std::int64_t& roundTripMs);
     bool IsAwaited(const std::string& query) const { return mAwaited.count(query) != 0; }
     // Asks again every query whose answer is later than `answerMs(tries)` (a clock that stepped
