@@ -36,14 +36,6 @@ T CopyUnderLock(CMutexCell* lock, const T& member)
     return member;
 }
 
-// The queries of one poll, in the order they go out.
-const char* const kPollList[] = {
-    "gtoem", "gverf", "gverp", "gmaca", "gsubn", "gdate", "gtime", "glabl",
-    "gpser", "gseme", "gsedu", "gseup", "gseop", "gsela", "gselo", "gseut",
-};
-// Asked last, and only in service mode: the number of action lists.
-const char* const kActionListCountQuery = "gamco";
-
 // The get requests: answered at once with the stored value.
 struct CGetRequest
 {
@@ -447,34 +439,6 @@ void CVind::Receive(const CMessage& message)
     // Anything else is ignored.
 }
 
-void CVind::BeginServiceRead(const std::vector<std::string>& queries, bool again)
-{
-    // The work's progress counts the reads before this one too.
-    mEarlierReadAnswers += mRead.GetAnswered();
-    mEarlierReadQueries += mRead.GetKnown();
-    mRead.Begin(kWholeReadTries);
-    mServiceRead = true;
-    mReadOfUnit = queries.empty();
-    mRecheckingCounts = false;
-    mCountsHeld = true;
-    mServiceReads = again ? mServiceReads + 1 : 1;
-    mReadStartProgress = mServiceProgress;
-    mListsAwaitingSource.clear();
-    if (queries.empty())
-    {
-        for (const char* query : kPollList)
-        {
-            mRead.Add(query);
-        }
-        mRead.Add(kActionListCountQuery);
-    }
-    for (const std::string& query : queries)
-    {
-        mRead.Add(query);
-    }
-    PumpDownload(Now());
-}
-
 std::string CVind::TakeAddressCommand(TMessageId id, const CIpAddress& value)
 {
     // Checked as late as the engine can: against what the unit holds and what it was sent, since
@@ -507,46 +471,6 @@ std::string CVind::TakeAddressCommand(TMessageId id, const CIpAddress& value)
         mSentSubnetMasks.push_back(value);
     }
     return std::string();
-}
-
-bool CVind::ServiceReadEnded()
-{
-    if (!mReadOfUnit || !mRead.IsWhole())
-    {
-        return true;
-    }
-    if (!mRecheckingCounts)
-    {
-        // The counts are read again after every other answer: a unit that changed meanwhile
-        // shows it here.
-        mRecheckingCounts = true;
-        mCountsHeld = true;
-        mRead.Add(kActionListCountQuery);
-        for (std::size_t l = 0; l < mActionLists.size(); ++l)
-        {
-            const std::string list = std::to_string(l);
-            mRead.Add("galco" + list);
-            for (unsigned a = 0; a < mActionLists[l]->GetActionCount(); ++a)
-            {
-                mRead.Add("gacco" + list + " " + std::to_string(a));
-            }
-        }
-        PumpDownload(Now());
-        return !mRead.IsRunning();
-    }
-    mRecheckingCounts = false;
-    if (mCountsHeld)
-    {
-        return true;
-    }
-    if (mServiceReads >= kMaxServiceReads)
-    {
-        mRead.Refuse(kListsKeptChanging);
-        return true;
-    }
-    Log("Unit " + mAddress.ToStringWithPort() + ": its lists changed while they were read; they are read again");
-    BeginServiceRead(std::vector<std::string>(), true);
-    return false;
 }
 
 void CVind::ReportFailure(const std::string& reason)
@@ -689,7 +613,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
     if (gSuperuser && !mRead.IsRunning() && mServiceWork == SERVICE_IDLE)
     {
         mRead.Begin(1);
-        mServiceRead = false;
+        mServiceRead.End();
         mListsAwaitingSource.clear();
         mRead.Add(kActionListCountQuery);
         PumpDownload(Now());

@@ -20,6 +20,7 @@
 #include "engine/ReadCascade.h"
 #include "engine/ResendTimer.h"
 #include "engine/RestoreWork.h"
+#include "engine/ServiceRead.h"
 #include "engine/ServiceWork.h"
 #include "engine/UpgradeState.h"
 #include "shared/foundation/MutexCell.h"
@@ -97,7 +98,7 @@ public:
     static constexpr unsigned kWholeReadTries = 10;
     // A whole read of the unit is read again, after its counts changed before its end, until it
     // has been read this often in all; then it ends as not whole.
-    static constexpr unsigned kMaxServiceReads = 3;
+    static constexpr unsigned kMaxServiceReads = CServiceRead::kMaxReads;
     static constexpr const char* kListsKeptChanging = "the unit's lists kept changing while they were read";
     // A restore's progress: sending the file's commands fills this share of the scale; each read
     // of its check fills this share of what is left.
@@ -284,6 +285,14 @@ public:
     bool IsDownloadRunning() const;
 
 private:
+    // The queries of one poll, in the order they go out; a whole read asks them too.
+    static constexpr const char* kPollList[] = {
+        "gtoem", "gverf", "gverp", "gmaca", "gsubn", "gdate", "gtime", "glabl",
+        "gpser", "gseme", "gsedu", "gseup", "gseop", "gsela", "gselo", "gseut",
+    };
+    // Asked last, and only in service mode: the number of action lists.
+    static constexpr const char* kActionListCountQuery = "gamco";
+
     // What a queued command is: it decides the queue and what its sending means.
     enum TCommandKind
     {
@@ -371,7 +380,8 @@ private:
     void BeginServiceRead(const std::vector<std::string>& queries, bool again = false);
     // The service read's queries have all ended: true when the read has ended. A whole read of
     // the unit that got every answer then reads its counts again (false meanwhile), and is whole
-    // only when they still hold; otherwise it is read again, at most kMaxServiceReads times.
+    // only when they still hold; otherwise it is read again, at most kMaxServiceReads times
+    // (CServiceRead).
     bool ServiceReadEnded();
     // An answer for a list, action or task the unit object does not hold (`held` false) is no
     // answer: logged, and its query stays open. Otherwise TakeDownloadAnswer.
@@ -505,15 +515,10 @@ private:
     CDueAnswers mDue;
 
     // The periodic download or a service read (of a backup or a restore's check), under the
-    // lock. A service read asks again what is late; mServiceRead tells the two apart.
+    // lock. A service read asks again what is late; mServiceRead tells the two apart and says
+    // where the service read stands.
     CReadCascade mRead;
-    bool mServiceRead = false;
-    // A whole read of the unit (not only of some queries), whose counts are read again at its
-    // end; whether they are being read again, whether all still hold, and the reads so far.
-    bool mReadOfUnit = false;
-    bool mRecheckingCounts = false;
-    bool mCountsHeld = true;
-    unsigned mServiceReads = 0;
+    CServiceRead mServiceRead;
     // Lists whose action count came before their source (whose form says which action fields
     // are read): the count, until the source comes.
     std::map<int, std::uint32_t> mListsAwaitingSource;

@@ -75,12 +75,12 @@ bool CVind::TakeDownloadAnswer(const std::string& key)
 {
     // Outside service mode only a backup's or a restore's read awaits answers.
     std::int64_t roundTripMs = -1;
-    if ((!gSuperuser && !mServiceRead) || !mRead.Take(key, Now(), roundTripMs))
+    if ((!gSuperuser && !mServiceRead.IsActive()) || !mRead.Take(key, Now(), roundTripMs))
     {
         Complain(mUnasked, "\"" + key + "\"");
         return false;
     }
-    if (mServiceRead && roundTripMs >= 0)
+    if (mServiceRead.IsActive() && roundTripMs >= 0)
     {
         mServiceTimer.Sample(roundTripMs);
     }
@@ -115,22 +115,18 @@ bool CVind::TakeRestoreCount(const std::string& key, const std::string& count)
 
 bool CVind::NoteRecheckedCount(std::uint32_t count, std::size_t held)
 {
-    if (!mServiceRead || !mRecheckingCounts)
-    {
-        return false;
-    }
-    mCountsHeld = mCountsHeld && count == held;
-    return true;
+    return mServiceRead.NoteCount(count, held);
 }
 
 void CVind::PumpDownload(std::int64_t nowMs)
 {
     // A periodic download forgets what is late (the next one asks again); a whole read asks
     // again, unless a restore waits for a silent unit.
-    const bool paused = mServiceRead && mRestore && IsUnitSilent(nowMs);
+    const bool paused = mServiceRead.IsActive() && mRestore && IsUnitSilent(nowMs);
     mRead.Pump(
-        nowMs, [this](unsigned tries) { return mServiceRead ? ServiceAnswerMs(tries) : kDownloadAnswerMs; }, paused,
-        [this](const std::string& query) { return AppendCommand(CByteBuffer(query), COMMAND_DOWNLOAD); });
+        nowMs,
+        [this](unsigned tries) { return mServiceRead.IsActive() ? ServiceAnswerMs(tries) : kDownloadAnswerMs; },
+        paused, [this](const std::string& query) { return AppendCommand(CByteBuffer(query), COMMAND_DOWNLOAD); });
 }
 
 bool CVind::ParseDownloadReply(const std::string& word, const std::string& value)
@@ -157,7 +153,7 @@ bool CVind::ParseDownloadReply(const std::string& word, const std::string& value
         std::uint32_t slot = 0;
         CLock lock(mLock);
         // Never asked for: taken only while the cascade runs, in service mode.
-        if ((!gSuperuser && !mServiceRead) || !mRead.IsRunning())
+        if ((!gSuperuser && !mServiceRead.IsActive()) || !mRead.IsRunning())
         {
             Complain(mUnasked, "\"gscla\"");
         }
@@ -276,7 +272,7 @@ void CVind::ReadListReply(const std::string& word, const std::string& value)
             list->AddAction();
         }
         // A whole read waits for the list's source; a periodic download takes the form it has.
-        if (mServiceRead && mRead.IsAwaited("galso" + std::to_string(index)))
+        if (mServiceRead.IsActive() && mRead.IsAwaited("galso" + std::to_string(index)))
         {
             mListsAwaitingSource[static_cast<int>(index)] = count;
             return;

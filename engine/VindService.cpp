@@ -50,7 +50,7 @@ bool CVind::StartRestore(std::vector<std::string> commands, std::string& busy)
     // the answers still due to those that went out are not the restore's.
     mRead.End();
     DropDownloadQueries();
-    mServiceRead = false;
+    mServiceRead.End();
     mListsAwaitingSource.clear();
     mOwnAnswerMs = Now();
     CRestoreWork::CLink link;
@@ -141,8 +141,9 @@ void CVind::WatchServiceAnswers(std::int64_t nowMs)
 {
     // Silence is judged by the answers to the work's own questions alone: a unit that answers
     // its polls but not the backup's questions is silent for the backup. It only paces the asks.
-    const std::size_t answers = (mServiceRead ? mRead.GetAnswered() : 0) + (mRestore ? mRestore->GetOwnAnswers() : 0);
-    const bool awaiting = (mServiceRead && mRead.IsAwaitingAnswer()) || (mRestore && mRestore->IsAwaitingAnswer());
+    const bool reading = mServiceRead.IsActive();
+    const std::size_t answers = (reading ? mRead.GetAnswered() : 0) + (mRestore ? mRestore->GetOwnAnswers() : 0);
+    const bool awaiting = (reading && mRead.IsAwaitingAnswer()) || (mRestore && mRestore->IsAwaitingAnswer());
     if (answers != mServiceAnswers || !awaiting || nowMs < mOwnAnswerMs)
     {
         mServiceAnswers = answers;
@@ -155,7 +156,7 @@ void CVind::WatchServiceAnswers(std::int64_t nowMs)
     {
         return;
     }
-    const std::string awaited = mServiceRead ? mRead.DescribeAwaited() : std::string();
+    const std::string awaited = reading ? mRead.DescribeAwaited() : std::string();
     const std::string stall = CProgressWatch::DescribeMs(mWatch.GetStallMs());
     const std::string limit = CProgressWatch::DescribeMs(mWatch.GetLimitMs());
     if (mRestore && verdict == CProgressWatch::WATCH_STALLED)
@@ -167,13 +168,13 @@ void CVind::WatchServiceAnswers(std::int64_t nowMs)
         mRestore->TimedOut(limit);
     }
     // A backup whose read has ended is the engine thread's to write, whatever the time.
-    else if (mServiceRead && mRead.IsRunning() && verdict == CProgressWatch::WATCH_STALLED)
+    else if (reading && mRead.IsRunning() && verdict == CProgressWatch::WATCH_STALLED)
     {
         mRead.Abandon("for " + stall
                       + (awaited.empty() ? " the unit answered none of the backup's questions"
                                          : " the unit did not answer " + awaited));
     }
-    else if (mServiceRead && mRead.IsRunning())
+    else if (reading && mRead.IsRunning())
     {
         mRead.Abandon("the backup did not end within " + limit + ", all that a backup of its size may take");
     }
@@ -187,6 +188,73 @@ std::size_t CVind::CountQueuedRestore() const
         count += queued.kind == COMMAND_RESTORE ? 1 : 0;
     }
     return count;
+}
+
+void CVind::BeginServiceRead(const std::vector<std::string>& queries, bool again)
+{
+    // The work's progress counts the reads before this one too.
+    mEarlierReadAnswers += mRead.GetAnswered();
+    mEarlierReadQueries += mRead.GetKnown();
+    mRead.Begin(kWholeReadTries);
+    if (queries.empty())
+    {
+        mServiceRead.BeginUnit(again);
+    }
+    else
+    {
+        mServiceRead.BeginQueries();
+    }
+    mReadStartProgress = mServiceProgress;
+    mListsAwaitingSource.clear();
+    if (queries.empty())
+    {
+        for (const char* query : kPollList)
+        {
+            mRead.Add(query);
+        }
+        mRead.Add(kActionListCountQuery);
+    }
+    for (const std::string& query : queries)
+    {
+        mRead.Add(query);
+    }
+    PumpDownload(Now());
+}
+
+bool CVind::ServiceReadEnded()
+{
+    if (!mRead.IsWhole())
+    {
+        return true;
+    }
+    switch (mServiceRead.EveryQueryAnswered())
+    {
+    case CServiceRead::STEP_RECHECK:
+        // The counts are read again after every other answer: a unit that changed meanwhile
+        // shows it here.
+        mRead.Add(kActionListCountQuery);
+        for (std::size_t l = 0; l < mActionLists.size(); ++l)
+        {
+            const std::string list = std::to_string(l);
+            mRead.Add("galco" + list);
+            for (unsigned a = 0; a < mActionLists[l]->GetActionCount(); ++a)
+            {
+                mRead.Add("gacco" + list + " " + std::to_string(a));
+            }
+        }
+        PumpDownload(Now());
+        return !mRead.IsRunning();
+    case CServiceRead::STEP_READ_AGAIN:
+        Log("Unit " + mAddress.ToStringWithPort() + ": its lists changed while they were read; they are read again");
+        BeginServiceRead(std::vector<std::string>(), true);
+        return false;
+    case CServiceRead::STEP_GIVE_UP:
+        mRead.Refuse(kListsKeptChanging);
+        return true;
+    case CServiceRead::STEP_END:
+        break;
+    }
+    return true;
 }
 
 void CVind::DriveService(std::int64_t nowMs)
@@ -204,9 +272,10 @@ void CVind::DriveService(std::int64_t nowMs)
         return;
     }
     mRestore->Pump(nowMs, [this](unsigned tries) { return ServiceAnswerMs(tries); }, IsUnitSilent(nowMs));
-    if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mServiceRead && !mRead.IsRunning() && ServiceReadEnded())
+    if (mRestore->GetPhase() == CRestoreWork::PHASE_CHECK && mServiceRead.IsActive() && !mRead.IsRunning()
+        && ServiceReadEnded())
     {
-        mServiceRead = false;
+        mServiceRead.End();
         mRestore->ReadEnded(mRead.IsWhole(), mRead.DescribeGap());
         mRestore->Pump(nowMs, [this](unsigned tries) { return ServiceAnswerMs(tries); }, IsUnitSilent(nowMs));
     }
@@ -224,7 +293,7 @@ void CVind::DriveService(std::int64_t nowMs)
         SetServiceWork(SERVICE_RESTORE, std::max(shown, sent * kRestoreSendShare));
         return;
     case CRestoreWork::PHASE_CHECK:
-        if (queued > 0 || !mServiceRead)
+        if (queued > 0 || !mServiceRead.IsActive())
         {
             SetServiceWork(SERVICE_RESTORE, std::max(shown, sent * kRestoreSendShare));
             return;
@@ -240,7 +309,7 @@ void CVind::DriveService(std::int64_t nowMs)
     const std::string outcome = mRestore->GetOutcome();
     mRestore.reset();
     mRead.End();
-    mServiceRead = false;
+    mServiceRead.End();
     SetServiceWork(SERVICE_IDLE, 0.0f);
     const std::string text = outcome + "\n" + GetDisplayName();
     if (complete)
@@ -271,7 +340,7 @@ bool CVind::EndBackupRead(CBackupEnd& end)
         end.tasks = image.CountTasks();
     }
     mRead.End();
-    mServiceRead = false;
+    mServiceRead.End();
     SetServiceWork(SERVICE_IDLE, 0.0f);
     return true;
 }
@@ -338,5 +407,5 @@ void CVind::EndServiceWork(bool programEnds)
     mServiceWork = SERVICE_IDLE;
     mServiceProgress = 0.0f;
     mRead.End();
-    mServiceRead = false;
+    mServiceRead.End();
 }

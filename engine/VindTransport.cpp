@@ -316,8 +316,8 @@ void CVind::RunTransport()
             {
                 CLock lock(mLock);
                 // A backup or restore waiting for answers is looked at every cycle.
-                mIdle = mCommands.empty() && mQueries.empty() && !mRestore && !(mServiceRead && mRead.IsRunning())
-                        && wakeSocket.IsOpen() && mOwnPort != 0;
+                mIdle = mCommands.empty() && mQueries.empty() && !mRestore
+                        && !(mServiceRead.IsActive() && mRead.IsRunning()) && wakeSocket.IsOpen() && mOwnPort != 0;
                 if (mIdle)
                 {
                     waitMs = kIdleWaitMs;
@@ -478,7 +478,7 @@ bool CVind::ParseReply(const std::string& text)
                 // the same values, so the answer may be to its ask.
                 CLock lock(mLock);
                 std::int64_t roundTripMs = -1;
-                if (mServiceRead)
+                if (mServiceRead.IsActive())
                 {
                     mRead.Take(word, Now(), roundTripMs);
                 }
