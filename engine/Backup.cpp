@@ -768,18 +768,6 @@ bool CBackup::Write(CVind& unit, std::string& reason)
     }
 }
 
-std::size_t CBackup::Restore(CVind* unit)
-{
-    if (unit == nullptr)
-    {
-        Log("Restore: there is no unit");
-        return 0;
-    }
-    CRead read;
-    ReadFile(GetFilePath(), read);
-    return StartRestore(*unit, std::move(read), nullptr);
-}
-
 namespace
 {
 std::string RestoreName(const CVind& unit)
@@ -797,7 +785,7 @@ void ReportRefusal(CVind& unit, const std::string& reason, bool namesFile)
 }
 }
 
-std::size_t CBackup::StartRestore(CVind& unit, CRead read, const std::string* confirmed)
+std::size_t CBackup::StartRestore(CVind& unit, CRead read, const std::string& confirmed)
 {
     const std::string name = RestoreName(unit);
     if (!read.error.empty())
@@ -806,7 +794,7 @@ std::size_t CBackup::StartRestore(CVind& unit, CRead read, const std::string* co
         ReportRefusal(unit, read.error, true);
         return 0;
     }
-    if (confirmed != nullptr && *confirmed != read.summary.fingerprint)
+    if (confirmed != read.summary.fingerprint)
     {
         const std::string reason = "the backup file was replaced after it was confirmed; it now holds "
                                    + read.summary.Describe();

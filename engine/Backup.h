@@ -101,15 +101,12 @@ public:
     // CVind::StartBackup). The result is logged with the file's path. True when the file was written; a failed write keeps the
     // previous file and reports the failure and its reason to the front end through the unit.
     bool Save(CVind& unit);
-    // Reads the file on the calling thread (ReadFile) and hands its commands over (StartRestore).
-    // The engine reads through CBackupReader instead, away from its thread.
-    std::size_t Restore(CVind* unit);
     // Once the file is read, on the engine thread: a refused file, or another than the one
-    // confirmed (its fingerprint is not `confirmed`, when given), is logged and reported through
+    // confirmed (its fingerprint is not `confirmed`), is logged and reported through
     // the unit with the reason, and nothing is sent; otherwise the commands go to the unit, which
     // sends them whole and in order (CVind::StartRestore; a restore or backup of the unit that
     // runs refuses it). Returns the number of commands handed over.
-    static std::size_t StartRestore(CVind& unit, CRead read, const std::string* confirmed);
+    static std::size_t StartRestore(CVind& unit, CRead read, const std::string& confirmed);
     // The answer to a restore's first step, once the file is read: a refused file is logged and
     // reported through the unit; otherwise `request` is answered with what the file holds
     // (CBackupSummary::ToText) for the operator to confirm.

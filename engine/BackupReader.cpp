@@ -38,9 +38,8 @@ CBackupReader::CHold::~CHold()
     Hold().changed.notify_all();
 }
 
-CBackupReader::CBackupReader(const boost::filesystem::path& path, const CMessage& request, bool checksFingerprint,
-                             const std::string& confirmed)
-    : mRequest(request), mChecksFingerprint(checksFingerprint), mConfirmed(confirmed), mState(new CState())
+CBackupReader::CBackupReader(const boost::filesystem::path& path, const CMessage& request, const std::string& confirmed)
+    : mRequest(request), mConfirmed(confirmed), mState(new CState())
 {
     try
     {

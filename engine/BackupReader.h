@@ -18,10 +18,9 @@ class CBackupReader
 {
 public:
     // Starts reading `path` for `request` (ccExamineBackup, or ccRestore with the fingerprint the
-    // operator confirmed in `confirmed`; `checksFingerprint` false for a restore asked without
-    // one). A thread that cannot be started ends the read at once, refused with the reason.
-    CBackupReader(const boost::filesystem::path& path, const CMessage& request, bool checksFingerprint,
-                  const std::string& confirmed);
+    // operator confirmed in `confirmed`). A thread that cannot be started ends the read at once,
+    // refused with the reason.
+    CBackupReader(const boost::filesystem::path& path, const CMessage& request, const std::string& confirmed);
     // Ends a read in progress: it stops at its next step (each piece of the file, before and
     // after the parse), and its result is dropped. A read that is still parsing is not waited
     // for: its thread ends on its own, holding nothing of this object.
@@ -33,8 +32,8 @@ public:
     bool Take(CBackup::CRead& read);
 
     const CMessage& GetRequest() const { return mRequest; }
-    // The confirmed fingerprint, or null when the request named none.
-    const std::string* GetConfirmed() const { return mChecksFingerprint ? &mConfirmed : nullptr; }
+    // The fingerprint the restore request confirmed.
+    const std::string& GetConfirmed() const { return mConfirmed; }
 
     // For tests: while one lives, every read waits on its own thread before it reads anything,
     // until the hold ends or the read is ended; the engine thread goes on meanwhile.
@@ -49,7 +48,6 @@ public:
 
 private:
     CMessage mRequest;
-    bool mChecksFingerprint;
     std::string mConfirmed;
     // Shared with the thread, which may outlive this object.
     struct CState

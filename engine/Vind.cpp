@@ -392,11 +392,19 @@ void CVind::Receive(const CMessage& message)
             ReportFailure("Restore refused: " + busy + "\n" + GetDisplayName());
             return;
         }
-        // A restore names the fingerprint of the file the operator confirmed; one asked without
-        // (a caller that does not confirm) restores the file as it is when read.
-        const bool confirmed = message.GetId() == TMessageId::ccRestore && argument.GetType() == ARGUMENT_STRING;
-        mBackupRead.reset(new CBackupReader(CBackup::FilePath(), message, confirmed,
-                                            confirmed ? argument.GetString() : std::string()));
+        // A restore names the fingerprint of the file the operator confirmed; one without is
+        // refused before anything is read.
+        const bool restore = message.GetId() == TMessageId::ccRestore;
+        if (restore && argument.GetType() != ARGUMENT_STRING)
+        {
+            const std::string reason =
+                "the restore was not confirmed; examine the backup file and confirm what it holds first";
+            Log("Restore of unit " + mAddress.ToString() + " refused, nothing read or sent: " + reason);
+            ReportFailure("Restore refused: " + reason + "\n" + GetDisplayName());
+            return;
+        }
+        mBackupRead.reset(
+            new CBackupReader(CBackup::FilePath(), message, restore ? argument.GetString() : std::string()));
         return;
     }
     for (const CGetRequest& get : kGetRequests)

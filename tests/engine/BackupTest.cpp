@@ -124,10 +124,11 @@ protected:
     }
 
     // Asks the unit for a restore, or its examination, and ticks it as the engine thread does
-    // until the file has been read and the request answered.
+    // until the file has been read and the request answered. A restore names the fingerprint
+    // given, or else the one the examination gives the file now.
     static void Request(CVind& unit, TMessageId id, const CArgument& argument = CArgument())
     {
-        unit.Receive(MakeUnitRequest(id, argument));
+        unit.Receive(argument.GetType() == ARGUMENT_STRING ? MakeUnitRequest(id, argument) : MakeConfirmedRequest(id));
         EXPECT_TRUE(WaitUntil([&]() {
             unit.PollAt(0.025f, 0);
             return !unit.IsBackupFileBeingRead();
@@ -347,11 +348,9 @@ TEST_F(BackupTest, FilesThatDoNotReadAreRefusedWithWhatIsWrong)
         const std::string line =
             "Restore of unit 127.0.0.20 from \"" + File().generic_string() + "\" failed, nothing sent: " + c.cause;
         const std::size_t before = mLog->CountContaining(line);
-        EXPECT_EQ(mBackup->Restore(&unit), 0u);
+        EXPECT_EQ(RestoreConfirmed(unit), 0u);
         EXPECT_EQ(mLog->CountContaining(line), before + 1);
     }
-    fs::remove_all(File());
-    EXPECT_EQ(mBackup->Restore(nullptr), 0u);
 }
 
 // A pipe at the file's place is refused without being opened at all. A writer waits for a reader
@@ -379,7 +378,7 @@ TEST_F(BackupTest, APipeAtTheFilesPlaceIsRefusedWithoutBeingOpened)
     });
 
     CVind unit(nullptr, kUnitAddress);
-    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: a pipe (FIFO) stands where the backup file should be"), 1u);
     // A signal that comes before the writer waits is lost: sent until the wait has ended.
     WaitUntilDone([&]() {
@@ -421,16 +420,16 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
     // more elements than any backup, too. One within that count is still refused for its depth.
     WriteFile(File(), nested(40001));
     CVind unit(nullptr, kUnitAddress);
-    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup (6,155)"),
               1u);
     // "settings" and "actions" beside the levels count as elements too.
     WriteFile(File(), nested(CBackup::kMaxElements - 2));
-    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file nests its elements "
                                     + std::to_string(CBackup::kMaxElements - 2) + " deep"),
               1u);
-    EXPECT_EQ(unit.GetQueuedCount(), 0u);
+    EXPECT_EQ(unit.GetServiceWork(), SERVICE_IDLE);
 }
 
 namespace
@@ -503,7 +502,7 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
         std::ofstream out(File().string(), std::ios::binary);
     }
     fs::resize_file(File(), CBackup::kMaxFileBytes + 1);
-    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file is "), 1u);
     // The restore's own line, and the refusal as shown.
     EXPECT_EQ(mLog->CountContaining(", larger than any backup ("), 2u);
@@ -515,9 +514,9 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
         lists += "<actionlist enabled=\"true\" source=\"S\" />\n";
     }
     WriteFile(File(), Document(lists + "</actions>"));
-    EXPECT_EQ(mBackup->Restore(&unit), 0u);
+    EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup"), 1u);
-    EXPECT_EQ(unit.GetQueuedCount(), 0u);
+    EXPECT_EQ(unit.GetServiceWork(), SERVICE_IDLE);
 }
 
 // What a backup cut short by the end of the program left beside the file goes when the engine
@@ -567,7 +566,7 @@ TEST_F(BackupTest, WithoutADataFolderNothingIsWritten)
     CBackup backup;
     EXPECT_TRUE(backup.GetFilePath().empty());
     EXPECT_FALSE(backup.Save(unit));
-    EXPECT_EQ(backup.Restore(&unit), 0u);
+    EXPECT_EQ(RestoreConfirmed(unit), 0u);
     // The backup's and the restore's own lines, and each refusal as shown.
     EXPECT_EQ(mLog->CountContaining("there is no data folder"), 4u);
 }
@@ -676,7 +675,7 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
         "sacad1 0 3", "satfe1 0 0 4", "satfu1 0 0 5", "satp01 0 0 6", "satp11 0 0 7",
         "sacad1 0 8", "satfe1 0 1 9", "satfu1 0 1 10", "satp01 0 1 11", "satp11 0 1 12",
     };
-    EXPECT_EQ(mBackup->Restore(&target), expected.size());
+    EXPECT_EQ(RestoreConfirmed(target), expected.size());
     // The restore ends once the unit was read back whole and holds what the file holds.
     WaitUntilDone([&]() { return target.GetServiceWork() == SERVICE_IDLE; });
     EXPECT_EQ(mLog->CountContaining("Unit " + AddressOf(1).ToStringWithPort()
@@ -828,7 +827,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     const std::size_t commands = 1 + 3 + 2 + 2 * 5 + std::size_t(CBackup::kMaxItems - 3) * 5;
     ASSERT_GT(commands, CVind::kMaxQueuedCommands);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(mBackup->Restore(&target), commands);
+    EXPECT_EQ(RestoreConfirmed(target), commands);
     // Set commands the target received; the rest are its own poll and download.
     const auto setCommands = [&]() {
         std::size_t count = 0;
@@ -856,7 +855,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     const std::string lastTask = "<task type=\"0\"";
     file.insert(file.find(lastTask), "<task type=\"1\" />\n");
     WriteFile(File(), file);
-    EXPECT_EQ(mBackup->Restore(&target), 0u);
+    EXPECT_EQ(RestoreConfirmed(target), 0u);
     EXPECT_EQ(target.GetServiceWork(), SERVICE_IDLE);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the backup holds 2049 lists, actions and tasks"), 1u);
     ASSERT_TRUE(target.QueueCommand("blink"));
@@ -1218,8 +1217,8 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
             EXPECT_EQ(Beeps(), 0u);
             continue;
         }
-        EXPECT_EQ(mBackup->Restore(mUnit.get()), 0u);
-        EXPECT_EQ(mUnit->GetQueuedCount(), 0u);
+        EXPECT_EQ(RestoreConfirmed(*mUnit), 0u);
+        EXPECT_EQ(mUnit->GetServiceWork(), SERVICE_IDLE);
         EXPECT_EQ(Beeps(), 1u);
         EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: " + c.reason + where});
     }
@@ -1245,6 +1244,32 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
     EXPECT_EQ(commands, (std::vector<std::string>{"samcl", "slablStage left", "sseme16", "ssedu0"}));
 }
 
+// A restore the operator did not confirm (no fingerprint) is refused at once with the reason: the
+// file, a good one, is not read, and nothing is queued for the unit.
+TEST_F(BackupSoundTest, ARestoreWithoutAFingerprintIsRefusedUnread)
+{
+    ASSERT_TRUE(mBackup->Save(*mUnit));
+    EXPECT_EQ(Beeps(), 0u);
+    const CArgument unconfirmed[] = {CArgument(), CArgument(std::uint32_t(7)), CArgument(CColour8())};
+    for (const CArgument& argument : unconfirmed)
+    {
+        SCOPED_TRACE(CArgument::GetTypeName(argument.GetType()));
+        // A read started would wait here.
+        CBackupReader::CHold hold;
+        mUnit->Receive(MakeUnitRequest(TMessageId::ccRestore, argument));
+        EXPECT_FALSE(mUnit->IsBackupFileBeingRead());
+        EXPECT_EQ(mUnit->GetServiceWork(), SERVICE_IDLE);
+        EXPECT_EQ(mUnit->GetQueuedCount(), 0u);
+        EXPECT_EQ(Beeps(), 1u);
+        EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the restore was not confirmed; examine the "
+                                                     "backup file and confirm what it holds first\nStage left "
+                                                     "(127.0.0.20)"});
+    }
+    EXPECT_EQ(mLog->CountContaining("Restore of unit 127.0.0.20 refused, nothing read or sent: the restore was not "
+                                    "confirmed"),
+              3u);
+}
+
 // A restore never loses commands to a full queue: they wait in the unit's work list until there
 // is room. A second restore of the unit meanwhile is refused whole and told.
 TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
@@ -1259,12 +1284,14 @@ TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
     {
         ASSERT_TRUE(target.QueueCommand("gname"));
     }
-    EXPECT_EQ(mBackup->Restore(&target), 4u);
+    EXPECT_EQ(RestoreConfirmed(target), 4u);
     EXPECT_EQ(target.GetQueuedCount(), CVind::kMaxQueuedCommands);
     EXPECT_NE(target.GetServiceWork(), SERVICE_IDLE);
     EXPECT_EQ(Beeps(), 0u);
 
-    EXPECT_EQ(mBackup->Restore(&target), 0u);
+    // Handed over once read, as a file read while the first restore started would be.
+    const CBackup::CRead again = ExamineBackupFile();
+    EXPECT_EQ(CBackup::StartRestore(target, again, again.summary.fingerprint), 0u);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the previous restore is still being sent\n"
                                                  "127.0.0.20"});

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Backup.h"
 #include "engine/EngineProbe.h"
 #include "engine/Vind.h"
 #include "shared/values/Argument.h"
@@ -56,6 +57,38 @@ inline CMessage MakeUnitRequest(TMessageId id, const CArgument& argument = CArgu
     message.SetIndex1(index);
     message.SetArgument1(argument);
     return message;
+}
+
+// What a restore's examination reads in the backup file as it is now: its summary, whose
+// fingerprint the operator confirms, and its commands; or why it is refused.
+inline CBackup::CRead ExamineBackupFile()
+{
+    CBackup::CRead read;
+    CBackup::ReadFile(CBackup::FilePath(), read);
+    return read;
+}
+
+// A unit request as the operator's screen sends it: a restore names the fingerprint that the
+// examination gives the file now, as the operator confirmed it.
+inline CMessage MakeConfirmedRequest(TMessageId id, int index = 0)
+{
+    return MakeUnitRequest(
+        id, id == TMessageId::ccRestore ? CArgument(ExamineBackupFile().summary.fingerprint) : CArgument(), index);
+}
+
+// Sends the unit the restore the operator confirmed after its examination and ticks the unit as
+// the engine thread does until the file has been read: the number of commands handed over to
+// the unit, 0 when the restore was refused.
+inline std::size_t RestoreConfirmed(CVind& unit)
+{
+    const CBackup::CRead examined = ExamineBackupFile();
+    const bool idle = unit.GetServiceWork() == SERVICE_IDLE;
+    unit.Receive(MakeUnitRequest(TMessageId::ccRestore, CArgument(examined.summary.fingerprint)));
+    EXPECT_TRUE(WaitUntil([&]() {
+        unit.Poll(0.025f);
+        return !unit.IsBackupFileBeingRead();
+    }));
+    return idle && unit.GetServiceWork() != SERVICE_IDLE ? examined.commands.size() : 0;
 }
 
 inline std::string Datagram(const std::string& command)

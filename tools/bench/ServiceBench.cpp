@@ -138,11 +138,12 @@ public:
     }
 
     // A request to the unit, named by its identity as the front end names it.
-    void SendToUnit(TMessageId id, std::int32_t index, std::int32_t identity)
+    void SendToUnit(TMessageId id, std::int32_t index, std::int32_t identity, const CArgument& argument = CArgument())
     {
         CMessage message(TModuleId::Vind, id);
         message.SetIndex1(index);
         message.SetIndex2(identity);
+        message.SetArgument1(argument);
         Ask(message);
     }
 
@@ -530,6 +531,9 @@ public:
     CRun Restore(const fs::path& reference, int deadlineMs)
     {
         fs::copy_file(reference, CBackup::FilePath(), fs::copy_options::overwrite_existing);
+        // Confirmed as the operator confirms it: with the fingerprint the examination gives the file.
+        CBackup::CRead examined;
+        CBackup::ReadFile(CBackup::FilePath(), examined);
         const std::size_t from = mHost.CountReceived(kTarget);
         std::size_t commands = 0;
         TClock::time_point counted = TClock::now();
@@ -544,7 +548,8 @@ public:
                                  commands = now;
                                  sign = CSign{true, counted, mHost.CountReceived(kTarget)};
                              }
-                         });
+                         },
+                         CArgument(examined.summary.fingerprint));
         const CFakeUnitState target = mHost.GetUnit(kTarget);
         run.differs = Compare(mHost.GetUnit(kSource), target);
         return run;
@@ -566,12 +571,12 @@ private:
     // counted from the request to the end.
     template <typename TUpdate>
     CRun Await(TMessageId request, std::size_t unit, std::int32_t index, std::int32_t identity, int deadlineMs,
-               TUpdate update)
+               TUpdate update, const CArgument& argument = CArgument())
     {
         const std::size_t from = mHost.CountReceived(unit);
         std::size_t outcomes = mReceiver->GetOutcomes().size();
         const TClock::time_point start = TClock::now();
-        mReceiver->SendToUnit(request, index, identity);
+        mReceiver->SendToUnit(request, index, identity, argument);
         mReceiver->SendToUnit(TMessageId::ccGetServiceWork, index, identity);
         CRun run;
         CSign sign{false, start, from};
