@@ -705,7 +705,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
 
 void CVind::FinishBackupRead()
 {
-    CBackup::CRead read;
+    CBackupFile::CRead read;
     if (!mBackupRead || !mBackupRead->Take(read))
     {
         return;
@@ -713,11 +713,11 @@ void CVind::FinishBackupRead()
     const std::unique_ptr<CBackupReader> done = std::move(mBackupRead);
     if (done->GetRequest().GetId() == TMessageId::ccRestore)
     {
-        CBackup::StartRestore(*this, std::move(read), done->GetConfirmed());
+        CBackupReader::StartRestore(*this, std::move(read), done->GetConfirmed());
     }
     else
     {
-        CBackup::AnswerExamination(*this, done->GetRequest(), read);
+        CBackupReader::AnswerExamination(*this, done->GetRequest(), read);
     }
 }
 

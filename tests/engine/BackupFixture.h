@@ -93,7 +93,7 @@ protected:
     {
         std::vector<std::string> commands;
         std::string error;
-        EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+        EXPECT_TRUE(ReadBackupCommands(commands, error)) << error;
         return commands;
     }
 

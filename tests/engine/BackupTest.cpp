@@ -2,6 +2,9 @@
 #include "engine/Action.h"
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
+#include "engine/BackupCommands.h"
+#include "engine/BackupFile.h"
+#include "engine/BackupFormat.h"
 #include "engine/BackupReader.h"
 #include "engine/BackupSummary.h"
 #include "engine/Task.h"
@@ -75,7 +78,7 @@ protected:
         WriteFile(File(), content);
         std::vector<std::string> commands;
         std::string error;
-        EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+        EXPECT_TRUE(ReadBackupCommands(commands, error)) << error;
         return commands;
     }
 
@@ -167,7 +170,7 @@ TEST_F(BackupTest, TheFileOfAUnitWithoutListsHasTheFixedLayout)
     // Restored: "samcl", then the three settings commands in the order of the file.
     std::vector<std::string> commands;
     std::string error;
-    ASSERT_TRUE(mBackup->ReadCommands(commands, error));
+    ASSERT_TRUE(ReadBackupCommands(commands, error));
     EXPECT_EQ(commands, (std::vector<std::string>{"samcl", "slablStage left", "sseme16", "ssedu0"}));
 
     // A second backup replaces the first completely.
@@ -178,7 +181,7 @@ TEST_F(BackupTest, TheFileOfAUnitWithoutListsHasTheFixedLayout)
     EXPECT_NE(second.find("        <label />\n"), std::string::npos) << second;
     EXPECT_NE(second.find("<duplicate>true</duplicate>"), std::string::npos);
     EXPECT_EQ(second.find("Stage left"), std::string::npos);
-    ASSERT_TRUE(mBackup->ReadCommands(commands, error));
+    ASSERT_TRUE(ReadBackupCommands(commands, error));
     EXPECT_EQ(commands, (std::vector<std::string>{"samcl", "slabl", "sseme16", "ssedu1"}));
     EXPECT_FALSE(fs::exists(File().generic_string() + ".tmp"));
 }
@@ -215,7 +218,7 @@ TEST_F(BackupTest, LabelsOfAnyBytesComeBackExactly)
         ASSERT_TRUE(mBackup->Save(unit));
         std::vector<std::string> commands;
         std::string error;
-        ASSERT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+        ASSERT_TRUE(ReadBackupCommands(commands, error)) << error;
         ASSERT_GE(commands.size(), 2u);
         EXPECT_EQ(commands[1], "slabl" + label);
     }
@@ -290,7 +293,7 @@ TEST_F(BackupTest, ActionListsRestoreInTheirExactOrder)
 // restore's work's, which compares the unit with the file.
 TEST_F(BackupTest, ACommandCarriesItsTextWhole)
 {
-    const std::string longLabel(CBackup::kMaxTextBytes, 'x');
+    const std::string longLabel(CBackupFormat::kMaxTextBytes, 'x');
     const std::vector<std::string> commands = CommandsOf(Document(
         "<settings /><actions><actionlist source=\"S\"><action label=\"" + longLabel + "\"><trigger /></action>"
         "</actionlist></actions>"));
@@ -408,11 +411,11 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
     // At the bound the file is parsed (and refused for its unknown elements); one deeper it is not.
     std::vector<std::string> commands;
     std::string error;
-    WriteFile(File(), nested(CBackup::kMaxNestingDepth));
-    EXPECT_FALSE(mBackup->ReadCommands(commands, error));
+    WriteFile(File(), nested(CBackupFormat::kMaxNestingDepth));
+    EXPECT_FALSE(ReadBackupCommands(commands, error));
     EXPECT_EQ(error, "the file's \"backup\" holds an element \"a\" that a backup never holds there");
-    WriteFile(File(), nested(CBackup::kMaxNestingDepth + 1));
-    EXPECT_FALSE(mBackup->ReadCommands(commands, error));
+    WriteFile(File(), nested(CBackupFormat::kMaxNestingDepth + 1));
+    EXPECT_FALSE(ReadBackupCommands(commands, error));
     EXPECT_TRUE(commands.empty());
     EXPECT_NE(error.find("nests its elements 17 deep"), std::string::npos) << error;
 
@@ -424,10 +427,10 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup (6,155)"),
               1u);
     // "settings" and "actions" beside the levels count as elements too.
-    WriteFile(File(), nested(CBackup::kMaxElements - 2));
+    WriteFile(File(), nested(CBackupFormat::kMaxElements - 2));
     EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file nests its elements "
-                                    + std::to_string(CBackup::kMaxElements - 2) + " deep"),
+                                    + std::to_string(CBackupFormat::kMaxElements - 2) + " deep"),
               1u);
     EXPECT_EQ(unit.GetServiceWork(), SERVICE_IDLE);
 }
@@ -459,8 +462,8 @@ std::string ListsDocument(const std::vector<std::vector<unsigned>>& lists)
 // What a download can bring in restores; a file one step beyond any bound is refused whole.
 TEST_F(BackupTest, AFileBeyondTheDownloadsBoundsIsRefusedWhole)
 {
-    const unsigned most = CBackup::kMaxCount;
-    const unsigned items = CBackup::kMaxItems;
+    const unsigned most = CBackupFormat::kMaxCount;
+    const unsigned items = CBackupFormat::kMaxItems;
     struct Case
     {
         const char* name;
@@ -484,7 +487,7 @@ TEST_F(BackupTest, AFileBeyondTheDownloadsBoundsIsRefusedWhole)
         WriteFile(File(), Document(ListsDocument(c.lists)));
         std::vector<std::string> commands;
         std::string error;
-        EXPECT_EQ(mBackup->ReadCommands(commands, error), c.restores) << error;
+        EXPECT_EQ(ReadBackupCommands(commands, error), c.restores) << error;
         EXPECT_EQ(commands.empty(), !c.restores);
         if (!c.restores)
         {
@@ -501,7 +504,7 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
     {
         std::ofstream out(File().string(), std::ios::binary);
     }
-    fs::resize_file(File(), CBackup::kMaxFileBytes + 1);
+    fs::resize_file(File(), CBackupFormat::kMaxFileBytes + 1);
     EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file is "), 1u);
     // The restore's own line, and the refusal as shown.
@@ -784,8 +787,8 @@ std::string ListsOf(const CFakeUnitState& unit)
 // commands) goes out whole, although it holds more commands than the unit's queue.
 TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
 {
-    const unsigned firstTasks = CBackup::kMaxCount - 1;
-    const unsigned secondTasks = CBackup::kMaxItems - 3 - firstTasks;
+    const unsigned firstTasks = CBackupFormat::kMaxCount - 1;
+    const unsigned secondTasks = CBackupFormat::kMaxItems - 3 - firstTasks;
     ASSERT_TRUE(mHost.ChangeUnit(0, [&](CFakeUnitState& unit) {
         CFakeActionList list;
         list.source = "Show";
@@ -824,7 +827,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     ASSERT_TRUE(mBackup->Save(source));
 
     CVind target(nullptr, AddressOf(1));
-    const std::size_t commands = 1 + 3 + 2 + 2 * 5 + std::size_t(CBackup::kMaxItems - 3) * 5;
+    const std::size_t commands = 1 + 3 + 2 + 2 * 5 + std::size_t(CBackupFormat::kMaxItems - 3) * 5;
     ASSERT_GT(commands, CVind::kMaxQueuedCommands);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RestoreConfirmed(target), commands);
@@ -1047,7 +1050,7 @@ TEST_F(BackupSoundTest, EveryFailedBackupOrRestoreIsHeardWithItsReasonAndSuccess
         EXPECT_EQ(Beeps(), 1u);
         EXPECT_EQ(mReasons, std::vector<std::string>{c.reason});
     }
-    WriteFile(File(), Document(ListsDocument({{CBackup::kMaxCount + 1}})));
+    WriteFile(File(), Document(ListsDocument({{CBackupFormat::kMaxCount + 1}})));
     Request(*mUnit, TMessageId::ccRestore);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the backup holds more than 1024 lists, actions of a "
@@ -1125,7 +1128,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
                              "<trigger type=\"1\" value=\"12\" flank=\"0\" /><tasks><task type=\"3\" /></tasks>"
                              "</action></actionlist>";
     const std::string lists = "<actions>" + list + "</actions>";
-    const std::string tooLong(CBackup::kMaxTextBytes + 1, 'x');
+    const std::string tooLong(CBackupFormat::kMaxTextBytes + 1, 'x');
     struct Case
     {
         std::string content;
@@ -1164,10 +1167,10 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         {Document("<settings><label>" + std::string(5000, 'x') + "</label></settings>" + lists),
          "the label is 5,000 bytes long, longer than any value a unit gives (2,043)"},
         // Longer in the file than any value can be written: refused before it is parsed.
-        {Document("<settings><label>" + std::string(CBackup::kMaxWrittenTextBytes + 1, 'x') + "</label></settings>"
+        {Document("<settings><label>" + std::string(CBackupFormat::kMaxWrittenTextBytes + 1, 'x') + "</label></settings>"
                   + lists),
          "the file holds a text longer than any value a unit gives (2,043 bytes) (line 3)"},
-        {Document(settings + "<actions><actionlist source=\"" + std::string(CBackup::kMaxWrittenTextBytes + 1, 'x')
+        {Document(settings + "<actions><actionlist source=\"" + std::string(CBackupFormat::kMaxWrittenTextBytes + 1, 'x')
                   + "\" /></actions>"),
          "the file holds a text longer than any value a unit gives (2,043 bytes) (line 3)"},
         {Document("<settings><memories>4294967296</memories></settings>" + lists),
@@ -1212,7 +1215,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
             // Read, not restored: one restore of the unit would refuse the next while it runs.
             std::vector<std::string> commands;
             std::string error;
-            EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+            EXPECT_TRUE(ReadBackupCommands(commands, error)) << error;
             EXPECT_FALSE(commands.empty());
             EXPECT_EQ(Beeps(), 0u);
             continue;
@@ -1230,7 +1233,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
                                "</actions>"));
     std::vector<std::string> commands;
     std::string error;
-    EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+    EXPECT_TRUE(ReadBackupCommands(commands, error)) << error;
     EXPECT_EQ(commands, (std::vector<std::string>{"samcl", "samadShow", "salen0 0", "salad0", "sacla0 0 Go",
                                                   "sactt0 0 1", "sactv0 0 12", "sactf0 0 0", "sacad0 0 3",
                                                   "satfe0 0 0 4", "satfu0 0 0 5", "satp00 0 0 6", "satp10 0 0 7"}));
@@ -1240,7 +1243,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
     FillUnit(unit);
     ASSERT_TRUE(mBackup->Save(unit));
     EXPECT_NE(ReadFile(File()).find("    <actions />\n"), std::string::npos);
-    EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+    EXPECT_TRUE(ReadBackupCommands(commands, error)) << error;
     EXPECT_EQ(commands, (std::vector<std::string>{"samcl", "slablStage left", "sseme16", "ssedu0"}));
 }
 
@@ -1290,8 +1293,8 @@ TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
     EXPECT_EQ(Beeps(), 0u);
 
     // Handed over once read, as a file read while the first restore started would be.
-    const CBackup::CRead again = ExamineBackupFile();
-    EXPECT_EQ(CBackup::StartRestore(target, again, again.summary.fingerprint), 0u);
+    const CBackupFile::CRead again = ExamineBackupFile();
+    EXPECT_EQ(CBackupReader::StartRestore(target, again, again.summary.fingerprint), 0u);
     EXPECT_EQ(Beeps(), 1u);
     EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: the previous restore is still being sent\n"
                                                  "127.0.0.20"});
@@ -1388,7 +1391,7 @@ TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
                              "<settings><label>Large</label></settings><actions /><!-- ";
     const std::string tail = " -->\n</backup>\n";
     std::string content = head;
-    content.resize(CBackup::kMaxFileBytes - tail.size(), 'x');
+    content.resize(CBackupFormat::kMaxFileBytes - tail.size(), 'x');
     content += tail;
     WriteFile(File(), content);
     std::string().swap(content);
@@ -1416,7 +1419,7 @@ TEST_F(BackupSoundTest, TheEngineAnswersOtherTrafficWhileAFileAtTheBoundIsRead)
     CBackupSummary summary;
     ASSERT_TRUE(summary.Parse(answers[0].GetArgument1().GetString()));
     EXPECT_EQ(summary.label, "Large");
-    EXPECT_EQ(summary.fingerprint.substr(0, summary.fingerprint.find(' ')), std::to_string(CBackup::kMaxFileBytes));
+    EXPECT_EQ(summary.fingerprint.substr(0, summary.fingerprint.find(' ')), std::to_string(CBackupFormat::kMaxFileBytes));
 
     // Deleted while its read is held: the read ends, nothing is answered.
     {

@@ -1,6 +1,7 @@
 // The engine and its unit objects with a fifth of the datagrams lost both ways: a seeded lossy
 // relay on loopback sits between them and fake units. Set TARVO_LOSS_SEED to replay a run.
 #include "engine/Backup.h"
+#include "engine/BackupFile.h"
 #include "engine/Engine.h"
 #include "engine/Vind.h"
 #include "engine/VindManager.h"
@@ -335,8 +336,8 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
     std::string fingerprint;
     {
         CBackup reader;
-        CBackup::CRead read;
-        ASSERT_TRUE(CBackup::ReadFile(reader.GetFilePath(), read)) << read.error;
+        CBackupFile::CRead read;
+        ASSERT_TRUE(CBackupFile::Read(reader.GetFilePath(), read)) << read.error;
         restore = read.commands;
         fingerprint = read.summary.fingerprint;
     }

@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Backup.h"
+#include "engine/BackupFile.h"
 #include "engine/EngineProbe.h"
 #include "engine/Vind.h"
 #include "shared/values/Argument.h"
@@ -61,11 +63,20 @@ inline CMessage MakeUnitRequest(TMessageId id, const CArgument& argument = CArgu
 
 // What a restore's examination reads in the backup file as it is now: its summary, whose
 // fingerprint the operator confirms, and its commands; or why it is refused.
-inline CBackup::CRead ExamineBackupFile()
+inline CBackupFile::CRead ExamineBackupFile()
 {
-    CBackup::CRead read;
-    CBackup::ReadFile(CBackup::FilePath(), read);
+    CBackupFile::CRead read;
+    CBackupFile::Read(CBackup::FilePath(), read);
     return read;
+}
+
+// The commands a restore of the backup file would send; false with the cause when it is refused.
+inline bool ReadBackupCommands(std::vector<std::string>& commands, std::string& error)
+{
+    CBackupFile::CRead read = ExamineBackupFile();
+    commands = std::move(read.commands);
+    error = read.error;
+    return error.empty();
 }
 
 // A unit request as the operator's screen sends it: a restore names the fingerprint that the
@@ -81,7 +92,7 @@ inline CMessage MakeConfirmedRequest(TMessageId id, int index = 0)
 // the unit, 0 when the restore was refused.
 inline std::size_t RestoreConfirmed(CVind& unit)
 {
-    const CBackup::CRead examined = ExamineBackupFile();
+    const CBackupFile::CRead examined = ExamineBackupFile();
     const bool idle = unit.GetServiceWork() == SERVICE_IDLE;
     unit.Receive(MakeUnitRequest(TMessageId::ccRestore, CArgument(examined.summary.fingerprint)));
     EXPECT_TRUE(WaitUntil([&]() {

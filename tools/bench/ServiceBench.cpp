@@ -1,6 +1,7 @@
 // tarvo-servicebench: times backups and restores through the engine against fake units on loopback,
 // without and with loss, and checks that the file and the restored unit hold what the source holds.
 #include "engine/Backup.h"
+#include "engine/BackupFile.h"
 #include "engine/Engine.h"
 #include "engine/MacroReceiver.h"
 #include "engine/Vind.h"
@@ -400,13 +401,11 @@ std::string CompareFile(const CFakeUnitState& source)
             differences.push_back(std::string(setting.name) + " " + value + " instead of " + setting.value);
     }
 
-    CBackup backup;
-    std::vector<std::string> commands;
-    std::string error;
-    if (!backup.ReadCommands(commands, error))
-        return "the file is refused: " + error;
+    CBackupFile::CRead read;
+    if (!CBackupFile::Read(CBackup::FilePath(), read))
+        return "the file is refused: " + read.error;
     CFakeUnitState paper = MakeTarget();
-    for (const std::string& command : commands)
+    for (const std::string& command : read.commands)
     {
         std::string reply;
         CFakeUnitProtocol::HandleCommand(paper, command + std::string(1, '\0'), reply);
@@ -532,8 +531,8 @@ public:
     {
         fs::copy_file(reference, CBackup::FilePath(), fs::copy_options::overwrite_existing);
         // Confirmed as the operator confirms it: with the fingerprint the examination gives the file.
-        CBackup::CRead examined;
-        CBackup::ReadFile(CBackup::FilePath(), examined);
+        CBackupFile::CRead examined;
+        CBackupFile::Read(CBackup::FilePath(), examined);
         const std::size_t from = mHost.CountReceived(kTarget);
         std::size_t commands = 0;
         TClock::time_point counted = TClock::now();
