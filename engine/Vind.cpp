@@ -397,10 +397,8 @@ void CVind::Receive(const CMessage& message)
         const bool restore = message.GetId() == TMessageId::ccRestore;
         if (restore && argument.GetType() != ARGUMENT_STRING)
         {
-            const std::string reason =
-                "the restore was not confirmed; examine the backup file and confirm what it holds first";
-            Log("Restore of unit " + mAddress.ToString() + " refused, nothing read or sent: " + reason);
-            ReportFailure("Restore refused: " + reason + "\n" + GetDisplayName());
+            ReportFailure("Restore refused: the restore was not confirmed; examine the backup file and confirm "
+                          "what it holds first\n" + GetDisplayName());
             return;
         }
         mBackupRead.reset(

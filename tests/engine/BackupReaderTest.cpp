@@ -28,8 +28,9 @@ TEST_F(BackupSoundTest, ARestoreWithoutAFingerprintIsRefusedUnread)
                                                      "backup file and confirm what it holds first\nStage left "
                                                      "(127.0.0.20)"});
     }
-    EXPECT_EQ(mLog->CountContaining("Restore of unit 127.0.0.20 refused, nothing read or sent: the restore was not "
-                                    "confirmed"),
+    // Logged as shown.
+    EXPECT_EQ(mLog->CountContaining("Restore refused: the restore was not confirmed; examine the backup file and "
+                                    "confirm what it holds first | Stage left (127.0.0.20)"),
               3u);
 }
 
