@@ -166,7 +166,8 @@ bool CBackupFile::Read(const fs::path& path, CRead& read, const std::atomic<bool
     }
     CFileCloser closer(handle);
     const auto tooLarge = [&](std::uintmax_t size) {
-        return refuse("the file is " + Megabytes(size) + ", larger than any backup (" + Megabytes(Format::kMaxFileBytes) + ")");
+        return refuse("the file is " + Megabytes(size) + ", larger than any backup ("
+                      + Megabytes(Format::kMaxFileBytes) + ")");
     };
     if (static_cast<std::uintmax_t>(info.st_size) > Format::kMaxFileBytes)
     {

@@ -92,7 +92,6 @@ struct CBackupElements
     // The form of the element so named; null for a name no backup holds.
     static const CForm* Find(const char* name);
 
-
 protected:
     static bool Holds(const std::array<const char*, kMostNames>& names, const char* name)
     {
@@ -157,8 +156,8 @@ public:
     static constexpr std::uint32_t kMaxItems = CVind::kMaxDownloadItems;
     // Elements of a backup: those that stand once (the root, its children and the settings'
     // values), and for each list, action or task at most an action with its children.
-    static constexpr std::size_t kMaxElements =
-        1 + Form(kRoot).ChildCount() + Form(kSettings).ChildCount() + (1 + Form(kAction).ChildCount()) * std::size_t(kMaxItems);
+    static constexpr std::size_t kMaxElements = 1 + Form(kRoot).ChildCount() + Form(kSettings).ChildCount()
+                                                + (1 + Form(kAction).ChildCount()) * std::size_t(kMaxItems);
     // Most attributes of one element, and a few more for margin.
     static constexpr std::size_t kMaxAttributes = MostAttributes() + 3;
     // Longest value a unit gives: a reply datagram less its five-letter word. A longer text in
@@ -186,5 +185,4 @@ public:
     static std::string AtLine(const std::string& text, std::size_t position);
     // The element's first child when it is text; empty otherwise.
     static std::string ElementText(const TiXmlElement* element);
-
 };

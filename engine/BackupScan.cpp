@@ -60,8 +60,8 @@ bool StepCharacter(const std::string& text, std::size_t& at, std::string& proble
             // Quoted up to its ";", or up to where it ends without one.
             std::size_t end = text.find_first_of(";<>\"' \n", at + 1);
             end = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);
-            problem = "the file holds " + Format::Quoted(text.substr(at, end - at)) + ", a reference a backup never holds"
-                      + Format::AtLine(text, at);
+            problem = "the file holds " + Format::Quoted(text.substr(at, end - at))
+                      + ", a reference a backup never holds" + Format::AtLine(text, at);
             return false;
         }
         at += length;
@@ -240,10 +240,12 @@ bool ScanOtherMarkup(const std::string& text, std::size_t& at, std::size_t& run,
     }
     if (startsWith("<!DOCTYPE"))
     {
-        problem = "the file declares a document type (\"<!DOCTYPE\"), which a backup never does" + Format::AtLine(text, at);
+        problem = "the file declares a document type (\"<!DOCTYPE\"), which a backup never does"
+                  + Format::AtLine(text, at);
         return false;
     }
-    problem = "the file holds " + Format::Quoted(text.substr(at, 12)) + ", markup a backup never holds" + Format::AtLine(text, at);
+    problem = "the file holds " + Format::Quoted(text.substr(at, 12)) + ", markup a backup never holds"
+              + Format::AtLine(text, at);
     return false;
 }
 }
@@ -290,7 +292,8 @@ bool CBackupScan::ScanText(const std::string& text, std::string& problem)
             {
                 if (++elements > Format::kMaxElements)
                 {
-                    problem = "the file holds more elements than any backup (" + Util::GroupThousands(Format::kMaxElements) + ")";
+                    problem = "the file holds more elements than any backup ("
+                              + Util::GroupThousands(Format::kMaxElements) + ")";
                     return false;
                 }
                 if (!ScanStartTag(text, at, problem))
