@@ -1,4 +1,4 @@
-// Reads the backup file away from the engine thread, and answers or starts what was asked once read.
+// Reads the backup file away from the engine thread, then answers or starts what was asked.
 #include "engine/BackupReader.h"
 
 #include "engine/Backup.h"

@@ -1,5 +1,4 @@
-// Reads the backup file away from the engine thread, for a restore's examination or the restore,
-// and answers or starts what was asked once it is read.
+// Reads the backup file away from the engine thread, then answers or starts what was asked.
 #pragma once
 
 #include <atomic>

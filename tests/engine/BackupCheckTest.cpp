@@ -1,5 +1,4 @@
-// What the scan of a backup file's text and the check of its elements refuse: everything the
-// writer never makes, and nothing a unit could have given.
+// What the scan and the check of a backup file refuse: all the writer never makes, nothing else.
 #include "engine/BackupTestSupport.h"
 
 namespace fs = boost::filesystem;

@@ -1,5 +1,4 @@
-// Reading a backup file: what stands in its place, its size and its nesting, and the bounds of a
-// download, each refused with what is wrong.
+// Reading a backup file: what stands in its place, its size, nesting and bounds, refused as wrong.
 #include "engine/BackupTestSupport.h"
 
 #include <fcntl.h>

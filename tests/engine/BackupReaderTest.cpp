@@ -1,5 +1,4 @@
-// The engine's side of a restore: its examination, the confirmed restore, and the read of the file
-// away from the engine thread.
+// The engine's side of a restore: the examination, the confirmed restore, the read off its thread.
 #include "engine/BackupTestSupport.h"
 
 #include <regex>

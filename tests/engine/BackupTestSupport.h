@@ -1,5 +1,4 @@
-// The fixtures of the backup tests: a data folder of the test's own with a unit that is never
-// polled, and the same unit heard through a unit list and an engine without threads.
+// The backup tests' fixtures: a data folder of their own and a unit never polled, heard or not.
 #pragma once
 
 #include "engine/Action.h"
@@ -37,6 +36,7 @@
 // A unit that is never polled and never sends: only its stored values are read.
 inline const CIpAddress kUnitAddress(127, 0, 0, 20, 9);
 
+// The data folder in a temporary folder, with a backup object of it and a logger without files.
 class BackupTest : public ::testing::Test
 {
 protected:
