@@ -1,6 +1,7 @@
 // A backup of one fake unit restored onto another, up to the largest a download allows.
 #include "engine/BackupTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 
@@ -136,6 +137,8 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
         }
         received.push_back(text);
     }
+    // From the clearing on: the unit's own poll may have gone out while the file was read.
+    received.erase(received.begin(), std::find(received.begin(), received.end(), "samcl"));
     ASSERT_GE(received.size(), withReadBacks.size());
     received.resize(withReadBacks.size());
     EXPECT_EQ(received, withReadBacks);
