@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include "engine/ActionList.h"
+#include "engine/BackupFormat.h"
 #include "engine/Task.h"
 
 namespace
@@ -77,26 +78,26 @@ void CAction::WriteXml(TiXmlElement* element) const
     {
         return;
     }
-    element->SetAttribute(std::string("label"), mLabel);
-    TiXmlElement* trigger = new TiXmlElement("trigger");
+    element->SetAttribute(std::string(CBackupFormat::kLabel), mLabel);
+    TiXmlElement* trigger = new TiXmlElement(CBackupFormat::kTrigger);
     if (mOwner && mOwner->IsTouchPanel())
     {
-        element->SetAttribute(std::string("type"), mType);
-        element->SetAttribute(std::string("colour"), mColour.ToString());
-        trigger->SetAttribute(std::string("flank"), mTriggerFlank);
+        element->SetAttribute(std::string(CBackupFormat::kType), mType);
+        element->SetAttribute(std::string(CBackupFormat::kColour), mColour.ToString());
+        trigger->SetAttribute(std::string(CBackupFormat::kFlank), mTriggerFlank);
     }
     else
     {
-        trigger->SetAttribute(std::string("type"), mTriggerType);
-        trigger->SetAttribute(std::string("value"), mTriggerValue);
-        trigger->SetAttribute(std::string("flank"), mTriggerFlank);
+        trigger->SetAttribute(std::string(CBackupFormat::kType), mTriggerType);
+        trigger->SetAttribute(std::string(CBackupFormat::kValue), mTriggerValue);
+        trigger->SetAttribute(std::string(CBackupFormat::kFlank), mTriggerFlank);
     }
     element->LinkEndChild(trigger);
 
-    TiXmlElement* tasks = new TiXmlElement("tasks");
+    TiXmlElement* tasks = new TiXmlElement(CBackupFormat::kTasks);
     for (const auto& task : mTasks)
     {
-        TiXmlElement* child = new TiXmlElement("task");
+        TiXmlElement* child = new TiXmlElement(CBackupFormat::kTask);
         task->WriteXml(child);
         tasks->LinkEndChild(child);
     }
@@ -111,9 +112,9 @@ void CAction::ReadXml(const TiXmlNode* node)
     {
         return;
     }
-    ReadAttribute(element, "label", mLabel);
-    ReadAttribute(element, "type", mType);
-    const std::string* colour = element->Attribute(std::string("colour"));
+    ReadAttribute(element, CBackupFormat::kLabel, mLabel);
+    ReadAttribute(element, CBackupFormat::kType, mType);
+    const std::string* colour = element->Attribute(std::string(CBackupFormat::kColour));
     if (colour)
     {
         CColour8 parsed;
@@ -122,15 +123,15 @@ void CAction::ReadXml(const TiXmlNode* node)
     }
     for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
     {
-        if (IsElementNamed(child, "trigger"))
+        if (IsElementNamed(child, CBackupFormat::kTrigger))
         {
             ReadTrigger(child);
         }
-        else if (IsElementNamed(child, "tasks"))
+        else if (IsElementNamed(child, CBackupFormat::kTasks))
         {
             for (const TiXmlNode* item = child->FirstChild(); item; item = item->NextSibling())
             {
-                if (IsElementNamed(item, "task"))
+                if (IsElementNamed(item, CBackupFormat::kTask))
                 {
                     AddTask()->ReadXml(item);
                 }
@@ -146,9 +147,9 @@ void CAction::ReadTrigger(const TiXmlNode* node)
     {
         return;
     }
-    ReadAttribute(element, "type", mTriggerType);
-    ReadAttribute(element, "value", mTriggerValue);
-    ReadAttribute(element, "flank", mTriggerFlank);
+    ReadAttribute(element, CBackupFormat::kType, mTriggerType);
+    ReadAttribute(element, CBackupFormat::kValue, mTriggerValue);
+    ReadAttribute(element, CBackupFormat::kFlank, mTriggerFlank);
 }
 
 void CAction::ClearTasks()

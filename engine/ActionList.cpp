@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "engine/Action.h"
+#include "engine/BackupFormat.h"
 #include "engine/Vind.h"
 
 const char* const CActionList::kTouchPanelSource = "Kestrivanol";
@@ -83,11 +84,11 @@ void CActionList::WriteXml(TiXmlElement* element) const
     {
         return;
     }
-    element->SetAttribute(std::string("enabled"), std::string(mEnabled ? "true" : "false"));
-    element->SetAttribute(std::string("source"), mSource);
+    element->SetAttribute(std::string(CBackupFormat::kEnabled), std::string(mEnabled ? "true" : "false"));
+    element->SetAttribute(std::string(CBackupFormat::kSource), mSource);
     for (const auto& action : mActions)
     {
-        TiXmlElement* child = new TiXmlElement("action");
+        TiXmlElement* child = new TiXmlElement(CBackupFormat::kAction);
         action->WriteXml(child);
         element->LinkEndChild(child);
     }
@@ -101,19 +102,19 @@ void CActionList::ReadXml(const TiXmlNode* node)
     {
         return;
     }
-    const std::string* source = element->Attribute(std::string("source"));
+    const std::string* source = element->Attribute(std::string(CBackupFormat::kSource));
     if (source)
     {
         mSource = *source;
     }
-    const std::string* enabled = element->Attribute(std::string("enabled"));
+    const std::string* enabled = element->Attribute(std::string(CBackupFormat::kEnabled));
     if (enabled)
     {
         mEnabled = *enabled == "true";
     }
     for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
     {
-        if (child->Type() == TiXmlNode::TINYXML_ELEMENT && child->ValueStr() == "action")
+        if (child->Type() == TiXmlNode::TINYXML_ELEMENT && child->ValueStr() == CBackupFormat::kAction)
         {
             AddAction()->ReadXml(child);
         }

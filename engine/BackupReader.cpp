@@ -1,5 +1,10 @@
-// Reads the backup file away from the engine thread.
+// Reads the backup file away from the engine thread, then answers or starts what was asked.
 #include "engine/BackupReader.h"
+
+#include "engine/Backup.h"
+#include "engine/Vind.h"
+#include "shared/foundation/Logger.h"
+#include "shared/values/Macro.h"
 
 #include <condition_variable>
 #include <exception>
@@ -8,6 +13,30 @@
 
 namespace
 {
+const char* const kSender = "Backup";
+
+void Log(const std::string& text)
+{
+    if (gLogger != nullptr)
+    {
+        gLogger->Log(kSender, text, 1);
+    }
+}
+
+std::string RestoreName(const CVind& unit)
+{
+    return "Restore of unit " + unit.GetIpAddress().ToString() + " from \"" + CBackup::FilePath().generic_string()
+           + "\"";
+}
+
+// A refusal as the operator sees it: the reason, the unit, and the file when there is one.
+void ReportRefusal(CVind& unit, const std::string& reason, bool namesFile)
+{
+    const std::string path = CBackup::FilePath().generic_string();
+    unit.ReportFailure("Restore refused: " + reason + "\n" + unit.GetDisplayName()
+                       + (namesFile && !path.empty() ? "\n" + path : std::string()));
+}
+
 // The tests' hold of every read. Never destroyed: a detached read may still look at it at exit.
 struct CHoldState
 {
@@ -38,9 +67,8 @@ CBackupReader::CHold::~CHold()
     Hold().changed.notify_all();
 }
 
-CBackupReader::CBackupReader(const boost::filesystem::path& path, const CMessage& request, bool checksFingerprint,
-                             const std::string& confirmed)
-    : mRequest(request), mChecksFingerprint(checksFingerprint), mConfirmed(confirmed), mState(new CState())
+CBackupReader::CBackupReader(const boost::filesystem::path& path, const CMessage& request, const std::string& confirmed)
+    : mRequest(request), mConfirmed(confirmed), mState(new CState())
 {
     try
     {
@@ -50,13 +78,13 @@ CBackupReader::CBackupReader(const boost::filesystem::path& path, const CMessage
                 std::unique_lock<std::mutex> lock(Hold().mutex);
                 Hold().changed.wait(lock, [&state]() { return !Hold().held || state->stop.load(); });
             }
-            CBackup::ReadFile(path, state->result, &state->stop);
+            CBackupFile::Read(path, state->result, &state->stop);
             state->done.store(true, std::memory_order_release);
         });
     }
     catch (const std::exception& error)
     {
-        mState->result = CBackup::CRead();
+        mState->result = CBackupFile::CRead();
         mState->result.error = std::string("the file could not be read: ") + error.what();
         mState->done.store(true, std::memory_order_release);
     }
@@ -84,7 +112,7 @@ CBackupReader::~CBackupReader()
     }
 }
 
-bool CBackupReader::Take(CBackup::CRead& read)
+bool CBackupReader::Take(CBackupFile::CRead& read)
 {
     if (mTaken || !mState->done.load(std::memory_order_acquire))
     {
@@ -97,4 +125,49 @@ bool CBackupReader::Take(CBackup::CRead& read)
     mTaken = true;
     read = std::move(mState->result);
     return true;
+}
+
+std::size_t CBackupReader::StartRestore(CVind& unit, CBackupFile::CRead read, const std::string& confirmed)
+{
+    const std::string name = RestoreName(unit);
+    if (!read.error.empty())
+    {
+        Log(name + " failed, nothing sent: " + read.error);
+        ReportRefusal(unit, read.error, true);
+        return 0;
+    }
+    if (confirmed != read.summary.fingerprint)
+    {
+        const std::string reason = "the backup file was replaced after it was confirmed; it now holds "
+                                   + read.summary.Describe();
+        Log(name + " failed, nothing sent: " + reason);
+        ReportRefusal(unit, reason, false);
+        return 0;
+    }
+    const std::size_t count = read.commands.size();
+    std::string busy;
+    if (!unit.StartRestore(std::move(read.commands), busy))
+    {
+        Log(name + " failed, nothing sent: " + busy);
+        ReportRefusal(unit, busy, false);
+        return 0;
+    }
+    Log(name + ": " + std::to_string(count) + " commands queued");
+    return count;
+}
+
+void CBackupReader::AnswerExamination(CVind& unit, const CMessage& request, const CBackupFile::CRead& read)
+{
+    if (!read.error.empty())
+    {
+        Log(RestoreName(unit) + " refused: " + read.error);
+        ReportRefusal(unit, read.error, true);
+        return;
+    }
+    CMessage reply(request);
+    reply.ClearArguments();
+    reply.SetArgument1(read.summary.ToText());
+    CMacro macro;
+    macro.Add(reply);
+    unit.PostReply(macro);
 }

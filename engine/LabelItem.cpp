@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/BackupFormat.h"
 #include "engine/Vind.h"
 
 CLabelItem::CLabelItem(CVind* owner)
@@ -19,7 +20,7 @@ void CLabelItem::WriteLabel(TiXmlElement* element) const
 {
     if (element)
     {
-        element->SetAttribute(std::string("label"), mLabel);
+        element->SetAttribute(std::string(CBackupFormat::kLabel), mLabel);
     }
 }
 
@@ -30,7 +31,7 @@ void CLabelItem::ReadLabel(const TiXmlNode* node)
     {
         return;
     }
-    const std::string* label = element->Attribute(std::string("label"));
+    const std::string* label = element->Attribute(std::string(CBackupFormat::kLabel));
     if (label)
     {
         mLabel = *label;

@@ -4,13 +4,10 @@
 #include <tinyxml.h>
 
 #include "engine/Action.h"
+#include "engine/BackupFormat.h"
 
 namespace
 {
-// The file format spells the parameter attributes without the second "e".
-const char* const kParameter0Attribute = "paramter0";
-const char* const kParameter1Attribute = "paramter1";
-
 void ReadAttribute(const TiXmlElement* element, const char* name, std::string& member)
 {
     const std::string* value = element->Attribute(std::string(name));
@@ -37,11 +34,11 @@ void CTask::WriteXml(TiXmlElement* element) const
     {
         return;
     }
-    element->SetAttribute(std::string("type"), mType);
-    element->SetAttribute(std::string("feature"), mFeature);
-    element->SetAttribute(std::string("function"), mFunction);
-    element->SetAttribute(std::string(kParameter0Attribute), mParameter0);
-    element->SetAttribute(std::string(kParameter1Attribute), mParameter1);
+    element->SetAttribute(std::string(CBackupFormat::kType), mType);
+    element->SetAttribute(std::string(CBackupFormat::kFeature), mFeature);
+    element->SetAttribute(std::string(CBackupFormat::kFunction), mFunction);
+    element->SetAttribute(std::string(CBackupFormat::kParameter0), mParameter0);
+    element->SetAttribute(std::string(CBackupFormat::kParameter1), mParameter1);
 }
 
 void CTask::ReadXml(const TiXmlNode* node)
@@ -51,9 +48,9 @@ void CTask::ReadXml(const TiXmlNode* node)
     {
         return;
     }
-    ReadAttribute(element, "type", mType);
-    ReadAttribute(element, "feature", mFeature);
-    ReadAttribute(element, "function", mFunction);
-    ReadAttribute(element, kParameter0Attribute, mParameter0);
-    ReadAttribute(element, kParameter1Attribute, mParameter1);
+    ReadAttribute(element, CBackupFormat::kType, mType);
+    ReadAttribute(element, CBackupFormat::kFeature, mFeature);
+    ReadAttribute(element, CBackupFormat::kFunction, mFunction);
+    ReadAttribute(element, CBackupFormat::kParameter0, mParameter0);
+    ReadAttribute(element, CBackupFormat::kParameter1, mParameter1);
 }

@@ -385,11 +385,17 @@ void CVind::Receive(const CMessage& message)
             ReportFailure("Restore refused: " + busy + "\n" + GetDisplayName());
             return;
         }
-        // A restore names the fingerprint of the file the operator confirmed; one asked without
-        // (a caller that does not confirm) restores the file as it is when read.
-        const bool confirmed = message.GetId() == TMessageId::ccRestore && argument.GetType() == ARGUMENT_STRING;
-        mBackupRead.reset(new CBackupReader(CBackup::FilePath(), message, confirmed,
-                                            confirmed ? argument.GetString() : std::string()));
+        // A restore names the fingerprint of the file the operator confirmed; one without is
+        // refused before anything is read.
+        const bool restore = message.GetId() == TMessageId::ccRestore;
+        if (restore && argument.GetType() != ARGUMENT_STRING)
+        {
+            ReportFailure("Restore refused: the restore was not confirmed; examine the backup file and confirm "
+                          "what it holds first\n" + GetDisplayName());
+            return;
+        }
+        mBackupRead.reset(
+            new CBackupReader(CBackup::FilePath(), message, restore ? argument.GetString() : std::string()));
         return;
     }
     for (const CGetRequest& get : kGetRequests)
@@ -622,7 +628,7 @@ void CVind::PollAt(float dt, std::int64_t nowMs)
 
 void CVind::FinishBackupRead()
 {
-    CBackup::CRead read;
+    CBackupFile::CRead read;
     if (!mBackupRead || !mBackupRead->Take(read))
     {
         return;
@@ -630,11 +636,11 @@ void CVind::FinishBackupRead()
     const std::unique_ptr<CBackupReader> done = std::move(mBackupRead);
     if (done->GetRequest().GetId() == TMessageId::ccRestore)
     {
-        CBackup::StartRestore(*this, std::move(read), done->GetConfirmed());
+        CBackupReader::StartRestore(*this, std::move(read), done->GetConfirmed());
     }
     else
     {
-        CBackup::AnswerExamination(*this, done->GetRequest(), read);
+        CBackupReader::AnswerExamination(*this, done->GetRequest(), read);
     }
 }
 

@@ -1,4 +1,4 @@
-// Fuzzes the restore of a parsed backup document: CBackup::GetCommands, and the scene part that
+// Fuzzes the restore of a parsed backup document: CBackupCommands::GetCommands, and the scene part that
 // the restore leaves out (RestoreScenes).
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include <tinyxml.h>
 
-#include "engine/Backup.h"
+#include "engine/BackupCommands.h"
 #include "shared/foundation/XmlInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ParseXmlInput(document, text, TIXML_DEFAULT_ENCODING);
 
     std::vector<std::string> commands;
-    const bool read = CBackup::GetCommands(document, commands);
+    const bool read = CBackupCommands::GetCommands(document, commands);
     if (read ? (commands.empty() || commands.front() != "samcl") : !commands.empty())
     {
         __builtin_trap();  // a restore starts with "samcl"; a document without "backup" root gives nothing
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (root != nullptr)
     {
         std::vector<std::string> scenes;
-        CBackup::RestoreScenes(root->FirstChildElement("scenes"), scenes);
+        CBackupCommands::RestoreScenes(root->FirstChildElement("scenes"), scenes);
     }
     return 0;
 }

@@ -1,4 +1,4 @@
-// Fuzzes the reading of the backup file from its bytes: CBackup::ReadCommands on a file in a
+// Fuzzes the reading of the backup file from its bytes: CBackupFile::Read on a file in a
 // scratch data folder.
 #include <cstddef>
 #include <cstdint>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Backup.h"
+#include "engine/BackupFile.h"
 #include "harness/FuzzSupport.h"
 #include "shared/foundation/Globals.h"
 
@@ -26,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     CBackup& backup = Backup();
     fuzz::WriteFile(backup.GetFilePath().string(), std::string(reinterpret_cast<const char*>(data), size));
-    std::vector<std::string> commands;
-    std::string error;
-    const bool read = backup.ReadCommands(commands, error);
+    CBackupFile::CRead file;
+    const bool read = CBackupFile::Read(backup.GetFilePath(), file);
+    const std::vector<std::string>& commands = file.commands;
+    const std::string& error = file.error;
     if (read ? (commands.empty() || commands.front() != "samcl") : (!commands.empty() || error.empty()))
     {
         __builtin_trap();  // a read file starts with "samcl"; a failed one gives no commands and a cause

@@ -1,11 +1,13 @@
 // Fuzzes the backup's round trip: a unit state made from the input (values of any bytes a reply
 // can carry, up to the longest) is written as Save writes it, read as a restore reads it
-// (CBackup::ReadFile), and must give back every value in the restore's commands.
+// (CBackupFile::Read), and must give back every value in the restore's commands.
 #include "harness/FuzzSupport.h"
 
 #include "engine/Action.h"
 #include "engine/ActionList.h"
 #include "engine/Backup.h"
+#include "engine/BackupFile.h"
+#include "engine/BackupFormat.h"
 #include "engine/Task.h"
 #include "engine/Vind.h"
 #include "shared/foundation/Globals.h"
@@ -36,7 +38,7 @@ public:
         unsigned length = Byte();
         if (length >= 0xF0)
         {
-            length = (Byte() << 8 | Byte()) % (CBackup::kMaxTextBytes + 1);
+            length = (Byte() << 8 | Byte()) % (CBackupFormat::kMaxTextBytes + 1);
         }
         std::string text;
         for (unsigned i = 0; i < length && mAt < mSize; ++i)
@@ -169,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string path = CBackup::FilePath().string();
     fuzz::WriteFile(path, text);
-    CBackup::CRead read;
-    if (!CBackup::ReadFile(path, read))
+    CBackupFile::CRead read;
+    if (!CBackupFile::Read(path, read))
     {
         std::fprintf(stderr, "refused: %s\n", read.error.c_str());
         __builtin_trap();  // the restore refused what the program wrote

@@ -59,12 +59,12 @@ protected:
     CIpAddress AddressOf(size_t unit) const { return CIpAddress(mHost.GetBoundIp(unit), mHost.GetBoundPort(unit)); }
     boost::filesystem::path File() const { return boost::filesystem::path(mTemp.Path()) / "Backups" / "backup.xml"; }
 
-    // Asks for the backup or restore and ticks the unit as the engine thread does until the work
+    // Asks for the backup or the confirmed restore and ticks the unit as the engine thread does until the work
     // has ended, however long it takes; then the outcomes shown since: "success: <text>" or
     // "failure: <text>".
     std::vector<std::string> Run(CVind& unit, TMessageId request)
     {
-        unit.Receive(MakeUnitRequest(request));
+        unit.Receive(MakeConfirmedRequest(request));
         WaitUntilDone([&]() {
             unit.Poll(0.025f);
             return unit.GetServiceWork() == SERVICE_IDLE && !unit.IsBackupFileBeingRead();
@@ -93,7 +93,7 @@ protected:
     {
         std::vector<std::string> commands;
         std::string error;
-        EXPECT_TRUE(mBackup->ReadCommands(commands, error)) << error;
+        EXPECT_TRUE(ReadBackupCommands(commands, error)) << error;
         return commands;
     }
 

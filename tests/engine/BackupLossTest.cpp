@@ -234,7 +234,7 @@ TEST_F(BackupLossTest, ARestoreWaitsWhileTheUnitIsSilentAndGoesOnWhenItAnswers)
         unit.silentAfterWord = "sacad";
         unit.silentAfterWordMs = -1;
     }));
-    target.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    target.Receive(MakeConfirmedRequest(TMessageId::ccRestore));
     ASSERT_TRUE(WaitUntil([&]() {
         poll();
         return !target.IsBackupFileBeingRead();
@@ -340,7 +340,7 @@ TEST_F(BackupLossTest, TheProgressOfARestoreNeverFallsBack)
         unit.dropRules["sacla"] = lost;
     }));
     CVind target(mManager.get(), AddressOf(1));
-    target.Receive(MakeUnitRequest(TMessageId::ccRestore));
+    target.Receive(MakeConfirmedRequest(TMessageId::ccRestore));
     float highest = 0.0f;
     std::set<TServiceWork> works;
     WaitUntilDone([&]() {
@@ -419,7 +419,7 @@ TEST_F(BackupLossTest, AWorkWhoseQuestionsTheUnitLeavesUnansweredEndsThoughItAns
                 return !unit.GetLabel().empty();
             },
             20000));
-        unit.Receive(MakeUnitRequest(c.request));
+        unit.Receive(MakeConfirmedRequest(c.request));
         WaitUntilDone([&]() {
             clock.Advance(25);
             unit.Poll(0.025f);

@@ -1,6 +1,7 @@
 // The engine and its unit objects with a fifth of the datagrams lost both ways: a seeded lossy
 // relay on loopback sits between them and fake units. Set TARVO_LOSS_SEED to replay a run.
 #include "engine/Backup.h"
+#include "engine/BackupFile.h"
 #include "engine/Engine.h"
 #include "engine/Vind.h"
 #include "engine/VindManager.h"
@@ -330,11 +331,15 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
            "<memories>24</memories><duplicate>true</duplicate></settings><actions>"
            "<actionlist enabled=\"false\" source=\"Show\">"
         << actions << "</actionlist></actions></backup>\n";
+    // What the operator confirms after the examination: the file's commands and fingerprint.
     std::vector<std::string> restore;
+    std::string fingerprint;
     {
         CBackup reader;
-        std::string error;
-        ASSERT_TRUE(reader.ReadCommands(restore, error)) << error;
+        CBackupFile::CRead read;
+        ASSERT_TRUE(CBackupFile::Read(reader.GetFilePath(), read)) << read.error;
+        restore = read.commands;
+        fingerprint = read.summary.fingerprint;
     }
 
     CEngineSettings settings = MakeLoopbackSettings(INADDR_LOOPBACK, units.mDiscoveryPort);
@@ -377,7 +382,7 @@ void RunLossyEngine(bool withRestore, int& minimumCount, std::size_t& listChange
     // The restore goes to unit 1; label commands go to every other unit meanwhile.
     if (withRestore)
     {
-        sendTo(1, TMessageId::ccRestore, CArgument());
+        sendTo(1, TMessageId::ccRestore, CArgument(fingerprint));
     }
     int minimum = static_cast<int>(kLossUnits);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);

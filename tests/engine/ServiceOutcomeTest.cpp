@@ -44,7 +44,7 @@ protected:
             return !vind.GetLabel().empty();
         }));
         mHost.ClearReceived();
-        vind.Receive(MakeUnitRequest(request));
+        vind.Receive(MakeConfirmedRequest(request));
         EXPECT_TRUE(mHost.ChangeUnit(unit, change));
         markMs = -1;
         WaitUntilDone([&]() {

@@ -9,8 +9,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "engine/Backup.h"
+#include "engine/BackupFile.h"
 #include "engine/EngineProbe.h"
 #include "engine/Vind.h"
 #include "shared/values/Argument.h"
@@ -56,6 +59,47 @@ inline CMessage MakeUnitRequest(TMessageId id, const CArgument& argument = CArgu
     message.SetIndex1(index);
     message.SetArgument1(argument);
     return message;
+}
+
+// What a restore's examination reads in the backup file as it is now: its summary, whose
+// fingerprint the operator confirms, and its commands; or why it is refused.
+inline CBackupFile::CRead ExamineBackupFile()
+{
+    CBackupFile::CRead read;
+    CBackupFile::Read(CBackup::FilePath(), read);
+    return read;
+}
+
+// The commands a restore of the backup file would send; false with the cause when it is refused.
+inline bool ReadBackupCommands(std::vector<std::string>& commands, std::string& error)
+{
+    CBackupFile::CRead read = ExamineBackupFile();
+    commands = std::move(read.commands);
+    error = read.error;
+    return error.empty();
+}
+
+// A unit request as the operator's screen sends it: a restore names the fingerprint that the
+// examination gives the file now, as the operator confirmed it.
+inline CMessage MakeConfirmedRequest(TMessageId id, int index = 0)
+{
+    return MakeUnitRequest(
+        id, id == TMessageId::ccRestore ? CArgument(ExamineBackupFile().summary.fingerprint) : CArgument(), index);
+}
+
+// Sends the unit the restore the operator confirmed after its examination and ticks the unit as
+// the engine thread does until the file has been read: the number of commands handed over to
+// the unit, 0 when the restore was refused.
+inline std::size_t RestoreConfirmed(CVind& unit)
+{
+    const CBackupFile::CRead examined = ExamineBackupFile();
+    const bool idle = unit.GetServiceWork() == SERVICE_IDLE;
+    unit.Receive(MakeUnitRequest(TMessageId::ccRestore, CArgument(examined.summary.fingerprint)));
+    EXPECT_TRUE(WaitUntil([&]() {
+        unit.Poll(0.025f);
+        return !unit.IsBackupFileBeingRead();
+    }));
+    return idle && unit.GetServiceWork() != SERVICE_IDLE ? examined.commands.size() : 0;
 }
 
 inline std::string Datagram(const std::string& command)

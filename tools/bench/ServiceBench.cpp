@@ -1,6 +1,7 @@
 // tarvo-servicebench: times backups and restores through the engine against fake units on loopback,
 // without and with loss, and checks that the file and the restored unit hold what the source holds.
 #include "engine/Backup.h"
+#include "engine/BackupFile.h"
 #include "engine/Engine.h"
 #include "engine/MacroReceiver.h"
 #include "engine/Vind.h"
@@ -138,11 +139,12 @@ public:
     }
 
     // A request to the unit, named by its identity as the front end names it.
-    void SendToUnit(TMessageId id, std::int32_t index, std::int32_t identity)
+    void SendToUnit(TMessageId id, std::int32_t index, std::int32_t identity, const CArgument& argument = CArgument())
     {
         CMessage message(TModuleId::Vind, id);
         message.SetIndex1(index);
         message.SetIndex2(identity);
+        message.SetArgument1(argument);
         Ask(message);
     }
 
@@ -399,13 +401,11 @@ std::string CompareFile(const CFakeUnitState& source)
             differences.push_back(std::string(setting.name) + " " + value + " instead of " + setting.value);
     }
 
-    CBackup backup;
-    std::vector<std::string> commands;
-    std::string error;
-    if (!backup.ReadCommands(commands, error))
-        return "the file is refused: " + error;
+    CBackupFile::CRead read;
+    if (!CBackupFile::Read(CBackup::FilePath(), read))
+        return "the file is refused: " + read.error;
     CFakeUnitState paper = MakeTarget();
-    for (const std::string& command : commands)
+    for (const std::string& command : read.commands)
     {
         std::string reply;
         CFakeUnitProtocol::HandleCommand(paper, command + std::string(1, '\0'), reply);
@@ -530,6 +530,9 @@ public:
     CRun Restore(const fs::path& reference, int deadlineMs)
     {
         fs::copy_file(reference, CBackup::FilePath(), fs::copy_options::overwrite_existing);
+        // Confirmed as the operator confirms it: with the fingerprint the examination gives the file.
+        CBackupFile::CRead examined;
+        CBackupFile::Read(CBackup::FilePath(), examined);
         const std::size_t from = mHost.CountReceived(kTarget);
         std::size_t commands = 0;
         TClock::time_point counted = TClock::now();
@@ -544,7 +547,8 @@ public:
                                  commands = now;
                                  sign = CSign{true, counted, mHost.CountReceived(kTarget)};
                              }
-                         });
+                         },
+                         CArgument(examined.summary.fingerprint));
         const CFakeUnitState target = mHost.GetUnit(kTarget);
         run.differs = Compare(mHost.GetUnit(kSource), target);
         return run;
@@ -566,12 +570,12 @@ private:
     // counted from the request to the end.
     template <typename TUpdate>
     CRun Await(TMessageId request, std::size_t unit, std::int32_t index, std::int32_t identity, int deadlineMs,
-               TUpdate update)
+               TUpdate update, const CArgument& argument = CArgument())
     {
         const std::size_t from = mHost.CountReceived(unit);
         std::size_t outcomes = mReceiver->GetOutcomes().size();
         const TClock::time_point start = TClock::now();
-        mReceiver->SendToUnit(request, index, identity);
+        mReceiver->SendToUnit(request, index, identity, argument);
         mReceiver->SendToUnit(TMessageId::ccGetServiceWork, index, identity);
         CRun run;
         CSign sign{false, start, from};
