@@ -9,6 +9,36 @@ namespace fs = boost::filesystem;
 
 namespace
 {
+// The task at list `l`, action `a`, task `t` of the unit, or null while it has not been read;
+// the caller holds the unit's lock.
+const CTask* TaskOf(const CVind& unit, unsigned l, unsigned a, unsigned t)
+{
+    const CActionList* list = unit.GetActionList(l);
+    const CAction* action = list != nullptr ? list->GetAction(a) : nullptr;
+    return action != nullptr ? action->GetTask(t) : nullptr;
+}
+
+// The lists of a fake unit as one text, for comparing two units.
+std::string ListsOf(const CFakeUnitState& unit)
+{
+    std::string text;
+    for (const CFakeActionList& list : unit.actionLists)
+    {
+        text += "list " + list.source + (list.enabled ? " on\n" : " off\n");
+        for (const CFakeAction& action : list.actions)
+        {
+            text += " action " + action.label + "|" + action.type + "|" + action.colour + "|" + action.triggerType + "|"
+                    + action.triggerValue + "|" + action.triggerFlank + "\n";
+            for (const CFakeTask& task : action.tasks)
+            {
+                text += "  task " + task.type + "|" + task.feature + "|" + task.function + "|" + task.parameter0 + "|"
+                        + task.parameter1 + "\n";
+            }
+        }
+    }
+    return text;
+}
+
 // Two fake units on loopback: the first with action lists, the second empty.
 class BackupRoundTripTest : public BackupTest
 {
@@ -49,9 +79,7 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     // The whole poll and download is in once the second task's last value has arrived.
     WaitUntilDone([&]() {
         CLock lock(source.GetLock());
-        const CActionList* list = source.GetActionList(1);
-        const CAction* action = list != nullptr ? list->GetAction(0) : nullptr;
-        const CTask* task = action != nullptr ? action->GetTask(1) : nullptr;
+        const CTask* task = TaskOf(source, 1, 0, 1);
         return source.GetLabel() == " Stage \"left\"\t" && source.GetDuplicate() && task != nullptr
                && task->GetParameter1() == "12";
     });
@@ -151,59 +179,7 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
     EXPECT_EQ(restored.label, original.label);
     EXPECT_EQ(restored.memories, 24u);
     EXPECT_TRUE(restored.duplicate);
-    ASSERT_EQ(restored.actionLists.size(), original.actionLists.size());
-    for (size_t l = 0; l < original.actionLists.size(); ++l)
-    {
-        const CFakeActionList& want = original.actionLists[l];
-        const CFakeActionList& got = restored.actionLists[l];
-        EXPECT_EQ(got.source, want.source);
-        EXPECT_EQ(got.enabled, want.enabled);
-        ASSERT_EQ(got.actions.size(), want.actions.size());
-        for (size_t a = 0; a < want.actions.size(); ++a)
-        {
-            const CFakeAction& wantAction = want.actions[a];
-            const CFakeAction& gotAction = got.actions[a];
-            EXPECT_EQ(gotAction.label, wantAction.label);
-            EXPECT_EQ(gotAction.type, wantAction.type);
-            EXPECT_EQ(gotAction.colour, wantAction.colour);
-            EXPECT_EQ(gotAction.triggerType, wantAction.triggerType);
-            EXPECT_EQ(gotAction.triggerValue, wantAction.triggerValue);
-            EXPECT_EQ(gotAction.triggerFlank, wantAction.triggerFlank);
-            ASSERT_EQ(gotAction.tasks.size(), wantAction.tasks.size());
-            for (size_t t = 0; t < wantAction.tasks.size(); ++t)
-            {
-                EXPECT_EQ(gotAction.tasks[t].type, wantAction.tasks[t].type);
-                EXPECT_EQ(gotAction.tasks[t].feature, wantAction.tasks[t].feature);
-                EXPECT_EQ(gotAction.tasks[t].function, wantAction.tasks[t].function);
-                EXPECT_EQ(gotAction.tasks[t].parameter0, wantAction.tasks[t].parameter0);
-                EXPECT_EQ(gotAction.tasks[t].parameter1, wantAction.tasks[t].parameter1);
-            }
-        }
-    }
-}
-
-namespace
-{
-// The lists of a fake unit as one text, for comparing two units.
-std::string ListsOf(const CFakeUnitState& unit)
-{
-    std::string text;
-    for (const CFakeActionList& list : unit.actionLists)
-    {
-        text += "list " + list.source + (list.enabled ? " on\n" : " off\n");
-        for (const CFakeAction& action : list.actions)
-        {
-            text += " action " + action.label + "|" + action.triggerType + "|" + action.triggerValue + "|"
-                    + action.triggerFlank + "\n";
-            for (const CFakeTask& task : action.tasks)
-            {
-                text += "  task " + task.type + "|" + task.feature + "|" + task.function + "|" + task.parameter0 + "|"
-                        + task.parameter1 + "\n";
-            }
-        }
-    }
-    return text;
-}
+    EXPECT_EQ(ListsOf(restored), ListsOf(original));
 }
 
 // The largest backup a download allows (one disabled list, two actions, the rest tasks: the most
@@ -242,9 +218,7 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     source.PollAt(0.025f, 0);
     WaitUntilDone([&]() {
         CLock lock(source.GetLock());
-        const CActionList* list = source.GetActionList(0);
-        const CAction* action = list != nullptr ? list->GetAction(1) : nullptr;
-        const CTask* task = action != nullptr ? action->GetTask(secondTasks - 1) : nullptr;
+        const CTask* task = TaskOf(source, 0, 1, secondTasks - 1);
         return task != nullptr && task->GetParameter1() == last && !source.IsDownloadRunning();
     });
     ASSERT_TRUE(mBackup->Save(source));
