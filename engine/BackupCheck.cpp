@@ -156,6 +156,7 @@ std::string CheckTree(const TiXmlElement& element, CPlace& place)
         {
             ++place.list;
             place.action = 0;
+            place.task = 0;
         }
         else if (child->ValueStr() == Format::kAction)
         {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Vind.h"
@@ -131,7 +132,23 @@ protected:
                 return form;
             }
         }
-        return kForms[0];
+        // Only ever evaluated while compiling: a name without a form stops the build rather than
+        // count a bound from another element.
+        throw std::logic_error("a backup has no element of that name");
+    }
+    static constexpr bool NamesDiffer()
+    {
+        for (std::size_t i = 0; i < kFormCount; ++i)
+        {
+            for (std::size_t j = i + 1; j < kFormCount; ++j)
+            {
+                if (SameName(kForms[i].name, kForms[j].name))
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
     static constexpr std::size_t MostAttributes()
     {
@@ -145,10 +162,14 @@ protected:
 };
 
 // The description and the bounds that follow from it: the scan's bounds and the check's lists come
-// from the same table as the writer's names, so neither can drift from the other.
+// from the same table as the writer's names, so neither can drift from the other. (The table is a
+// class of its own so that the bounds below can be counted from it while compiling.)
 class CBackupFormat : public CBackupElements
 {
 public:
+    // The check finds an element's form by its name alone.
+    static_assert(NamesDiffer(), "two forms of a backup share a name");
+
     // A restore takes what a download can bring in from a unit, and so what a backup can hold:
     // at most kMaxDownloadCount lists, actions of a list and tasks of an action, and
     // kMaxDownloadItems of them in all. A file beyond is refused whole, before "samcl".
@@ -167,8 +188,8 @@ public:
     static constexpr std::size_t kMaxEscapedByteLength = 6;
     static constexpr std::size_t kMaxWrittenTextBytes = kMaxTextBytes * kMaxEscapedByteLength;
     // Longest file a backup can be: every list, action and task holds at most as many texts as an
-    // element has attributes, the settings one a value, each at most kMaxWrittenTextBytes long in
-    // the file; each element adds its name, attribute names and indentation. An eighth more for
+    // element has attributes, and the settings their seven values, each at most kMaxWrittenTextBytes
+    // long in the file; each element adds its name, attribute names and indentation. An eighth more for
     // margin. A larger file is refused before it is read.
     static constexpr std::uintmax_t kElementBytes = 256;
     static constexpr std::uintmax_t kMaxFileBytes =

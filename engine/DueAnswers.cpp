@@ -2,6 +2,7 @@
 #include "engine/DueAnswers.h"
 
 #include <algorithm>
+#include <iterator>
 
 bool CDueAnswers::Overdue(const CDue& due, std::int64_t nowMs)
 {
@@ -15,12 +16,29 @@ void CDueAnswers::Insert(std::deque<CDue>& answers, const CDue& due)
     answers.insert(later, due);
 }
 
+void CDueAnswers::Sweep(std::int64_t nowMs)
+{
+    if (nowMs >= mSweptMs && nowMs - mSweptMs <= kDueAnswerMs)
+    {
+        return;
+    }
+    mSweptMs = nowMs;
+    for (auto it = mDue.begin(); it != mDue.end();)
+    {
+        std::deque<CDue>& due = it->second;
+        due.erase(std::remove_if(due.begin(), due.end(), [nowMs](const CDue& d) { return Overdue(d, nowMs); }),
+                  due.end());
+        it = due.empty() ? mDue.erase(it) : std::next(it);
+    }
+}
+
 void CDueAnswers::Asked(const std::string& query, std::int64_t sentMs, unsigned count)
 {
     if (count == 0)
     {
         return;
     }
+    Sweep(sentMs);
     // Answers overdue by then go: a query never answered keeps a few at most.
     std::deque<CDue>& due = mDue[query];
     const auto overdue = [sentMs](const CDue& d) { return sentMs - d.sinceMs > kDueAnswerMs; };
@@ -56,6 +74,7 @@ bool CDueAnswers::Sent(const std::string& query, std::int64_t nowMs)
 
 void CDueAnswers::Answered(const std::string& query, std::int64_t nowMs)
 {
+    Sweep(nowMs);
     AwaitCopy(mDue[query], nowMs);
 }
 

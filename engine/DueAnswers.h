@@ -2,6 +2,7 @@
 // of the unit: its reads and its restore's read-backs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -45,6 +46,11 @@ public:
     // `copy` says, a copy) is still due and so comes first. The answer dropped may come twice too.
     bool Take(const std::string& query, std::int64_t nowMs, TCopy copy);
 
+    // Questions with an answer still due, overdue ones not yet forgotten included: those past
+    // their bound go at the latest kDueAnswerMs after, so that a unit that lives long keeps only
+    // what may still come.
+    std::size_t CountQuestions() const { return mDue.size(); }
+
     // An answer may come this long after its ask, a copy this long after its answer.
     static constexpr std::int64_t kDueAnswerMs = 2000;
 
@@ -61,8 +67,11 @@ private:
     // Awaits a copy of the answer just taken or dropped, in place of an older one's: a copy
     // follows its answer closely.
     static void AwaitCopy(std::deque<CDue>& due, std::int64_t nowMs);
+    // Forgets every answer that can no longer come, once every kDueAnswerMs at most.
+    void Sweep(std::int64_t nowMs);
 
     // Per query, the answers still due, in the order they may come.
     std::map<std::string, std::deque<CDue>> mDue;
     std::map<std::string, unsigned> mQueued;
+    std::int64_t mSweptMs = 0;
 };

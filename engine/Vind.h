@@ -96,9 +96,8 @@ public:
     // A whole read (for a backup or a restore's check) asks each query at most this often; its
     // answer is awaited for the adaptive time of CResendTimer (doubling after a few tries).
     static constexpr unsigned kWholeReadTries = 10;
-    // A whole read of the unit is read again, after its counts changed before its end, until it
-    // has been read this often in all; then it ends as not whole.
-    static constexpr unsigned kMaxServiceReads = CServiceRead::kMaxReads;
+    // Why a whole read of the unit, read again after its counts changed before its end, ends as
+    // not whole once it has been read CServiceRead::kMaxReads times in all.
     static constexpr const char* kListsKeptChanging = "the unit's lists kept changing while they were read";
     // A restore's progress: sending the file's commands fills this share of the scale; each read
     // of its check fills this share of what is left.
@@ -380,7 +379,7 @@ private:
     void BeginServiceRead(const std::vector<std::string>& queries, bool again = false);
     // The service read's queries have all ended: true when the read has ended. A whole read of
     // the unit that got every answer then reads its counts again (false meanwhile), and is whole
-    // only when they still hold; otherwise it is read again, at most kMaxServiceReads times
+    // only when they still hold; otherwise it is read again, at most CServiceRead::kMaxReads times
     // (CServiceRead).
     bool ServiceReadEnded();
     // An answer for a list, action or task the unit object does not hold (`held` false) is no

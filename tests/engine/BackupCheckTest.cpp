@@ -41,6 +41,9 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         {Document(settings + "<actions><actionlist source=\"S\" /><actionlist source=\"S\"><action label=\"A\">"
                   "<tasks><task type=\"3\" paramter2=\"4\" /></tasks></action></actionlist></actions>"),
          "the file's \"task\" has an attribute \"paramter2\" that a backup never has (list 2, action 1, task 1)"},
+        // A list's place does not carry the last task of the list before it.
+        {Document(settings + "<actions>" + list + "<actionlist source=\"S\" colour=\"red\" /></actions>"),
+         "the file's \"actionlist\" has an attribute \"colour\" that a backup never has (list 2)"},
         {Document("<settings><label>L<b>old</b></label></settings>" + lists),
          "the file's \"label\" holds an element \"b\" that a backup never holds there"},
         {Document("<settings><colour>red</colour></settings>" + lists),

@@ -284,7 +284,7 @@ TEST_F(BackupLossTest, ABackupHoldsTheUnitAsItIsAtTheEndOfItsReadOrSaysThatItKep
         const char* outcome;
     } cases[] = {
         {"changed once", 1, "success: Backup written: 6 lists, 31 actions, 186 tasks\nStage 1 (127.0.0.2)\n"},
-        {"changed during every read", CVind::kMaxServiceReads,
+        {"changed during every read", CServiceRead::kMaxReads,
          "failure: Backup failed: the unit's lists kept changing while they were read. The backup file from before "
          "is kept\nStage 1 (127.0.0.2)"},
     };

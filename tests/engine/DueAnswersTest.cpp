@@ -93,3 +93,24 @@ TEST(DueAnswersTest, AnAnswerStillDueComesFirstOnceWithinItsBound)
         }
     }
 }
+
+// A unit lives long and asks many questions: what can no longer come is forgotten, not kept.
+TEST(DueAnswersTest, WhatCanNoLongerComeIsForgotten)
+{
+    const std::int64_t bound = CDueAnswers::kDueAnswerMs;
+    CDueAnswers due;
+    for (int i = 0; i < 100; ++i)
+    {
+        due.Asked("galco" + std::to_string(i), 0);
+        due.Answered("gacco0 " + std::to_string(i), 0);
+    }
+    EXPECT_EQ(due.CountQuestions(), 200u);
+    due.Asked("gamco", 2 * bound + 1);
+    EXPECT_EQ(due.CountQuestions(), 1u);
+    // Swept at most once within the bound: what is overdue then goes at the next sweep.
+    due.Answered("galco0", 2 * bound + 2);
+    EXPECT_EQ(due.CountQuestions(), 2u);
+    due.Answered("galco1", 3 * bound + 2);
+    EXPECT_EQ(due.CountQuestions(), 2u);
+    EXPECT_TRUE(due.Take("galco0", 3 * bound + 2, CDueAnswers::COPY_DROPPED));
+}

@@ -467,6 +467,19 @@ TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken
     EXPECT_FALSE(read.Take("gsubn", 5201, roundTripMs));
     EXPECT_TRUE(read.Take("gsubn", 5202, roundTripMs));
 
+    // So is the late answer of a query that was out when its read was abandoned (no progress).
+    read.Begin(3);
+    read.Add("gseme");
+    read.Pump(6000, answerMs, false, send);
+    read.Sent("gseme", 6000);
+    read.Abandon("no progress");
+    read.Begin(3);
+    read.Add("gseme");
+    read.Pump(6100, answerMs, false, send);
+    read.Sent("gseme", 6100);
+    EXPECT_FALSE(read.Take("gseme", 6101, roundTripMs));
+    EXPECT_TRUE(read.Take("gseme", 6102, roundTripMs));
+
     // A read given up ends not whole, with the reason.
     read.Begin(3);
     read.Add("glabl");
