@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -261,12 +262,15 @@ bool CBackupCheck::CheckAsWritten(const TiXmlElement& root, std::string* error)
             problem = "the file's \"settings\", \"actions\" and \"scenes\" stand in another order than a backup's";
         }
     }
-    // Each part below the root counts its own places.
-    for (const TiXmlElement* part = root.FirstChildElement(); problem.empty() && part != nullptr;
-         part = part->NextSiblingElement())
+    // Each part below the root (each stands once) counts its own places; the lists are checked
+    // last, so that a refusal names a fault of the settings or scenes first.
+    for (const TiXmlElement* part : {settings, scenes, actions})
     {
-        CPlace place;
-        problem = CheckTree(*part, place);
+        if (problem.empty() && part != nullptr)
+        {
+            CPlace place;
+            problem = CheckTree(*part, place);
+        }
     }
     if (!problem.empty() && error != nullptr)
     {

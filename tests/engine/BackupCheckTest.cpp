@@ -41,6 +41,10 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         {Document(settings + "<actions><actionlist source=\"S\" /><actionlist source=\"S\"><action label=\"A\">"
                   "<tasks><task type=\"3\" paramter2=\"4\" /></tasks></action></actionlist></actions>"),
          "the file's \"task\" has an attribute \"paramter2\" that a backup never has (list 2, action 1, task 1)"},
+        // Of faults in the lists and the scenes, the scenes' is named.
+        {Document(settings + "<actions><actionlist source=\"S\" colour=\"red\" /></actions>"
+                  "<scenes><scene label=\"x\" name=\"y\" /></scenes>"),
+         "the file's \"scene\" has an attribute \"name\" that a backup never has"},
         // A list's place does not carry the last task of the list before it.
         {Document(settings + "<actions>" + list + "<actionlist source=\"S\" colour=\"red\" /></actions>"),
          "the file's \"actionlist\" has an attribute \"colour\" that a backup never has (list 2)"},
