@@ -385,10 +385,10 @@ void CVind::Receive(const CMessage& message)
             ReportFailure("Restore refused: " + busy + "\n" + GetDisplayName());
             return;
         }
-        // A restore names the fingerprint of the file the operator confirmed; one without is
-        // refused before anything is read.
+        // A restore names the fingerprint of the file the operator confirmed; one without (or
+        // with an empty one, which no examination gives) is refused before anything is read.
         const bool restore = message.GetId() == TMessageId::ccRestore;
-        if (restore && argument.GetType() != ARGUMENT_STRING)
+        if (restore && (argument.GetType() != ARGUMENT_STRING || argument.GetString().empty()))
         {
             ReportFailure("Restore refused: the restore was not confirmed; examine the backup file and confirm "
                           "what it holds first\n" + GetDisplayName());

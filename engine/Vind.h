@@ -232,6 +232,8 @@ public:
     // The backup or restore running (SERVICE_IDLE when none) and its progress (0 to 1).
     TServiceWork GetServiceWork() const;
     float GetServiceProgress() const;
+    // The file's commands of the restore that runs; 0 when none.
+    std::size_t GetRestoreCommandCount() const;
     // The unit leaves the list (or the program ends) while a backup or restore runs: it is
     // logged and, unless the program ends, reported as failed. Engine thread, before deleting.
     void EndServiceWork(bool programEnds);

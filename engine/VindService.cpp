@@ -79,6 +79,12 @@ float CVind::GetServiceProgress() const
     return mServiceProgress;
 }
 
+std::size_t CVind::GetRestoreCommandCount() const
+{
+    CLock lock(mLock);
+    return mRestore ? mRestore->GetCommandCount() : 0;
+}
+
 void CVind::SetServiceWork(TServiceWork work, float progress)
 {
     progress = progress < 0.0f ? 0.0f : progress > 1.0f ? 1.0f : progress;

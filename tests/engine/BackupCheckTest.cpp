@@ -9,6 +9,12 @@ namespace fs = boost::filesystem;
 // gives numbers restores, and so does a file without settings, as the writer's own files do.
 TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythingIsSent)
 {
+    // The unit without a transport thread: the first tick queues the poll list, once, and nothing
+    // of a restore may join it.
+    mUnit.reset(new CVind(mManager.get(), kUnitAddress, WithoutTransport()));
+    FillUnit(*mUnit);
+    mUnit->PollAt(0.025f, 0);
+    const std::size_t polls = mUnit->GetQueuedCount();
     const std::string where = "\nStage left (127.0.0.20)\n" + File().generic_string();
     const std::string settings = "<settings><label>L</label><memories>16</memories></settings>";
     const std::string list = "<actionlist enabled=\"true\" source=\"Show\"><action label=\"Go\">"
@@ -116,6 +122,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
         }
         EXPECT_EQ(RestoreConfirmed(*mUnit), 0u);
         EXPECT_EQ(mUnit->GetServiceWork(), SERVICE_IDLE);
+        EXPECT_EQ(mUnit->GetQueuedCount(), polls);
         EXPECT_EQ(Beeps(), 1u);
         EXPECT_EQ(mReasons, std::vector<std::string>{"Restore refused: " + c.reason + where});
     }

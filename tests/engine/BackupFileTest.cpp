@@ -135,7 +135,10 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
     // 40,000 levels overflowed the engine thread's stack inside the parser; such a file holds
     // more elements than any backup, too. One within that count is still refused for its depth.
     WriteFile(File(), nested(40001));
-    CVind unit(nullptr, kUnitAddress);
+    CVind unit(nullptr, kUnitAddress, WithoutTransport());
+    // The first tick queues the poll list, once: nothing of a restore may join it.
+    unit.PollAt(0.025f, 0);
+    const std::size_t polls = unit.GetQueuedCount();
     EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup (6,155)"),
               1u);
@@ -146,6 +149,7 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
                                     + std::to_string(CBackupFormat::kMaxElements - 2) + " deep"),
               1u);
     EXPECT_EQ(unit.GetServiceWork(), SERVICE_IDLE);
+    EXPECT_EQ(unit.GetQueuedCount(), polls);
 }
 
 // What a download can bring in restores; a file one step beyond any bound is refused whole.
@@ -189,7 +193,10 @@ TEST_F(BackupTest, AFileBeyondTheDownloadsBoundsIsRefusedWhole)
 // elements than a backup, as soon as they are counted.
 TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
 {
-    CVind unit(nullptr, kUnitAddress);
+    CVind unit(nullptr, kUnitAddress, WithoutTransport());
+    // The first tick queues the poll list, once: nothing of a restore may join it.
+    unit.PollAt(0.025f, 0);
+    const std::size_t polls = unit.GetQueuedCount();
     {
         std::ofstream out(File().string(), std::ios::binary);
     }
@@ -209,4 +216,5 @@ TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
     EXPECT_EQ(RestoreConfirmed(unit), 0u);
     EXPECT_EQ(mLog->CountContaining("failed, nothing sent: the file holds more elements than any backup"), 1u);
     EXPECT_EQ(unit.GetServiceWork(), SERVICE_IDLE);
+    EXPECT_EQ(unit.GetQueuedCount(), polls);
 }

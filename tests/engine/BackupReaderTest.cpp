@@ -1,18 +1,20 @@
 // The engine's side of a restore: the examination, the confirmed restore, the read off its thread.
 #include "engine/BackupTestSupport.h"
 
+#include <iterator>
 #include <regex>
 #include <tuple>
 
 namespace fs = boost::filesystem;
 
-// A restore the operator did not confirm (no fingerprint) is refused at once with the reason: the
-// file, a good one, is not read, and nothing is queued for the unit.
+// A restore the operator did not confirm (no fingerprint, or an empty one) is refused at once with
+// the reason: the file, a good one, is not read, and nothing is queued for the unit.
 TEST_F(BackupSoundTest, ARestoreWithoutAFingerprintIsRefusedUnread)
 {
     ASSERT_TRUE(mBackup->Save(*mUnit));
     EXPECT_EQ(Beeps(), 0u);
-    const CArgument unconfirmed[] = {CArgument(), CArgument(std::uint32_t(7)), CArgument(CColour8())};
+    const CArgument unconfirmed[] = {CArgument(), CArgument(std::uint32_t(7)), CArgument(CColour8()),
+                                     CArgument(std::string())};
     for (const CArgument& argument : unconfirmed)
     {
         SCOPED_TRACE(CArgument::GetTypeName(argument.GetType()));
@@ -30,7 +32,7 @@ TEST_F(BackupSoundTest, ARestoreWithoutAFingerprintIsRefusedUnread)
     // Logged as shown.
     EXPECT_EQ(mLog->CountContaining("Restore refused: the restore was not confirmed; examine the backup file and "
                                     "confirm what it holds first | Stage left (127.0.0.20)"),
-              3u);
+              std::size(unconfirmed));
 }
 
 // A restore never loses commands to a full queue: they wait in the unit's work list until there

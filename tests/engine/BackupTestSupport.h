@@ -36,6 +36,14 @@
 // A unit that is never polled and never sends: only its stored values are read.
 inline const CIpAddress kUnitAddress(127, 0, 0, 20, 9);
 
+// Settings of a unit without a transport thread: what it queues stays queued, to be counted.
+inline CEngineSettings WithoutTransport()
+{
+    CEngineSettings settings;
+    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+    return settings;
+}
+
 // The data folder in a temporary folder, with a backup object of it and a logger without files.
 class BackupTest : public ::testing::Test
 {

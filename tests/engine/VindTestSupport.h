@@ -79,27 +79,35 @@ inline bool ReadBackupCommands(std::vector<std::string>& commands, std::string& 
     return error.empty();
 }
 
-// A unit request as the operator's screen sends it: a restore names the fingerprint that the
-// examination gives the file now, as the operator confirmed it.
+// The fingerprint a restore names: the one the examination gives the file now, as the operator
+// confirmed it. A file the examination refuses has none; a stand-in takes its place, so that the
+// restore still reads the file and refuses it for what is wrong with it.
+inline std::string ConfirmedFingerprint()
+{
+    const CBackupFile::CRead examined = ExamineBackupFile();
+    return examined.error.empty() ? examined.summary.fingerprint : "not examined: " + examined.error;
+}
+
+// A unit request as the operator's screen sends it: a restore names the confirmed fingerprint.
 inline CMessage MakeConfirmedRequest(TMessageId id, int index = 0)
 {
-    return MakeUnitRequest(
-        id, id == TMessageId::ccRestore ? CArgument(ExamineBackupFile().summary.fingerprint) : CArgument(), index);
+    return MakeUnitRequest(id, id == TMessageId::ccRestore ? CArgument(ConfirmedFingerprint()) : CArgument(), index);
 }
 
 // Sends the unit the restore the operator confirmed after its examination and ticks the unit as
-// the engine thread does until the file has been read: the number of commands handed over to
-// the unit, 0 when the restore was refused.
+// the engine thread does (its poll list queued at most once) until the file has been read: the
+// number of the file's commands the unit took over for the restore that then runs, 0 when the
+// restore was refused. Read as soon as the file's read has ended: the restore cannot have ended
+// by then, as it waits for the unit's answers.
 inline std::size_t RestoreConfirmed(CVind& unit)
 {
-    const CBackupFile::CRead examined = ExamineBackupFile();
     const bool idle = unit.GetServiceWork() == SERVICE_IDLE;
-    unit.Receive(MakeUnitRequest(TMessageId::ccRestore, CArgument(examined.summary.fingerprint)));
+    unit.Receive(MakeConfirmedRequest(TMessageId::ccRestore));
     EXPECT_TRUE(WaitUntil([&]() {
-        unit.Poll(0.025f);
+        unit.PollAt(0.025f, 0);
         return !unit.IsBackupFileBeingRead();
     }));
-    return idle && unit.GetServiceWork() != SERVICE_IDLE ? examined.commands.size() : 0;
+    return idle ? unit.GetRestoreCommandCount() : 0;
 }
 
 inline std::string Datagram(const std::string& command)

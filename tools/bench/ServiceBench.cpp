@@ -527,12 +527,18 @@ public:
     }
 
     // Restores the file at `reference` onto the target; the target is checked against the source.
-    CRun Restore(const fs::path& reference, int deadlineMs)
+    // False, with the reason in `error`, when the examination refuses the file: there is nothing
+    // the operator could confirm, and no restore is asked for.
+    bool Restore(const fs::path& reference, int deadlineMs, CRun& result, std::string& error)
     {
         fs::copy_file(reference, CBackup::FilePath(), fs::copy_options::overwrite_existing);
         // Confirmed as the operator confirms it: with the fingerprint the examination gives the file.
         CBackupFile::CRead examined;
-        CBackupFile::Read(CBackup::FilePath(), examined);
+        if (!CBackupFile::Read(CBackup::FilePath(), examined))
+        {
+            error = "the reference backup is refused: " + examined.error;
+            return false;
+        }
         const std::size_t from = mHost.CountReceived(kTarget);
         std::size_t commands = 0;
         TClock::time_point counted = TClock::now();
@@ -551,7 +557,8 @@ public:
                          CArgument(examined.summary.fingerprint));
         const CFakeUnitState target = mHost.GetUnit(kTarget);
         run.differs = Compare(mHost.GetUnit(kSource), target);
-        return run;
+        result = run;
+        return true;
     }
 
 private:
@@ -778,7 +785,15 @@ int main(int argc, char** argv)
                 const bool mustBeWhole = lossPercent <= 1;
                 for (int work = 0; work < 2; ++work)
                 {
-                    const CRun measured = work == 0 ? session.Backup(deadlineMs) : session.Restore(reference, deadlineMs);
+                    CRun measured;
+                    if (work == 0)
+                        measured = session.Backup(deadlineMs);
+                    else if (!session.Restore(reference, deadlineMs, measured, error))
+                    {
+                        std::fprintf(stderr, "tarvo-servicebench: %s: %s\n", shape.name, error.c_str());
+                        result = 1;
+                        break;
+                    }
                     bool met = false;
                     const char* verdict = Judge(measured, mustBeWhole, met);
                     PrintRun(shape.name, lossPercent, run, work == 0 ? "backup" : "restore", measured, verdict);
