@@ -11,7 +11,7 @@ TEST_F(BackupSoundTest, AFileTheProgramCouldNotHaveWrittenIsRefusedBeforeAnythin
 {
     // The unit without a transport thread: the first tick queues the poll list, once, and nothing
     // of a restore may join it.
-    mUnit.reset(new CVind(mManager.get(), kUnitAddress, WithoutTransport()));
+    mUnit.reset(new CVind(mManager.get(), kUnitAddress, WithoutThreads()));
     FillUnit(*mUnit);
     mUnit->PollAt(0.025f, 0);
     const std::size_t polls = mUnit->GetQueuedCount();

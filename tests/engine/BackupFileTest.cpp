@@ -135,7 +135,7 @@ TEST_F(BackupTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeParsing)
     // 40,000 levels overflowed the engine thread's stack inside the parser; such a file holds
     // more elements than any backup, too. One within that count is still refused for its depth.
     WriteFile(File(), nested(40001));
-    CVind unit(nullptr, kUnitAddress, WithoutTransport());
+    CVind unit(nullptr, kUnitAddress, WithoutThreads());
     // The first tick queues the poll list, once: nothing of a restore may join it.
     unit.PollAt(0.025f, 0);
     const std::size_t polls = unit.GetQueuedCount();
@@ -193,7 +193,7 @@ TEST_F(BackupTest, AFileBeyondTheDownloadsBoundsIsRefusedWhole)
 // elements than a backup, as soon as they are counted.
 TEST_F(BackupTest, AFileLargerThanAnyBackupIsRefusedBeforeItIsRead)
 {
-    CVind unit(nullptr, kUnitAddress, WithoutTransport());
+    CVind unit(nullptr, kUnitAddress, WithoutThreads());
     // The first tick queues the poll list, once: nothing of a restore may join it.
     unit.PollAt(0.025f, 0);
     const std::size_t polls = unit.GetQueuedCount();

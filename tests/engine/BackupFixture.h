@@ -35,8 +35,7 @@ protected:
         mSavedSuperuser = gSuperuser;
         gSuperuser = 1;
         mBackup.reset(new CBackup());
-        CEngineSettings settings;
-        settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+        const CEngineSettings settings = WithoutThreads();
         mEngine.reset(new CEngine(settings));
         mEngine->SetProxy(&mProbe);
         mManager.reset(new CVindManager(mEngine.get(), settings));

@@ -42,9 +42,7 @@ TEST_F(BackupSoundTest, ARestoreWaitsForRoomInTheQueueAndASecondOneIsRefused)
     ASSERT_TRUE(mBackup->Save(*mUnit));
     EXPECT_EQ(Beeps(), 0u);
     // No transport thread: nothing drains the queue.
-    CEngineSettings settings;
-    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
-    CVind target(mManager.get(), kUnitAddress, settings);
+    CVind target(mManager.get(), kUnitAddress, WithoutThreads());
     while (target.GetQueuedCount() < CVind::kMaxQueuedCommands)
     {
         ASSERT_TRUE(target.QueueCommand("gname"));
@@ -203,8 +201,7 @@ TEST_F(BackupSoundTest, AUnitThatLeavesWhileItsBackupFileIsReadShowsThatNothingW
     // The reads wait on their threads until the units have left.
     CBackupReader::CHold hold;
     CProbeClock clock;
-    CEngineSettings settings;
-    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+    CEngineSettings settings = WithoutThreads();
     settings.steadyMilliseconds = clock.Source();
     CVindManager manager(mEngine.get(), settings);
     const std::uint32_t ip = CIpAddress(127, 0, 0, 5).GetAddress();

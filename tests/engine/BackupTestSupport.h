@@ -36,14 +36,6 @@
 // A unit that is never polled and never sends: only its stored values are read.
 inline const CIpAddress kUnitAddress(127, 0, 0, 20, 9);
 
-// Settings of a unit without a transport thread: what it queues stays queued, to be counted.
-inline CEngineSettings WithoutTransport()
-{
-    CEngineSettings settings;
-    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
-    return settings;
-}
-
 // The data folder in a temporary folder, with a backup object of it and a logger without files.
 class BackupTest : public ::testing::Test
 {
@@ -166,8 +158,7 @@ protected:
     void SetUp() override
     {
         BackupTest::SetUp();
-        CEngineSettings settings;
-        settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+        const CEngineSettings settings = WithoutThreads();
         mEngine.reset(new CEngine(settings));
         mEngine->SetProxy(&mProbe);
         mManager.reset(new CVindManager(mEngine.get(), settings));

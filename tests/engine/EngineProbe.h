@@ -397,3 +397,12 @@ inline CEngineSettings::TThreadStarter RefuseThread(const std::string& refused)
         return std::thread(std::move(body));
     };
 }
+
+// Settings whose threads never start: the test plays the engine thread, and a unit has no
+// transport thread, so that what it queues stays queued, to be counted.
+inline CEngineSettings WithoutThreads()
+{
+    CEngineSettings settings;
+    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
+    return settings;
+}

@@ -26,15 +26,6 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-// An engine whose thread never starts: the test plays the engine thread and makes the firmware
-// list itself, and delivers the replies to a probe.
-CEngineSettings NoEngineThread()
-{
-    CEngineSettings settings;
-    settings.startThread = [](const std::string&, std::function<void()>) { return std::thread(); };
-    return settings;
-}
-
 // A data folder and an application folder with three shipped files, for one test.
 class FirmwareStoreTest : public ::testing::Test
 {
@@ -53,7 +44,9 @@ protected:
         WriteFile(mApplication / "firmware" / "notes.txt", "not firmware");
         gDataDirectory = mData;
         gApplicationDirectory = mApplication;
-        mEngine.reset(new CEngine(NoEngineThread()));
+        // The engine's thread never starts: the test plays it, makes the firmware list itself and
+        // delivers the replies to a probe.
+        mEngine.reset(new CEngine(WithoutThreads()));
         mEngine->SetProxy(&mProbe);
     }
 

@@ -436,47 +436,38 @@ TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken
     read.Sent("gamco", 10);
     EXPECT_TRUE(read.IsAwaitingAnswer());
 
+    // A new read that asks the query at `ms` (with `tries` each): the first answer after it is
+    // not the read's while an earlier ask's answer is still due.
+    const auto readAgain = [&](const char* query, std::int64_t ms, unsigned tries) {
+        read.Begin(tries);
+        read.Add(query);
+        read.Pump(ms, answerMs, false, send);
+        read.Sent(query, ms);
+    };
+
     // A new read while the answer is due: that answer is not the new read's; the next one is.
-    read.Begin(3);
-    read.Add("gamco");
-    read.Pump(20, answerMs, false, send);
-    read.Sent("gamco", 20);
+    readAgain("gamco", 20, 3);
     EXPECT_FALSE(read.Take("gamco", 30, roundTripMs));
     EXPECT_TRUE(read.Take("gamco", 31, roundTripMs));
     EXPECT_EQ(read.GetAnswered(), 1u);
 
     // An ask of someone else whose answer is overdue holds nothing back.
-    read.Begin(3);
     due.Asked("gamco", 0);
-    read.Add("gamco");
-    read.Pump(CDueAnswers::kDueAnswerMs + 100, answerMs, false, send);
-    read.Sent("gamco", CDueAnswers::kDueAnswerMs + 100);
+    readAgain("gamco", CDueAnswers::kDueAnswerMs + 100, 3);
     EXPECT_TRUE(read.Take("gamco", CDueAnswers::kDueAnswerMs + 101, roundTripMs));
 
     // A query the read before gave up: its late answer is not the next read's either.
-    read.Begin(1);
-    read.Add("gsubn");
-    read.Pump(5000, answerMs, false, send);
-    read.Sent("gsubn", 5000);
+    readAgain("gsubn", 5000, 1);
     read.Pump(5100, answerMs, false, send);
     EXPECT_FALSE(read.IsRunning());
-    read.Begin(3);
-    read.Add("gsubn");
-    read.Pump(5200, answerMs, false, send);
-    read.Sent("gsubn", 5200);
+    readAgain("gsubn", 5200, 3);
     EXPECT_FALSE(read.Take("gsubn", 5201, roundTripMs));
     EXPECT_TRUE(read.Take("gsubn", 5202, roundTripMs));
 
     // So is the late answer of a query that was out when its read was abandoned (no progress).
-    read.Begin(3);
-    read.Add("gseme");
-    read.Pump(6000, answerMs, false, send);
-    read.Sent("gseme", 6000);
+    readAgain("gseme", 6000, 3);
     read.Abandon("no progress");
-    read.Begin(3);
-    read.Add("gseme");
-    read.Pump(6100, answerMs, false, send);
-    read.Sent("gseme", 6100);
+    readAgain("gseme", 6100, 3);
     EXPECT_FALSE(read.Take("gseme", 6101, roundTripMs));
     EXPECT_TRUE(read.Take("gseme", 6102, roundTripMs));
 
