@@ -14,14 +14,11 @@ class TiXmlElement;
 class CBackupCommands
 {
 public:
-    // Longest command a unit takes that is built from numbers and a text. The restore's
-    // commands carry their texts whole; the restore's work cuts them to this when queueing.
-    static const std::size_t kMaxFormattedCommandLength = 255;
-
-    // The commands of a parsed document; false when it has not one "backup" root, is no file Save
-    // could have written (CBackupCheck) or holds more lists, actions or tasks than the bounds, with
-    // the cause in `error` when given. `summary` gets what it holds (its fingerprint and time
-    // excepted).
+    // The commands of a parsed document, their texts whole (the restore's work cuts them to what
+    // a command can carry when queueing: CUnitImage::Carried); false when it has not one "backup"
+    // root, is no file Save could have written (CBackupCheck) or holds more lists, actions or
+    // tasks than the bounds, with the cause in `error` when given. `summary` gets what it holds
+    // (its fingerprint and time excepted).
     static bool GetCommands(const TiXmlDocument& document, std::vector<std::string>& commands,
                             std::string* error = nullptr, CBackupSummary* summary = nullptr);
 
