@@ -132,8 +132,9 @@ protected:
                 return form;
             }
         }
-        // Only ever evaluated while compiling: a name without a form stops the build rather than
-        // count a bound from another element.
+        // Only ever evaluated while compiling (only the bounds below use it; it is protected for
+        // that): a name without a form stops the build rather than count a bound from another
+        // element.
         throw std::logic_error("a backup has no element of that name");
     }
     static constexpr bool NamesDiffer()

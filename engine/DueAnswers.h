@@ -47,8 +47,8 @@ public:
     bool Take(const std::string& query, std::int64_t nowMs, TCopy copy);
 
     // Questions with an answer still due, overdue ones not yet forgotten included: those past
-    // their bound go at the latest kDueAnswerMs after, so that a unit that lives long keeps only
-    // what may still come.
+    // their bound go at the first ask or answer more than kDueAnswerMs after the last sweep, so
+    // that a unit that lives long keeps only what may still come.
     std::size_t CountQuestions() const { return mDue.size(); }
 
     // An answer may come this long after its ask, a copy this long after its answer.

@@ -96,8 +96,8 @@ public:
     // A whole read (for a backup or a restore's check) asks each query at most this often; its
     // answer is awaited for the adaptive time of CResendTimer (doubling after a few tries).
     static constexpr unsigned kWholeReadTries = 10;
-    // Why a whole read of the unit, read again after its counts changed before its end, ends as
-    // not whole once it has been read CServiceRead::kMaxReads times in all.
+    // The reason a whole read of the unit ends as not whole when its counts changed before its end
+    // in each of its CServiceRead::kMaxReads reads.
     static constexpr const char* kListsKeptChanging = "the unit's lists kept changing while they were read";
     // A restore's progress: sending the file's commands fills this share of the scale; each read
     // of its check fills this share of what is left.

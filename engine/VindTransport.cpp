@@ -430,8 +430,8 @@ int CVind::SendNextCommand(int socketHandle)
         }
         else
         {
-            // A read-back queued by a restore's await already retired, gone out after the restore
-            // ended: its answer may still come.
+            // A read-back the restore stopped awaiting, still queued when it ended: its answer may
+            // still come.
             mDue.Sent(datagram, Now());
         }
         break;

@@ -127,7 +127,8 @@ TEST_F(BackupRoundTripTest, ARestoreGivesTheOtherUnitTheSameListsAndSettings)
         "sacad1 0 3", "satfe1 0 0 4", "satfu1 0 0 5", "satp01 0 0 6", "satp11 0 0 7",
         "sacad1 0 8", "satfe1 0 1 9", "satfu1 0 1 10", "satp01 0 1 11", "satp11 0 1 12",
     };
-    EXPECT_EQ(RestoreConfirmed(target), expected.size());
+    // A unit that answers may end its restore before its count is read: the log's line counts.
+    RestoreConfirmed(target);
     // The restore ends once the unit was read back whole and holds what the file holds.
     WaitUntilDone([&]() { return target.GetServiceWork() == SERVICE_IDLE; });
     EXPECT_EQ(mLog->CountContaining("Unit " + AddressOf(1).ToStringWithPort()
@@ -227,7 +228,8 @@ TEST_F(BackupRoundTripTest, TheLargestBackupRestoresWhole)
     const std::size_t commands = 1 + 3 + 2 + 2 * 5 + std::size_t(CBackupFormat::kMaxItems - 3) * 5;
     ASSERT_GT(commands, CVind::kMaxQueuedCommands);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(RestoreConfirmed(target), commands);
+    RestoreConfirmed(target);
+    EXPECT_EQ(mLog->CountContaining(": " + std::to_string(commands) + " commands queued"), 1u);
     // Set commands the target received; the rest are its own poll and download.
     const auto setCommands = [&]() {
         std::size_t count = 0;

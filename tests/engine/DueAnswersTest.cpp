@@ -107,10 +107,21 @@ TEST(DueAnswersTest, WhatCanNoLongerComeIsForgotten)
     EXPECT_EQ(due.CountQuestions(), 200u);
     due.Asked("gamco", 2 * bound + 1);
     EXPECT_EQ(due.CountQuestions(), 1u);
-    // Swept at most once within the bound: what is overdue then goes at the next sweep.
-    due.Answered("galco0", 2 * bound + 2);
+}
+
+// The sweep runs at most once within the bound, and at once when the clock stepped back.
+TEST(DueAnswersTest, TheSweepRunsOncePerBoundAndAfterAClockStep)
+{
+    const std::int64_t bound = CDueAnswers::kDueAnswerMs;
+    CDueAnswers due;
+    due.Asked("gamco", 0);
+    due.Asked("galco0", bound - 500);
+    due.Answered("galco1", bound + 1);  // swept: "gamco" is overdue
     EXPECT_EQ(due.CountQuestions(), 2u);
-    due.Answered("galco1", 3 * bound + 2);
+    due.Answered("galco2", 2 * bound - 499);  // within the bound of the sweep: "galco0" stays
+    EXPECT_EQ(due.CountQuestions(), 3u);
+    due.Answered("galco3", 2 * bound + 2);  // swept: "galco0" and "galco1" go
     EXPECT_EQ(due.CountQuestions(), 2u);
-    EXPECT_TRUE(due.Take("galco0", 3 * bound + 2, CDueAnswers::COPY_DROPPED));
+    due.Asked("gseme", 1000);  // the clock stepped back: what was due in its future goes
+    EXPECT_EQ(due.CountQuestions(), 1u);
 }

@@ -467,6 +467,7 @@ TEST_F(ReadCascadeTest, OnlyAnAnswerToAQueryThatWentOutAfterTheReadBeforeIsTaken
     // So is the late answer of a query that was out when its read was abandoned (no progress).
     readAgain("gseme", 6000, 3);
     read.Abandon("no progress");
+    EXPECT_FALSE(read.IsAwaitingAnswer());
     readAgain("gseme", 6100, 3);
     EXPECT_FALSE(read.Take("gseme", 6101, roundTripMs));
     EXPECT_TRUE(read.Take("gseme", 6102, roundTripMs));

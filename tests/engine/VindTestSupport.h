@@ -95,18 +95,19 @@ inline CMessage MakeConfirmedRequest(TMessageId id, int index = 0)
 }
 
 // Sends the unit the restore the operator confirmed after its examination and ticks the unit as
-// the engine thread does (its poll list queued at most once) until the file has been read: the
-// number of the file's commands the unit took over for the restore that then runs, 0 when the
-// restore was refused. Read as soon as the file's read has ended: the restore cannot have ended
-// by then, as it waits for the unit's answers.
+// the engine thread does (its poll list queued at most once) until the file has been read, however
+// long that takes: the number of the file's commands the unit took over for the restore that then
+// runs, 0 when the restore was refused. Exact for a unit without a transport thread, whose restore
+// waits for answers; one that answers may already have ended it (the log's line "N commands
+// queued" counts there).
 inline std::size_t RestoreConfirmed(CVind& unit)
 {
     const bool idle = unit.GetServiceWork() == SERVICE_IDLE;
     unit.Receive(MakeConfirmedRequest(TMessageId::ccRestore));
-    EXPECT_TRUE(WaitUntil([&]() {
+    WaitUntilDone([&]() {
         unit.PollAt(0.025f, 0);
         return !unit.IsBackupFileBeingRead();
-    }));
+    });
     return idle ? unit.GetRestoreCommandCount() : 0;
 }
 
