@@ -19,11 +19,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <regex>
 #include <system_error>
-#include <utility>
 
 namespace fs = boost::filesystem;
 
@@ -294,26 +292,14 @@ void CBackup::WriteSettings(TiXmlElement* settings, const CVind& unit)
     {
         return;
     }
-    const std::pair<const char*, std::string> values[] = {
-        {Format::kIp, unit.GetIpAddress().ToString()},
-        {Format::kSubnet, unit.GetSubnetMask().ToString()},
-        {Format::kMac, unit.GetMacAddress().ToString()},
-        {Format::kPcbSerial, Number(unit.GetPcbSerial())},
-        {Format::kLabel, unit.GetLabel()},
-        {Format::kMemories, Number(unit.GetMemories())},
-        {Format::kDuplicate, unit.GetDuplicate() ? "true" : "false"},
-    };
     // In the description's order.
-    for (const char* name : Format::Find(Format::kSettings)->children)
-    {
-        for (const auto& value : values)
-        {
-            if (name != nullptr && std::strcmp(name, value.first) == 0)
-            {
-                AddTextElement(settings, name, value.second);
-            }
-        }
-    }
+    AddTextElement(settings, Format::kIp, unit.GetIpAddress().ToString());
+    AddTextElement(settings, Format::kSubnet, unit.GetSubnetMask().ToString());
+    AddTextElement(settings, Format::kMac, unit.GetMacAddress().ToString());
+    AddTextElement(settings, Format::kPcbSerial, Number(unit.GetPcbSerial()));
+    AddTextElement(settings, Format::kLabel, unit.GetLabel());
+    AddTextElement(settings, Format::kMemories, Number(unit.GetMemories()));
+    AddTextElement(settings, Format::kDuplicate, unit.GetDuplicate() ? "true" : "false");
 }
 
 void CBackup::WriteActionLists(TiXmlElement* actions, const CVind& unit)

@@ -202,27 +202,24 @@ void CVind::BeginServiceRead(const std::vector<std::string>& queries, bool again
     mEarlierReadAnswers += mRead.GetAnswered();
     mEarlierReadQueries += mRead.GetKnown();
     mRead.Begin(kWholeReadTries);
-    if (queries.empty())
-    {
-        mServiceRead.BeginUnit(again);
-    }
-    else
-    {
-        mServiceRead.BeginQueries();
-    }
     mReadStartProgress = mServiceProgress;
     mListsAwaitingSource.clear();
     if (queries.empty())
     {
+        mServiceRead.BeginUnit(again);
         for (const char* query : kPollList)
         {
             mRead.Add(query);
         }
         mRead.Add(kActionListCountQuery);
     }
-    for (const std::string& query : queries)
+    else
     {
-        mRead.Add(query);
+        mServiceRead.BeginQueries();
+        for (const std::string& query : queries)
+        {
+            mRead.Add(query);
+        }
     }
     PumpDownload(Now());
 }
